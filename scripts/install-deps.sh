@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package the kit needs to build, test and run.
+# Idempotent: checks first, and runs apt-get only when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain and build
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  # test and benchmark frameworks
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  # foundation
+  libfmt-dev libspdlog-dev uuid-dev nlohmann-json3-dev libre2-dev
+  # networking
+  libcurl4-openssl-dev ca-certificates
+  # rendering and windowing
+  libcairo2-dev libpango1.0-dev librsvg2-dev libsdl2-dev fonts-roboto
+  # media
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  gstreamer1.0-libav gstreamer1.0-tools gstreamer1.0-plugins-base-apps ffmpeg
+  # parser benchmarks' peers
+  python3 python3-m3u8 python3-srt python3-pysrt nodejs
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$pkg")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+APT_OPTS=(-o DPkg::Lock::Timeout=600 -y -q --no-install-recommends)
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -q
+$SUDO apt-get "${APT_OPTS[@]}" install "${missing[@]}"
