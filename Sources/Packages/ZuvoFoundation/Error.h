@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace zuvo {
+
+/// The kit's error protocol. Every error value names its type and case; `description()`
+/// ("Type.case") is the generic description that error equality compares, while
+/// `localizedDescription()` is the readable text for logs and users.
+class Error {
+public:
+    virtual ~Error() = default;
+
+    virtual std::string typeName() const = 0;
+    virtual std::string caseName() const = 0;
+
+    virtual std::string description() const { return typeName() + "." + caseName(); }
+    virtual std::string localizedDescription() const {
+        return "The operation couldn't be completed. (" + description() + ")";
+    }
+};
+
+using ErrorPtr = std::shared_ptr<const Error>;
+
+/// Wraps a copy of an error value so it can travel as an untyped `ErrorPtr`.
+template <class E>
+ErrorPtr makeError(E error) {
+    return std::make_shared<const E>(std::move(error));
+}
+
+/// A plain error from outside the kit's own types: a domain, a numeric code and a text.
+class GenericError final : public Error {
+public:
+    GenericError(std::string domain, long code, std::string message)
+        : domain_(std::move(domain)), code_(code), message_(std::move(message)) {}
+
+    std::string typeName() const override { return domain_; }
+    std::string caseName() const override { return std::to_string(code_); }
+    std::string localizedDescription() const override { return message_; }
+
+    const std::string& domain() const { return domain_; }
+    long code() const { return code_; }
+
+private:
+    std::string domain_;
+    long code_;
+    std::string message_;
+};
+
+}  // namespace zuvo
