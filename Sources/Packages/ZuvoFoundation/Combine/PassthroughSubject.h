@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Packages/ZuvoFoundation/Combine/AnyPublisher.h"
+#include "Packages/ZuvoFoundation/Combine/SubscriberList.h"
+
+#include <atomic>
+
+namespace zuvo {
+
+/// Stores nothing: `send` delivers synchronously to the subscribers present at that moment.
+template <class T>
+class PassthroughSubject : public std::enable_shared_from_this<PassthroughSubject<T>> {
+public:
+    using Output = T;
+
+    static std::shared_ptr<PassthroughSubject> create() { return std::make_shared<PassthroughSubject>(); }
+
+    void send(const T& value) {
+        if (!completed_.load()) list_->deliver(value);
+    }
+
+    void sendCompletion() {
+        if (!completed_.exchange(true)) list_->finish();
+    }
+
+    AnyCancellable subscribe(Subscriber<T> subscriber) {
+        if (completed_.load()) {
+            subscriber.sendFinished();
+            return AnyCancellable();
+        }
+        return list_->handle(list_->add(std::move(subscriber)));
+    }
+
+    AnyPublisher<T> eraseToAnyPublisher() {
+        auto self = this->shared_from_this();
+        return AnyPublisher<T>([self](Subscriber<T> s) { return self->subscribe(std::move(s)); });
+    }
+
+private:
+    std::atomic<bool> completed_{false};
+    std::shared_ptr<detail::SubscriberList<T>> list_ = std::make_shared<detail::SubscriberList<T>>();
+};
+
+}  // namespace zuvo
