@@ -264,9 +264,4 @@ void Url::rebuildText() {
     if (fragment_) text_ += '#' + *fragment_;
 }
 
-bool isURI(const std::string& text) {
-    auto url = Url::fromString(text);
-    return url && url->scheme();
-}
-
 }  // namespace zuvo

@@ -90,7 +90,4 @@ private:
     friend struct UrlParser;
 };
 
-/// True when `text` parses as a URL that has a scheme.
-bool isURI(const std::string& text);
-
 }  // namespace zuvo

@@ -1,4 +1,5 @@
 #include "Platform/Url/Url.h"
+#include "Packages/ZuvoFoundation/Extensions/StringExtensions.h"
 
 #include <gtest/gtest.h>
 

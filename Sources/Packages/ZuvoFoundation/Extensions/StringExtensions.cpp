@@ -1,5 +1,7 @@
 #include "Packages/ZuvoFoundation/Extensions/StringExtensions.h"
 
+#include "Platform/Url/Url.h"
+
 #include <re2/re2.h>
 
 namespace zuvo {
@@ -68,6 +70,11 @@ bool containsAnyOf(const std::string& string, const std::vector<std::string>& ca
         if (string.find(candidate) != std::string::npos) return true;
     }
     return false;
+}
+
+bool isURI(const std::string& string) {
+    auto url = Url::fromString(string);
+    return url && url->scheme();
 }
 
 }  // namespace zuvo

@@ -41,4 +41,7 @@ std::optional<std::string> substring(const std::string& string, CharacterRange r
 /// `contains(anyOf:)`: true when any of the strings occurs in `string`.
 bool containsAnyOf(const std::string& string, const std::vector<std::string>& candidates);
 
+/// `isURI`: true when the string parses as a URL that has a scheme.
+bool isURI(const std::string& string);
+
 }  // namespace zuvo
