@@ -1,0 +1,342 @@
+#include "Support/HttpTestServer.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <stdexcept>
+
+namespace zuvo::test {
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string mimeType(const std::filesystem::path& file) {
+    static const std::map<std::string, std::string> types = {
+        {".m3u8", "application/vnd.apple.mpegurl"},
+        {".ts", "video/mp2t"},
+        {".mp4", "video/mp4"},
+        {".m4s", "video/iso.segment"},
+        {".aac", "audio/aac"},
+        {".srt", "application/x-subrip"},
+        {".vtt", "text/vtt"},
+        {".json", "application/json"},
+        {".txt", "text/plain"},
+    };
+    auto found = types.find(file.extension().string());
+    return found == types.end() ? "application/octet-stream" : found->second;
+}
+
+int localPort(int fd, bool peer) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    int result = peer ? getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length)
+                      : getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    if (result != 0 || address.ss_family != AF_INET) return -1;
+    return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+}
+
+/// Shuts down the server-side sockets of this process on `serverPort` (all of them, or the
+/// one connected to `remotePort`). httplib gives handlers no access to their socket, so the
+/// sockets are found by their addresses.
+void shutdownServerSockets(int serverPort, std::optional<int> remotePort) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        int fd = 0;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (localPort(fd, false) != serverPort) continue;
+        int peer = localPort(fd, true);
+        if (peer < 0 || (remotePort && peer != *remotePort)) continue;
+        shutdown(fd, SHUT_RDWR);
+    }
+}
+
+/// httplib listens with a backlog of 5, so a burst of connections loses SYNs and the clients
+/// retry only a second later. Listening again on the same socket widens the backlog.
+void widenListenBacklog(int serverPort) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        int fd = 0;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (const std::exception&) {
+            continue;
+        }
+        int listening = 0;
+        socklen_t length = sizeof(listening);
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0 || !listening) continue;
+        if (localPort(fd, false) == serverPort) listen(fd, SOMAXCONN);
+    }
+}
+
+bool hasParentSegment(std::string_view path) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        auto end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+HttpTestServer::Answer HttpTestServer::Answer::ok(std::string body, std::string contentType) {
+    Answer answer;
+    answer.body = std::move(body);
+    answer.headers.emplace_back("Content-Type", std::move(contentType));
+    return answer;
+}
+
+HttpTestServer::Answer HttpTestServer::Answer::json(std::string body) {
+    return ok(std::move(body), "application/json");
+}
+
+HttpTestServer::Answer HttpTestServer::Answer::status(int code, std::string body) {
+    Answer answer = ok(std::move(body));
+    answer.statusCode = code;
+    return answer;
+}
+
+HttpTestServer::Answer HttpTestServer::Answer::redirect(std::string location, int code) {
+    Answer answer;
+    answer.statusCode = code;
+    answer.headers.emplace_back("Location", std::move(location));
+    return answer;
+}
+
+HttpTestServer::Answer HttpTestServer::Answer::closeWithoutAnswer() {
+    Answer answer;
+    answer.closeConnection = true;
+    return answer;
+}
+
+HttpTestServer::Answer HttpTestServer::Answer::delayed(double seconds) const {
+    Answer answer = *this;
+    answer.delaySeconds = seconds;
+    return answer;
+}
+
+HttpTestServer::Answer HttpTestServer::Answer::withHeader(std::string name, std::string value) const {
+    Answer answer = *this;
+    answer.headers.emplace_back(std::move(name), std::move(value));
+    return answer;
+}
+
+std::optional<std::string> HttpTestServer::ReceivedRequest::header(std::string_view name) const {
+    for (const auto& [key, value] : headers) {
+        if (equalsIgnoringCase(key, name)) return value;
+    }
+    return std::nullopt;
+}
+
+HttpTestServer::HttpTestServer(int port) : server_(std::make_unique<httplib::Server>()) {
+    // A client that goes away mid-answer must not kill the test process.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Enough workers for many answers held back by delays at once.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(48); };
+    server_->set_tcp_nodelay(true);
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        handle(request, response);
+    };
+    server_->Get(".*", handler);
+    server_->Post(".*", handler);
+    server_->Put(".*", handler);
+    server_->Patch(".*", handler);
+    server_->Delete(".*", handler);
+    server_->Options(".*", handler);
+
+    if (port == 0) {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+    } else if (server_->bind_to_port("127.0.0.1", port)) {
+        port_ = port;
+    }
+    if (port_ <= 0) throw std::runtime_error("HttpTestServer: cannot bind 127.0.0.1");
+    widenListenBacklog(port_);
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+}
+
+HttpTestServer::~HttpTestServer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    server_->stop();
+    // Idle keep-alive connections would hold the worker threads for seconds.
+    shutdownServerSockets(port_, std::nullopt);
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string HttpTestServer::url(std::string_view pathAndQuery) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + std::string(pathAndQuery);
+}
+
+void HttpTestServer::answer(const std::string& path, Answer answer) {
+    this->answer(path, std::vector<Answer>{std::move(answer)});
+}
+
+void HttpTestServer::answer(const std::string& path, std::vector<Answer> answers) {
+    std::lock_guard lock(mutex_);
+    scripts_[path] = Script{std::move(answers), 0};
+}
+
+void HttpTestServer::serveDirectory(const std::string& urlPrefix,
+                                    const std::filesystem::path& directory) {
+    std::lock_guard lock(mutex_);
+    directories_.emplace_back(urlPrefix, directory);
+}
+
+std::vector<HttpTestServer::ReceivedRequest> HttpTestServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+std::vector<HttpTestServer::ReceivedRequest> HttpTestServer::requests(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    std::vector<ReceivedRequest> matching;
+    for (const auto& request : received_) {
+        if (request.path == path) matching.push_back(request);
+    }
+    return matching;
+}
+
+bool HttpTestServer::waitForRequests(const std::string& path, std::size_t count,
+                                     double timeoutSeconds) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] {
+        return static_cast<std::size_t>(std::count_if(received_.begin(), received_.end(),
+                                                      [&](const auto& r) { return r.path == path; })) >=
+               count;
+    });
+}
+
+std::vector<std::string> HttpTestServer::unrequestedPaths() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> paths;
+    for (const auto& [path, script] : scripts_) {
+        if (script.served == 0) paths.push_back(path);
+    }
+    return paths;
+}
+
+int HttpTestServer::unusedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    int port = -1;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) port = localPort(fd, false);
+    close(fd);
+    if (port <= 0) throw std::runtime_error("HttpTestServer: no free port");
+    return port;
+}
+
+void HttpTestServer::handle(const httplib::Request& request, httplib::Response& response) {
+    ReceivedRequest received{request.method, request.path, "", {}, request.body};
+    if (auto mark = request.target.find('?'); mark != std::string::npos) {
+        received.query = request.target.substr(mark + 1);
+    }
+    for (const auto& [name, value] : request.headers) received.headers.emplace_back(name, value);
+    {
+        std::lock_guard lock(mutex_);
+        received_.push_back(std::move(received));
+    }
+    changed_.notify_all();
+
+    auto answer = nextScriptedAnswer(request.path);
+    if (!answer) {
+        if (!serveFile(request, response)) response.status = 404;
+        return;
+    }
+    if (answer->delaySeconds > 0 && !waitFor(answer->delaySeconds)) {
+        response.status = 503;
+        return;
+    }
+    if (answer->closeConnection) {
+        closeConnection(request.remote_port);
+        response.status = 500;
+        return;
+    }
+    response.status = answer->statusCode;
+    std::string contentType = "text/plain";
+    for (const auto& [name, value] : answer->headers) {
+        if (equalsIgnoringCase(name, "Content-Type")) {
+            contentType = value;
+        } else {
+            response.set_header(name, value);
+        }
+    }
+    if (!answer->body.empty()) response.set_content(answer->body, contentType);
+}
+
+std::optional<HttpTestServer::Answer> HttpTestServer::nextScriptedAnswer(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto found = scripts_.find(path);
+    if (found == scripts_.end() || found->second.answers.empty()) return std::nullopt;
+    Script& script = found->second;
+    std::size_t index = std::min(script.served, script.answers.size() - 1);
+    ++script.served;
+    return script.answers[index];
+}
+
+bool HttpTestServer::serveFile(const httplib::Request& request, httplib::Response& response) {
+    std::filesystem::path file;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [prefix, directory] : directories_) {
+            if (request.path.compare(0, prefix.size(), prefix) != 0) continue;
+            std::string rest = request.path.substr(prefix.size());
+            if (!rest.empty() && rest.front() != '/' && !prefix.empty() && prefix.back() != '/') continue;
+            while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+            if (rest.empty() || hasParentSegment(rest)) continue;
+            file = directory / rest;
+            break;
+        }
+    }
+    std::error_code error;
+    if (file.empty() || !std::filesystem::is_regular_file(file, error)) return false;
+    auto size = std::filesystem::file_size(file, error);
+    if (error) return false;
+
+    response.set_header("Accept-Ranges", "bytes");
+    // httplib cuts the ranges a request asks for out of what the provider delivers.
+    response.set_content_provider(
+        size, mimeType(file), [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            std::ifstream in(file, std::ios::binary);
+            in.seekg(static_cast<std::streamoff>(offset));
+            std::vector<char> buffer(std::min<std::size_t>(length, 64 * 1024));
+            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            auto got = in.gcount();
+            return got > 0 && sink.write(buffer.data(), static_cast<std::size_t>(got));
+        });
+    return true;
+}
+
+bool HttpTestServer::waitFor(double seconds) {
+    std::unique_lock lock(mutex_);
+    return !changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return stopping_; });
+}
+
+void HttpTestServer::closeConnection(int remotePort) { shutdownServerSockets(port_, remotePort); }
+
+}  // namespace zuvo::test

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace zuvo::test {
+
+/// An HTTP server inside the test process, on 127.0.0.1 and an ephemeral port (or a given one).
+/// Tests script an answer per path, or serve a directory with Range support, and read back the
+/// requests that arrived. Requests for paths with nothing scripted get 404.
+///
+///     HttpTestServer server;
+///     server.answer("/play/opt/abc", HttpTestServer::Answer::json(R"({"playback": []})"));
+///     server.answer("/slow", HttpTestServer::Answer::ok("late").delayed(5));
+///     server.serveDirectory("/media", sampleDirectory);
+///     ... request server.url("/play/opt/abc") ...
+///     EXPECT_EQ(server.requests("/play/opt/abc").size(), 1u);
+class HttpTestServer {
+public:
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
+    struct Answer {
+        int statusCode = 200;
+        Headers headers;
+        std::string body;
+        /// Seconds to wait before answering (or before closing, with `closeConnection`).
+        double delaySeconds = 0;
+        /// Close the connection without sending a single byte.
+        bool closeConnection = false;
+
+        static Answer ok(std::string body, std::string contentType = "text/plain");
+        static Answer json(std::string body);
+        static Answer status(int code, std::string body = "");
+        static Answer redirect(std::string location, int code = 302);
+        static Answer closeWithoutAnswer();
+
+        Answer delayed(double seconds) const;
+        Answer withHeader(std::string name, std::string value) const;
+    };
+
+    struct ReceivedRequest {
+        std::string method;
+        /// The path, percent-decoded.
+        std::string path;
+        /// The raw query, without the "?"; empty when there is none.
+        std::string query;
+        Headers headers;
+        std::string body;
+
+        /// The first header of that name, compared without case.
+        std::optional<std::string> header(std::string_view name) const;
+    };
+
+    /// Starts listening at once; `port` 0 picks a free one.
+    explicit HttpTestServer(int port = 0);
+    ~HttpTestServer();
+
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+    int port() const { return port_; }
+    /// "http://127.0.0.1:PORT" followed by `pathAndQuery`.
+    std::string url(std::string_view pathAndQuery = "") const;
+
+    /// Every request for `path` (the query is not part of it) gets `answer`.
+    void answer(const std::string& path, Answer answer);
+    /// Requests for `path` get the answers one after another; the last one repeats.
+    void answer(const std::string& path, std::vector<Answer> answers);
+    /// Serves the files below `directory` under the URL path prefix `urlPrefix` ("/media"),
+    /// answering Range requests with 206. Scripted answers take precedence.
+    void serveDirectory(const std::string& urlPrefix, const std::filesystem::path& directory);
+
+    /// The requests received so far, in arrival order (all, or those for one path).
+    std::vector<ReceivedRequest> requests() const;
+    std::vector<ReceivedRequest> requests(const std::string& path) const;
+    /// Waits (on the wall clock) until `count` requests for `path` have arrived.
+    bool waitForRequests(const std::string& path, std::size_t count, double timeoutSeconds) const;
+    /// Scripted paths that no request has asked for yet: a test that scripts an answer usually
+    /// expects this to be empty at its end.
+    std::vector<std::string> unrequestedPaths() const;
+
+    /// A port on 127.0.0.1 that nothing listens on at the moment of the call.
+    static int unusedPort();
+
+private:
+    struct Script {
+        std::vector<Answer> answers;
+        std::size_t served = 0;
+    };
+
+    void handle(const httplib::Request& request, httplib::Response& response);
+    std::optional<Answer> nextScriptedAnswer(const std::string& path);
+    bool serveFile(const httplib::Request& request, httplib::Response& response);
+    /// Waits for `seconds`; false when the server stops meanwhile.
+    bool waitFor(double seconds);
+    void closeConnection(int remotePort);
+
+    std::unique_ptr<httplib::Server> server_;
+    int port_ = 0;
+    std::thread thread_;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    bool stopping_ = false;
+    std::map<std::string, Script> scripts_;
+    std::vector<std::pair<std::string, std::filesystem::path>> directories_;
+    std::vector<ReceivedRequest> received_;
+};
+
+}  // namespace zuvo::test
