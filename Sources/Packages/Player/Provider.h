@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Packages/Player/PlayerContent.h"
+#include "Packages/Player/ProviderError.h"
+#include "Packages/ZuvoFoundation/Result.h"
+
+#include <functional>
+
+namespace zuvo {
+
+using ProviderResult = Result<PlayerContentPtr, ProviderError>;
+
+/// A source of content descriptions. The completion is called exactly once per call.
+class Provider {
+public:
+    virtual ~Provider() = default;
+    virtual void retrieveContent(std::function<void(ProviderResult)> completion) const = 0;
+    /// A short description of the provider for logs.
+    virtual std::string description() const = 0;
+};
+
+using ProviderPtr = std::shared_ptr<const Provider>;
+
+}  // namespace zuvo

@@ -1,0 +1,64 @@
+#include "Packages/ZuvoLogger/MessageFormatter.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace zuvo {
+namespace {
+
+MessageFormatter record(LogLevel level, const std::string& module) {
+    std::tm tm{};
+    tm.tm_year = 2024 - 1900;
+    tm.tm_mon = 0;
+    tm.tm_mday = 31;
+    tm.tm_hour = 23;
+    tm.tm_min = 59;
+    tm.tm_sec = 5;
+    tm.tm_isdst = -1;
+    auto date = std::chrono::system_clock::from_time_t(std::mktime(&tm)) + std::chrono::milliseconds(42);
+    return MessageFormatter{level, std::make_shared<const std::string>(module), "/src/Tech/ZuvoHlsTech.cpp", 120,
+                            "handleLoaderSuccess", date};
+}
+
+TEST(MessageFormatterTests, EveryTokenIsReplaced) {
+    struct Case {
+        std::string format;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"%Dd", "59:05.042"},
+        {"%Dn", "23:59:05.042"},
+        {"%Da", "2024-01-31 23:59:05.042"},
+        {"%Df", "01-31 23:59:05"},
+        {"[%s] %L %e", "[W] WARNING \u26A0\uFE0F"},
+        {"%F:%l %M", "ZuvoHlsTech.cpp:120 handleLoaderSuccess"},
+        {"%p: %m", "ZuvoHlsTech: msg"},
+        {"%m and %m", "msg and msg"},
+        {"%x %q 100%", "%x %q 100%"},
+    };
+    auto r = record(LogLevel::warning, "ZuvoHlsTech");
+    for (const auto& c : cases) EXPECT_EQ(r.format(c.format, "msg"), c.expected) << c.format;
+}
+
+TEST(MessageFormatterTests, TokensInsideTheMessageAreReplacedOnlyByLaterTokens) {
+    auto r = record(LogLevel::error, "Mod");
+    // "%p" comes after "%m" in the token order, "%s" before it.
+    EXPECT_EQ(r.format("%m", "at %p with %s"), "at Mod with %s");
+    // A module name holding "%p" is not searched again for "%p".
+    auto odd = record(LogLevel::error, "%p");
+    EXPECT_EQ(odd.format("%p", "x"), "%p");
+}
+
+TEST(MessageFormatterTests, NoneLevelHasEmptyLetterNameAndSymbol) {
+    EXPECT_EQ(record(LogLevel::none, "M").format("<%s%L%e>", ""), "<>");
+}
+
+TEST(MessageFormatterTests, LastPathComponentOfTheSourcePath) {
+    EXPECT_EQ(lastPathComponent("/a/b/File.cpp"), "File.cpp");
+    EXPECT_EQ(lastPathComponent("File.cpp"), "File.cpp");
+    EXPECT_EQ(lastPathComponent("/a b/File.cpp"), "/a b/File.cpp");
+}
+
+}  // namespace
+}  // namespace zuvo
