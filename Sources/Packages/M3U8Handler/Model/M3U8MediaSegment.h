@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zuvo {
+
+class M3U8MediaPlaylist;
+
+/// One segment of a media playlist. The builder fills it from the tags before its URI line.
+class M3U8MediaSegment {
+public:
+    /// The playlist that holds the segment; set when the segment's URI line is read.
+    std::weak_ptr<M3U8MediaPlaylist> mediaPlaylist;
+    std::optional<float> duration;
+    /// The running media sequence number.
+    std::int64_t sequence = 0;
+    std::optional<std::int64_t> subrangeLength;
+    std::optional<std::int64_t> subrangeStart;
+    std::optional<std::string> title;
+    bool discontinuity = false;
+    std::optional<std::string> path;
+
+    std::shared_ptr<M3U8MediaPlaylist> getMediaPlaylist() const { return mediaPlaylist.lock(); }
+};
+
+}  // namespace zuvo

@@ -1,0 +1,171 @@
+#include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Packages/M3U8Handler/Parser/M3U8Text.h"
+
+namespace zuvo {
+namespace {
+
+// Length of "#" META ":" at `i`, compared without regard to case; 0 when it is not there.
+std::size_t tagNameLength(std::string_view line, std::size_t i, std::string_view meta) {
+    std::size_t metaLength = 0;
+    if (line[i] != '#' || !m3u8text::matchesCaseInsensitive(line, i + 1, meta, metaLength)) return 0;
+    const std::size_t colon = i + 1 + metaLength;
+    return colon < line.size() && line[colon] == ':' ? metaLength + 2 : 0;
+}
+
+std::size_t findByte(std::string_view text, std::size_t from, char byte) {
+    if (from >= text.size()) return std::string_view::npos;
+    const void* hit = std::memchr(text.data() + from, byte, text.size() - from);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data())
+               : std::string_view::npos;
+}
+
+std::size_t findHash(std::string_view text, std::size_t from) { return findByte(text, from, '#'); }
+
+}  // namespace
+
+bool M3U8AttributeList::split(std::string_view meta, std::string_view line) {
+    attributes_.clear();
+    const std::string_view text = removeTagNames(meta, line);
+    values_.clear();
+    // Unquoted values are never longer than the text, so views into values_ stay put.
+    values_.reserve(text.size());
+    for (std::size_t i = 0; i <= text.size();) i = splitPiece(text, i) + 1;
+    return !attributes_.empty();
+}
+
+// Splits off the piece that starts at `start` and returns where it ends (at a comma or at the
+// end). The common shapes, NAME=TOKEN and NAME="TEXT", are cut out with memchr; anything else
+// (quotes elsewhere) goes through the general scan, in which every quote opens or closes a
+// quoted stretch.
+std::size_t M3U8AttributeList::splitPiece(std::string_view text, std::size_t start) {
+    const std::size_t size = text.size();
+    std::size_t i = start;
+    while (i < size && text[i] != '=' && text[i] != ',' && text[i] != '"') ++i;
+    if (i == size || text[i] == ',') {
+        const std::string_view piece = text.substr(start, i - start);
+        if (!piece.empty()) attributes_.push_back({piece, piece});
+        return i;
+    }
+    if (text[i] == '=') {
+        const std::size_t valueStart = i + 1;
+        if (valueStart < size && text[valueStart] == '"') {
+            const std::size_t close = findByte(text, valueStart + 1, '"');
+            if (close != std::string_view::npos && (close + 1 == size || text[close + 1] == ',')) {
+                if (i > start) {
+                    attributes_.push_back({text.substr(start, i - start),
+                                           text.substr(valueStart + 1, close - valueStart - 1)});
+                }
+                return close + 1;
+            }
+        } else {
+            std::size_t end = findByte(text, valueStart, ',');
+            if (end == std::string_view::npos) end = size;
+            if (findByte(text.substr(0, end), valueStart, '"') == std::string_view::npos) {
+                if (i > start) {
+                    attributes_.push_back({text.substr(start, i - start),
+                                           text.substr(valueStart, end - valueStart)});
+                }
+                return end;
+            }
+        }
+    }
+    return splitQuotedPiece(text, start);
+}
+
+std::size_t M3U8AttributeList::splitQuotedPiece(std::string_view text, std::size_t start) {
+    std::size_t equals = std::string_view::npos;
+    bool quoted = false;
+    std::size_t i = start;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (c == ',') break;
+            if (c == '=' && equals == std::string_view::npos) equals = i - start;
+        }
+    }
+    addPiece(text.substr(start, i - start), equals);
+    return i;
+}
+
+std::string_view M3U8AttributeList::removeTagNames(std::string_view meta, std::string_view line) {
+    std::size_t first = findHash(line, 0);
+    std::size_t firstLength = 0;
+    while (first != std::string_view::npos && (firstLength = tagNameLength(line, first, meta)) == 0) {
+        first = findHash(line, first + 1);
+    }
+    if (first == std::string_view::npos) return line;
+
+    // Usually the tag name opens the line and is the only one: then the rest is a plain view.
+    std::size_t next = findHash(line, first + firstLength);
+    while (next != std::string_view::npos && tagNameLength(line, next, meta) == 0) {
+        next = findHash(line, next + 1);
+    }
+    if (next == std::string_view::npos && first == 0) return line.substr(firstLength);
+
+    text_.clear();
+    std::size_t copied = 0;
+    for (std::size_t at = first; at != std::string_view::npos;) {
+        const std::size_t length = tagNameLength(line, at, meta);
+        if (length == 0) {
+            at = findHash(line, at + 1);
+            continue;
+        }
+        text_.append(line.substr(copied, at - copied));
+        copied = at + length;
+        at = findHash(line, copied);
+    }
+    text_.append(line.substr(copied));
+    return text_;
+}
+
+void M3U8AttributeList::addPiece(std::string_view piece, std::size_t equals) {
+    if (equals == std::string_view::npos) {
+        attributes_.push_back({piece, unquoted(piece)});
+        return;
+    }
+    if (equals == 0) return;
+    attributes_.push_back({piece.substr(0, equals), unquoted(piece.substr(equals + 1))});
+}
+
+std::string_view M3U8AttributeList::unquoted(std::string_view value) {
+    const auto quotes = std::count(value.begin(), value.end(), '"');
+    if (quotes == 0) return value;
+    if (quotes == 2 && value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        return value.substr(1, value.size() - 2);
+    }
+    const std::size_t start = values_.size();
+    for (const char c : value) {
+        if (c != '"') values_.push_back(c);
+    }
+    return std::string_view(values_).substr(start);
+}
+
+std::optional<std::string_view> M3U8AttributeList::value(std::string_view name) const {
+    for (auto it = attributes_.rbegin(); it != attributes_.rend(); ++it) {
+        if (it->name == name) return it->value;
+    }
+    return std::nullopt;
+}
+
+M3U8Attributes M3U8AttributeList::toDictionary() const {
+    M3U8Attributes dictionary;
+    for (const auto& attribute : attributes_) {
+        dictionary.insert_or_assign(std::string(attribute.name), std::string(attribute.value));
+    }
+    return dictionary;
+}
+
+std::optional<M3U8Attributes> M3U8AttributeList::dictionary(std::string_view meta,
+                                                            std::string_view line) {
+    M3U8AttributeList list;
+    if (!list.split(meta, line)) return std::nullopt;
+    return list.toDictionary();
+}
+
+}  // namespace zuvo

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zuvo {
+
+/// An attribute dictionary: attribute name to value, quotes removed.
+using M3U8Attributes = std::map<std::string, std::string, std::less<>>;
+
+/// The NAME=VALUE pairs of one tag line, split as the HLS attribute-list grammar does: a quoted
+/// value runs to its closing quote and may hold commas and "=", the name is the text before the
+/// first "=", and the double quotes are removed from the value. A piece without "=" is a pair
+/// whose name is the piece and whose value is the piece without quotes; a piece with an empty
+/// name is skipped. Every occurrence of "#" META ":" (case-insensitive) is cut out first.
+///
+/// One list is reused line after line: the names and values it hands out are views into the
+/// split line or into the list's own storage, valid until the next `split` while the line lives.
+class M3U8AttributeList {
+public:
+    struct Attribute {
+        std::string_view name;
+        std::string_view value;
+    };
+
+    M3U8AttributeList() = default;
+    M3U8AttributeList(const M3U8AttributeList&) = delete;
+    M3U8AttributeList& operator=(const M3U8AttributeList&) = delete;
+
+    /// Splits `line`, replacing what the list held; false when no pair was found.
+    bool split(std::string_view meta, std::string_view line);
+
+    /// The value of the last pair called `name` (a later pair replaces an earlier one).
+    std::optional<std::string_view> value(std::string_view name) const;
+
+    /// The pairs in line order, repeated names included.
+    const std::vector<Attribute>& attributes() const { return attributes_; }
+    bool empty() const { return attributes_.empty(); }
+
+    M3U8Attributes toDictionary() const;
+
+    /// The split as a dictionary, or none when the line holds no pair.
+    static std::optional<M3U8Attributes> dictionary(std::string_view meta, std::string_view line);
+
+private:
+    std::string_view removeTagNames(std::string_view meta, std::string_view line);
+    std::size_t splitPiece(std::string_view text, std::size_t start);
+    std::size_t splitQuotedPiece(std::string_view text, std::size_t start);
+    void addPiece(std::string_view piece, std::size_t equals);
+    std::string_view unquoted(std::string_view value);
+
+    std::vector<Attribute> attributes_;
+    std::string text_;
+    std::string values_;
+};
+
+}  // namespace zuvo

@@ -1,0 +1,351 @@
+#include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
+#include "Packages/M3U8Handler/Parser/M3U8Values.h"
+#include "Packages/M3U8Handler/Readers/M3U8FileBufferedReader.h"
+#include "Packages/M3U8Handler/Readers/M3U8ReaderBuilder.h"
+#include "Packages/M3U8Handler/Readers/M3U8StringBufferedReader.h"
+
+namespace zuvo {
+namespace {
+
+using std::string_view;
+constexpr std::size_t npos = string_view::npos;
+
+bool startsWith(string_view line, string_view prefix) {
+    return line.size() >= prefix.size() && std::memcmp(line.data(), prefix.data(), prefix.size()) == 0;
+}
+
+enum class LineClass { empty, tag, comment, uri };
+
+// Lines are taken as they are, blanks included; a tag is any line that begins with "#EXT".
+LineClass classify(string_view line) {
+    if (line.empty()) return LineClass::empty;
+    if (line[0] != '#') return LineClass::uri;
+    if (line.size() >= 4 && line[1] == 'E' && line[2] == 'X' && line[3] == 'T') return LineClass::tag;
+    return LineClass::comment;
+}
+
+// ---------------------------------------------------------------------------- master playlist
+
+// One pass over the pairs; a later pair of the same name replaces an earlier one.
+void applyStreamInf(M3U8MediaPlaylist& variant, const M3U8AttributeList& attributes) {
+    std::optional<string_view> programId, bandwidth, frameRate, codecs, resolution;
+    for (const auto& [name, value] : attributes.attributes()) {
+        if (name == "BANDWIDTH") bandwidth = value;
+        else if (name == "RESOLUTION") resolution = value;
+        else if (name == "CODECS") codecs = value;
+        else if (name == "FRAME-RATE") frameRate = value;
+        else if (name == "PROGRAM-ID") programId = value;
+    }
+    const auto integerOf = [](std::optional<string_view> text) {
+        return text ? m3u8values::integer(*text) : std::nullopt;
+    };
+    variant.programId = integerOf(programId).value_or(-1);
+    variant.bandwidth = integerOf(bandwidth).value_or(0);
+    if (frameRate) variant.frameRate = m3u8values::float32(*frameRate);
+    if (codecs) variant.codecs.emplace(*codecs);
+    if (resolution) variant.resolution = m3u8values::size(*resolution);
+}
+
+template <class Reader>
+void readMaster(Reader& reader, M3U8MasterPlaylist& master,
+                const M3U8ManifestBuilder::OnMediaPlaylist& onMediaPlaylist) {
+    std::shared_ptr<M3U8MediaPlaylist> current;
+    M3U8AttributeList attributes;
+    while (const auto next = reader.readLine()) {
+        const string_view line = *next;
+        switch (classify(line)) {
+        case LineClass::uri:
+            // A further URI line before the next variant tag names the same variant again.
+            if (current) {
+                current->path.emplace(line);
+                master.addPlaylist(current);
+                if (onMediaPlaylist) onMediaPlaylist(current);
+            }
+            break;
+        case LineClass::tag:
+            if (startsWith(line, "#EXT-X-STREAM-INF")) {
+                current = std::make_shared<M3U8MediaPlaylist>();
+                if (attributes.split("EXT-X-STREAM-INF", line)) applyStreamInf(*current, attributes);
+            } else if (startsWith(line, "#EXT-X-I-FRAME-STREAM-INF")) {
+                if (attributes.split("EXT-X-I-FRAME-STREAM-INF", line)) {
+                    master.addIFrame(M3U8MediaIFrame::parse(attributes));
+                }
+            } else if (startsWith(line, "#EXT-X-MEDIA")) {
+                // Also catches EXT-X-MEDIA-SEQUENCE, which yields no rendition.
+                if (attributes.split("EXT-X-MEDIA", line)) {
+                    if (auto mediaType = M3U8MediaType::parse(attributes)) {
+                        master.addMediaType(std::move(*mediaType));
+                    }
+                }
+            }
+            break;
+        case LineClass::empty:
+        case LineClass::comment:
+            break;
+        }
+    }
+    if (master.playlists.empty()) master.errors.push_back(M3U8Error::emptyMasterplaylist());
+    reader.close();
+}
+
+// ----------------------------------------------------------------------------- media playlist
+
+struct ByteRange {
+    std::optional<std::int64_t> length;
+    std::optional<std::int64_t> start;
+};
+
+// Segments are made in blocks that share one allocation and one reference count (through
+// aliasing pointers), so a long playlist costs no allocation per segment. A block lives until
+// its last segment is released; blocks grow with the playlist, from 16 to 1024 segments.
+class SegmentAllocator {
+public:
+    M3U8MediaSegment* make() {
+        if (!block_ || block_->size() == block_->capacity()) {
+            nextCapacity_ = block_ ? std::min<std::size_t>(nextCapacity_ * 2, 1024) : 16;
+            block_ = std::make_shared<std::vector<M3U8MediaSegment>>();
+            block_->reserve(nextCapacity_);
+        }
+        return &block_->emplace_back();
+    }
+
+    /// An owning pointer to the segment made last.
+    std::shared_ptr<M3U8MediaSegment> share(M3U8MediaSegment* latest) const { return {block_, latest}; }
+
+private:
+    std::shared_ptr<std::vector<M3U8MediaSegment>> block_;
+    std::size_t nextCapacity_ = 16;
+};
+
+// A byte range or a discontinuity belongs to the segment whose EXTINF or URI line follows it,
+// wherever it stands: before the first EXTINF, between a URI line and the next EXTINF, or
+// between an EXTINF and its URI line.
+struct MediaState {
+    SegmentAllocator segments;
+    M3U8MediaSegment* current = nullptr;  // always the segment made last
+    std::int64_t sequence = 0;
+    bool pendingDiscontinuity = false;
+    std::optional<ByteRange> pendingRange;
+
+    void applyPending(M3U8MediaSegment& segment) {
+        if (pendingDiscontinuity) segment.discontinuity = true;
+        if (pendingRange) {
+            segment.subrangeLength = pendingRange->length;
+            segment.subrangeStart = pendingRange->start;
+        }
+        pendingDiscontinuity = false;
+        pendingRange.reset();
+    }
+};
+
+// The duration is the text between the tag's ":" and the first comma, the title everything
+// after that comma; a line without a comma there has no duration and is its own title.
+void fillFromInf(M3U8MediaSegment* segment, string_view line) {
+    const std::size_t colon = line.find(':');
+    const std::size_t comma = colon == npos ? npos : line.find(',', colon + 1);
+    if (comma == npos) {
+        segment->title.emplace(line);
+    } else {
+        segment->duration = m3u8values::float32(line.substr(colon + 1, comma - colon - 1));
+        segment->title.emplace(line.substr(comma + 1));
+    }
+}
+
+ByteRange byteRange(string_view line) {
+    ByteRange range;
+    if (line.find('@') != npos) {
+        if (const auto groups = m3u8values::rangeWithOffset(line)) {
+            range.length = m3u8values::integer(groups->first);
+            range.start = m3u8values::integer(groups->second);
+        }
+    } else if (const auto length = m3u8values::textAfterLastColon(line)) {
+        range.length = m3u8values::integer(*length);
+    }
+    return range;
+}
+
+std::optional<std::int64_t> tagInteger(string_view line) {
+    const auto digits = m3u8values::digitsAfterLastColon(line);
+    return digits ? m3u8values::integer(*digits) : std::nullopt;
+}
+
+void handleMediaTag(string_view line, MediaState& state, M3U8MediaPlaylist& playlist) {
+    if (startsWith(line, "#EXTINF")) {
+        state.current = state.segments.make();
+        fillFromInf(state.current, line);
+        state.applyPending(*state.current);
+    } else if (startsWith(line, "#EXT-X-BYTERANGE")) {
+        state.pendingRange = byteRange(line);
+    } else if (startsWith(line, "#EXT-X-DISCONTINUITY")) {
+        // Also catches EXT-X-DISCONTINUITY-SEQUENCE.
+        state.pendingDiscontinuity = true;
+    } else if (startsWith(line, "#EXT-X-VERSION")) {
+        playlist.version = tagInteger(line);
+    } else if (startsWith(line, "#EXT-X-TARGETDURATION")) {
+        playlist.targetDuration = tagInteger(line);
+    } else if (startsWith(line, "#EXT-X-MEDIA-SEQUENCE")) {
+        if (const auto sequence = tagInteger(line)) {
+            playlist.mediaSequence = sequence;
+            state.sequence = *sequence;
+        }
+    }
+}
+
+template <class Reader>
+void readMedia(Reader& reader, const std::shared_ptr<M3U8MediaPlaylist>& playlist,
+               const M3U8ManifestBuilder::OnMediaSegment& onMediaSegment) {
+    MediaState state;
+    const std::weak_ptr<M3U8MediaPlaylist> owner = playlist;
+    while (const auto next = reader.readLine()) {
+        const string_view line = *next;
+        switch (classify(line)) {
+        case LineClass::uri:
+            // A further URI line before the next EXTINF appends the same segment again.
+            if (state.current) {
+                M3U8MediaSegment& segment = *state.current;
+                state.applyPending(segment);
+                segment.mediaPlaylist = owner;
+                segment.path.emplace(line);
+                segment.sequence = state.sequence;
+                if (state.sequence < std::numeric_limits<std::int64_t>::max()) ++state.sequence;
+                playlist->addSegment(state.segments.share(state.current));
+                if (onMediaSegment) onMediaSegment(playlist->segments.back());
+            }
+            break;
+        case LineClass::tag:
+            handleMediaTag(line, state, *playlist);
+            break;
+        case LineClass::empty:
+        case LineClass::comment:
+            break;
+        }
+    }
+    if (playlist->segments.empty()) playlist->errors.push_back(M3U8Error::emptyMediaplaylist());
+    reader.close();
+}
+
+// --------------------------------------------------------------------------- segment rewriting
+
+// The pieces of `text` between separators, empty pieces dropped.
+template <class FindSeparator>
+std::vector<string_view> splitDroppingEmpty(string_view text, FindSeparator findSeparator) {
+    std::vector<string_view> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t separatorLength = 0;
+        const std::size_t at = findSeparator(text, start, separatorLength);
+        const std::size_t end = at == npos ? text.size() : at;
+        if (end > start) pieces.push_back(text.substr(start, end - start));
+        if (at == npos) break;
+        start = at + separatorLength;
+    }
+    return pieces;
+}
+
+std::size_t findLoneLf(string_view text, std::size_t from, std::size_t& length) {
+    length = 1;
+    for (std::size_t at = text.find('\n', from); at != npos; at = text.find('\n', at + 1)) {
+        if (at == 0 || text[at - 1] != '\r') return at;
+    }
+    return npos;
+}
+
+std::size_t findCrLf(string_view text, std::size_t from, std::size_t& length) {
+    length = 2;
+    return text.find("\r\n", from);
+}
+
+void appendRewrittenSection(string_view section, string_view baseUrl, std::string& out) {
+    const std::vector<string_view> parts = splitDroppingEmpty(section, findCrLf);
+    std::vector<bool> prefixed(parts.size(), false);
+    if (parts.size() >= 2) {
+        for (std::size_t i = 0; i < parts.size();) {
+            if (parts[i].find("#EXTINF:") != npos && i + 1 < parts.size()) {
+                prefixed[i + 1] = true;
+                i += 2;
+            } else {
+                i += 1;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out.append("\r\n");
+        if (prefixed[i]) out.append(baseUrl);
+        out.append(parts[i]);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<M3U8MasterPlaylist> M3U8ManifestBuilder::parseMasterPlaylist(
+    M3U8BufferedReader& reader, const OnMediaPlaylist& onMediaPlaylist) const {
+    auto master = std::make_shared<M3U8MasterPlaylist>();
+    if (auto* text = dynamic_cast<M3U8StringBufferedReader*>(&reader)) {
+        readMaster(*text, *master, onMediaPlaylist);
+    } else {
+        readMaster(reader, *master, onMediaPlaylist);
+    }
+    return master;
+}
+
+std::shared_ptr<M3U8MediaPlaylist> M3U8ManifestBuilder::parseMediaPlaylist(
+    M3U8BufferedReader& reader, std::shared_ptr<M3U8MediaPlaylist> mediaPlaylist,
+    const OnMediaSegment& onMediaSegment) const {
+    if (!mediaPlaylist) mediaPlaylist = std::make_shared<M3U8MediaPlaylist>();
+    if (auto* text = dynamic_cast<M3U8StringBufferedReader*>(&reader)) {
+        readMedia(*text, mediaPlaylist, onMediaSegment);
+    } else {
+        readMedia(reader, mediaPlaylist, onMediaSegment);
+    }
+    return mediaPlaylist;
+}
+
+std::shared_ptr<M3U8MasterPlaylist> M3U8ManifestBuilder::parseMasterPlaylistFromString(
+    std::string_view string, const OnMediaPlaylist& onMediaPlaylist) const {
+    const auto reader = M3U8StringBufferedReader::borrowing(string);
+    return parseMasterPlaylist(*reader, onMediaPlaylist);
+}
+
+std::shared_ptr<M3U8MasterPlaylist> M3U8ManifestBuilder::parseMasterPlaylistFromFile(
+    const std::string& path, const OnMediaPlaylist& onMediaPlaylist) const {
+    const auto reader = M3U8ReaderBuilder::shared().createReader(M3U8ReaderBuilder::ReaderType::file(path));
+    return parseMasterPlaylist(*reader, onMediaPlaylist);
+}
+
+std::shared_ptr<M3U8MediaPlaylist> M3U8ManifestBuilder::parseMediaPlaylistFromString(
+    std::string_view string, std::shared_ptr<M3U8MediaPlaylist> mediaPlaylist,
+    const OnMediaSegment& onMediaSegment) const {
+    const auto reader = M3U8StringBufferedReader::borrowing(string);
+    return parseMediaPlaylist(*reader, std::move(mediaPlaylist), onMediaSegment);
+}
+
+std::shared_ptr<M3U8MediaPlaylist> M3U8ManifestBuilder::parseMediaPlaylistFromFile(
+    const std::string& path, std::shared_ptr<M3U8MediaPlaylist> mediaPlaylist,
+    const OnMediaSegment& onMediaSegment) const {
+    const auto reader = M3U8ReaderBuilder::shared().createReader(M3U8ReaderBuilder::ReaderType::file(path));
+    return parseMediaPlaylist(*reader, std::move(mediaPlaylist), onMediaSegment);
+}
+
+// The text is split at every LF that does not end a CR LF pair, then each piece at every CR LF
+// pair, empty parts dropped either way; within a piece of two or more parts, the part after
+// one that holds "#EXTINF:" gets `baseUrl` in front (no separator). A part holding "#EXTINF:"
+// that ends its piece has nothing after it to rewrite and stays as it is.
+std::optional<std::vector<std::uint8_t>> M3U8ManifestBuilder::transformManifestWith(
+    std::string_view baseUrl, std::string_view from) const {
+    std::string out;
+    out.reserve(from.size());
+    const std::vector<string_view> sections = splitDroppingEmpty(from, findLoneLf);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        if (i > 0) out.push_back('\n');
+        appendRewrittenSection(sections[i], baseUrl, out);
+    }
+    return std::vector<std::uint8_t>(out.begin(), out.end());
+}
+
+}  // namespace zuvo

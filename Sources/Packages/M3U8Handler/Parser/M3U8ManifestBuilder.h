@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Packages/M3U8Handler/Model/M3U8MasterPlaylist.h"
+#include "Packages/M3U8Handler/Model/M3U8MediaPlaylist.h"
+#include "Packages/M3U8Handler/Readers/M3U8BufferedReader.h"
+
+namespace zuvo {
+
+/// Reads HLS playlists into the playlist model. Parsing is forgiving: a line that does not fit
+/// leaves fields unset, and problems are collected in the playlists' `errors`; nothing fails.
+/// Every operation is synchronous and calls its callbacks inside it, in file order.
+class M3U8ManifestBuilder {
+public:
+    /// Called for each variant when it is appended to the master's `playlists`.
+    using OnMediaPlaylist = std::function<void(const std::shared_ptr<M3U8MediaPlaylist>&)>;
+    /// Called for each segment right after it is appended to the playlist's `segments`.
+    using OnMediaSegment = std::function<void(const std::shared_ptr<M3U8MediaSegment>&)>;
+
+    /// Parses a master playlist held in memory. The text is read in place, not copied.
+    std::shared_ptr<M3U8MasterPlaylist> parseMasterPlaylistFromString(
+        std::string_view string, const OnMediaPlaylist& onMediaPlaylist = {}) const;
+    std::shared_ptr<M3U8MasterPlaylist> parseMasterPlaylistFromFile(
+        const std::string& path, const OnMediaPlaylist& onMediaPlaylist = {}) const;
+
+    /// Fills `mediaPlaylist` (a new one when null) from a media playlist held in memory: fields
+    /// are overwritten only by the tags met, segments and errors are appended.
+    std::shared_ptr<M3U8MediaPlaylist> parseMediaPlaylistFromString(
+        std::string_view string, std::shared_ptr<M3U8MediaPlaylist> mediaPlaylist,
+        const OnMediaSegment& onMediaSegment = {}) const;
+    std::shared_ptr<M3U8MediaPlaylist> parseMediaPlaylistFromFile(
+        const std::string& path, std::shared_ptr<M3U8MediaPlaylist> mediaPlaylist,
+        const OnMediaSegment& onMediaSegment = {}) const;
+
+    /// Reads a master playlist from `reader` to its end, then closes it.
+    std::shared_ptr<M3U8MasterPlaylist> parseMasterPlaylist(
+        M3U8BufferedReader& reader, const OnMediaPlaylist& onMediaPlaylist = {}) const;
+    /// Reads a media playlist from `reader` into `mediaPlaylist` to its end, then closes it.
+    std::shared_ptr<M3U8MediaPlaylist> parseMediaPlaylist(
+        M3U8BufferedReader& reader, std::shared_ptr<M3U8MediaPlaylist> mediaPlaylist,
+        const OnMediaSegment& onMediaSegment = {}) const;
+
+    /// Puts `baseUrl` in front of every line that follows a line holding "#EXTINF:" where lines
+    /// end in CR LF, dropping empty lines; see the implementation for the exact splitting.
+    std::optional<std::vector<std::uint8_t>> transformManifestWith(std::string_view baseUrl,
+                                                                   std::string_view from) const;
+};
+
+}  // namespace zuvo

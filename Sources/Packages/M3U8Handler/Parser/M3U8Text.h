@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Text primitives of the playlist grammar. They work on UTF-8 bytes as they are; an invalid
+// sequence is never a digit or a line terminator, and nothing here fails on it.
+namespace zuvo::m3u8text {
+
+/// Length in bytes of the line terminator that starts at `i` (LF, VT, FF, CR, NEL, LINE
+/// SEPARATOR or PARAGRAPH SEPARATOR, each one terminator by itself), or 0.
+std::size_t lineTerminatorLength(std::string_view text, std::size_t i);
+
+/// Index of the first line terminator at or after `from`, or `text.size()` when there is none;
+/// its length is stored in `length` (0 when none was found).
+std::size_t findLineTerminator(std::string_view text, std::size_t from, std::size_t& length);
+
+bool containsLineTerminator(std::string_view text);
+
+/// Length in bytes of the decimal digit (any character of the Unicode category Nd, as the
+/// regular-expression class \d matches it) that starts at `i`, or 0.
+std::size_t decimalDigitLength(std::string_view text, std::size_t i);
+
+/// The whole text as a decimal integer: an optional sign and ASCII digits within 64 bits.
+bool parseInteger(std::string_view text, std::int64_t& value);
+
+/// The whole text as a floating-point number in the C locale's syntax (decimal, exponent,
+/// hexadecimal, inf, nan); false for an empty text or one that begins with a blank.
+bool parseDouble(std::string_view text, double& value);
+bool parseFloat(std::string_view text, float& value);
+
+inline std::optional<std::int64_t> parseInteger(std::string_view text) {
+    std::int64_t value;
+    return parseInteger(text, value) ? std::optional(value) : std::nullopt;
+}
+inline std::optional<double> parseDouble(std::string_view text) {
+    double value;
+    return parseDouble(text, value) ? std::optional(value) : std::nullopt;
+}
+inline std::optional<float> parseFloat(std::string_view text) {
+    float value;
+    return parseFloat(text, value) ? std::optional(value) : std::nullopt;
+}
+
+/// True when `text` at `i` holds `pattern` compared without regard to case, as a regular
+/// expression engine with full case folding compares. `pattern` is ASCII; the non-ASCII
+/// characters that fold to ASCII letters match too: LONG S for "s", KELVIN SIGN for "k", the
+/// ligatures LONG S T and ST for "st". `matchedLength` receives the bytes used.
+bool matchesCaseInsensitive(std::string_view text, std::size_t i, std::string_view pattern,
+                            std::size_t& matchedLength);
+
+/// True when the text in upper case equals `upperWord` (ASCII capitals). Besides ASCII letters,
+/// DOTLESS I and LONG S upper-case to I and S, so they count as those letters.
+bool equalsUppercased(std::string_view text, std::string_view upperWord);
+
+/// The text with ASCII capitals lowered. The non-ASCII characters that lower-case to ASCII
+/// letters (the Kelvin sign) make no difference to the words this grammar compares against.
+std::string asciiLowercased(std::string_view text);
+
+/// True when the bytes are well-formed UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
+/// Appends the bytes to `out` as UTF-8, each maximal ill-formed subsequence replaced by U+FFFD.
+void appendDecodingUtf8(std::string_view bytes, std::string& out);
+
+}  // namespace zuvo::m3u8text

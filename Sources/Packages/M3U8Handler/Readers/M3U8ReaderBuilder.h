@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "Packages/M3U8Handler/Readers/M3U8BufferedReader.h"
+
+namespace zuvo {
+
+/// Picks the line source for a kind of input.
+class M3U8ReaderBuilder {
+public:
+    class ReaderType {
+    public:
+        /// The whole playlist text.
+        struct String {
+            std::string value;
+            friend bool operator==(const String&, const String&) = default;
+        };
+        /// A file-system path.
+        struct File {
+            std::string path;
+            friend bool operator==(const File&, const File&) = default;
+        };
+
+        static ReaderType string(std::string value) { return ReaderType(String{std::move(value)}); }
+        static ReaderType file(std::string path) { return ReaderType(File{std::move(path)}); }
+
+        template <class Case>
+        bool is() const { return std::holds_alternative<Case>(storage_); }
+        template <class Case>
+        const Case& get() const { return std::get<Case>(storage_); }
+        template <class Case>
+        Case& get() { return std::get<Case>(storage_); }
+
+        friend bool operator==(const ReaderType&, const ReaderType&) = default;
+
+    private:
+        using Storage = std::variant<String, File>;
+        explicit ReaderType(Storage storage) : storage_(std::move(storage)) {}
+        Storage storage_;
+    };
+
+    /// The process-wide builder, made on first use.
+    static M3U8ReaderBuilder& shared();
+
+    /// The source for `type`; never fails (a file that cannot be opened gives a source that is
+    /// at its end at once).
+    std::shared_ptr<M3U8BufferedReader> createReader(ReaderType type) const;
+};
+
+}  // namespace zuvo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Packages/M3U8Handler/Readers/M3U8BufferedReader.h"
+
+namespace zuvo {
+
+/// Lines of a text held in memory. The text is split at every line-terminator character (LF,
+/// VT, FF, CR, NEL, LINE SEPARATOR, PARAGRAPH SEPARATOR, each a separator by itself), keeping
+/// empty pieces: CR LF gives an empty line between the two, a final terminator gives a final
+/// empty line, and the empty text gives one empty line. Lines are found as they are read, so
+/// the reader holds the text once and nothing more.
+class M3U8StringBufferedReader final : public M3U8BufferedReader {
+public:
+    /// A reader that owns its text.
+    explicit M3U8StringBufferedReader(std::string string);
+    /// A reader over a text that the caller keeps alive while it reads.
+    static std::shared_ptr<M3U8StringBufferedReader> borrowing(std::string_view string);
+
+    M3U8StringBufferedReader(const M3U8StringBufferedReader&) = delete;
+    M3U8StringBufferedReader& operator=(const M3U8StringBufferedReader&) = delete;
+
+    std::optional<std::string_view> readLine() override;
+    void close() override {}
+
+private:
+    struct Borrowed {};
+    M3U8StringBufferedReader(Borrowed, std::string_view string);
+
+    std::string owned_;
+    std::string_view text_;
+    std::size_t position_ = 0;
+    bool exhausted_ = false;
+};
+
+}  // namespace zuvo

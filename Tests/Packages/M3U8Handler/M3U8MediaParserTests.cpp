@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
+#include "PlaylistSummary.h"
+
+namespace zuvo {
+namespace {
+
+using namespace std::string_literals;
+
+struct MediaCase {
+    const char* name;
+    std::string text;
+    std::string expected;  // test::describe() of the parsed playlist
+};
+
+void PrintTo(const MediaCase& c, std::ostream* os) { *os << c.name; }
+
+class MediaGrammar : public testing::TestWithParam<MediaCase> {};
+
+TEST_P(MediaGrammar, ParsesAsAccepted) {
+    const auto playlist = M3U8ManifestBuilder().parseMediaPlaylistFromString(GetParam().text, nullptr);
+    EXPECT_EQ(test::describe(*playlist), GetParam().expected);
+}
+
+const std::string kHead = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n";
+const std::string kHeadSummary = "version=3 target=10 sequence=-\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MediaGrammar,
+    testing::Values(
+        MediaCase{"SequenceNumbersFollowTheMediaSequenceTag",
+                  "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:100\n"
+                  "#EXTINF:9.009,\na.ts\n#EXTINF:9.009,Second\nb.ts\n#EXT-X-ENDLIST\n",
+                  "version=3 target=10 sequence=100\n"
+                  "seq=100 dur=9.009 title=\"\" path=\"a.ts\"\n"
+                  "seq=101 dur=9.009 title=\"Second\" path=\"b.ts\"\n"},
+        MediaCase{"InfWithoutCommaHasNoDurationAndIsItsOwnTitle", kHead + "#EXTINF:10\na.ts\n",
+                  kHeadSummary + "seq=0 dur=- title=\"#EXTINF:10\" path=\"a.ts\"\n"},
+        MediaCase{"TitleWithCommaKeepsTheDuration", kHead + "#EXTINF:10.5,Episode 1, part 2\na.ts\n",
+                  kHeadSummary + "seq=0 dur=10.5 title=\"Episode 1, part 2\" path=\"a.ts\"\n"},
+        MediaCase{"TitleWithColon", kHead + "#EXTINF:10.5,A: B\na.ts\n",
+                  kHeadSummary + "seq=0 dur=10.5 title=\"A: B\" path=\"a.ts\"\n"},
+        MediaCase{"DurationWithBlankIsNoNumber", kHead + "#EXTINF: 5,x\na.ts\n",
+                  kHeadSummary + "seq=0 dur=- title=\"x\" path=\"a.ts\"\n"},
+        MediaCase{"ByteRangeWithAndWithoutOffset",
+                  kHead + "#EXTINF:4,\n#EXT-X-BYTERANGE:700@0\na.ts\n#EXTINF:4,\n#EXT-X-BYTERANGE:700\na.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" range=700@0\n"
+                                 "seq=1 dur=4 title=\"\" path=\"a.ts\" range=700@-\n"},
+        MediaCase{"ByteRangeGreedyGroups", kHead + "#EXTINF:4,\n#EXT-X-BYTERANGE:1:2@3@4\na.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" range=-@4\n"},
+        MediaCase{"NonNumericVersionGivesNoneAndNoError",
+                  "#EXTM3U\n#EXT-X-VERSION:abc\n#EXTINF:1,\na.ts\n",
+                  "version=- target=- sequence=-\nseq=0 dur=1 title=\"\" path=\"a.ts\"\n"},
+        MediaCase{"NumericTagsTakeTheDigitsAfterTheLastColon",
+                  "#EXT-X-VERSION:7abc\n#EXT-X-TARGETDURATION:10:20\n#EXT-X-MEDIA-SEQUENCE:-5\n#EXTINF:1,\na.ts\n",
+                  "version=7 target=20 sequence=-\nseq=0 dur=1 title=\"\" path=\"a.ts\"\n"},
+        MediaCase{"DiscontinuityBetweenUriAndNextInfMarksTheNextSegment",
+                  kHead + "#EXTINF:4,\na.ts\n#EXT-X-DISCONTINUITY\n#EXTINF:4,\nb.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\"\n"
+                                 "seq=1 dur=4 title=\"\" path=\"b.ts\" disc\n"},
+        MediaCase{"DiscontinuityBetweenInfAndUriMarksThatSegment",
+                  kHead + "#EXTINF:4,\na.ts\n#EXTINF:4,\n#EXT-X-DISCONTINUITY\nb.ts\n#EXTINF:4,\nc.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\"\n"
+                                 "seq=1 dur=4 title=\"\" path=\"b.ts\" disc\n"
+                                 "seq=2 dur=4 title=\"\" path=\"c.ts\"\n"},
+        MediaCase{"ByteRangeAndDiscontinuityBeforeAnyInfGoToTheFirstSegment",
+                  "#EXTM3U\n#EXT-X-DISCONTINUITY\n#EXT-X-BYTERANGE:10@5\n#EXTINF:4,\na.ts\n#EXTINF:4,\nb.ts\n",
+                  "version=- target=- sequence=-\n"
+                  "seq=0 dur=4 title=\"\" path=\"a.ts\" disc range=10@5\n"
+                  "seq=1 dur=4 title=\"\" path=\"b.ts\"\n"},
+        MediaCase{"ByteRangeBeforeTheNextInfBelongsToTheNextSegment",
+                  kHead + "#EXTINF:4,\n#EXT-X-BYTERANGE:10@0\na.ts\n#EXT-X-BYTERANGE:20@10\n#EXTINF:4,\na.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" range=10@0\n"
+                                 "seq=1 dur=4 title=\"\" path=\"a.ts\" range=20@10\n"},
+        MediaCase{"DiscontinuitySequenceTagIsCaughtByThePrefix",
+                  kHead + "#EXT-X-DISCONTINUITY-SEQUENCE:3\n#EXTINF:4,\na.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" disc\n"},
+        MediaCase{"LongerInfTagIsCaughtByThePrefix", kHead + "#EXTINFO:5,x\na.ts\n",
+                  kHeadSummary + "seq=0 dur=5 title=\"x\" path=\"a.ts\"\n"},
+        MediaCase{"InfWithoutUriLineGivesNoSegment", kHead + "#EXTINF:4,\n#EXT-X-ENDLIST\n",
+                  kHeadSummary + "error emptyMediaplaylist\n"},
+        MediaCase{"UriBeforeAnyInfIsIgnored", kHead + "stray.ts\n#EXTINF:4,\na.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\"\n"},
+        MediaCase{"CommentsBlankLinesAndUnknownTagsAreSkipped",
+                  kHead + "#EXTINF:4,\n# a comment\n\n#EXT-X-KEY:METHOD=NONE\na.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\"\n"},
+        MediaCase{"BlanksAreKeptInUriLines", kHead + "#EXTINF:4,\n a.ts \n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\" a.ts \"\n"},
+        MediaCase{"TagsWithoutValue",
+                  "#EXT-X-VERSION:\n#EXT-X-TARGETDURATION\n#EXT-X-MEDIA-SEQUENCE:\n#EXT-X-BYTERANGE:\n"
+                  "#EXTINF:\na.ts\n#EXTINF:,\nb.ts\n",
+                  "version=- target=- sequence=-\n"
+                  "seq=0 dur=- title=\"#EXTINF:\" path=\"a.ts\"\n"
+                  "seq=1 dur=- title=\"\" path=\"b.ts\"\n"},
+        MediaCase{"NumbersOutOfRange",
+                  "#EXT-X-MEDIA-SEQUENCE:99999999999999999999\n#EXTINF:1e50,\n"
+                  "#EXT-X-BYTERANGE:99999999999999999999@5\na.ts\n",
+                  "version=- target=- sequence=-\nseq=0 dur=inf title=\"\" path=\"a.ts\" range=-@5\n"},
+        MediaCase{"SequenceCounterStopsAtTheTopOfTheRange",
+                  "#EXT-X-MEDIA-SEQUENCE:9223372036854775807\n#EXTINF:1,\na.ts\n#EXTINF:1,\nb.ts\n",
+                  "version=- target=- sequence=9223372036854775807\n"
+                  "seq=9223372036854775807 dur=1 title=\"\" path=\"a.ts\"\n"
+                  "seq=9223372036854775807 dur=1 title=\"\" path=\"b.ts\"\n"},
+        MediaCase{"CrLfAndCrOnlyLineEndsReadLikeLf",
+                  "#EXTM3U\r\n#EXT-X-TARGETDURATION:6\r\n#EXTINF:5,t\r\na.ts\r\n#EXTINF:6,\rb.ts\r",
+                  "version=- target=6 sequence=-\n"
+                  "seq=0 dur=5 title=\"t\" path=\"a.ts\"\nseq=1 dur=6 title=\"\" path=\"b.ts\"\n"},
+        MediaCase{"NulBytesAndInvalidUtf8PassThrough",
+                  "#EXTINF:5,a\0b\xFF\n\xC3(x.ts\n"s,
+                  "version=- target=- sequence=-\nseq=0 dur=5 title=\"a\0b\xFF\" path=\"\xC3(x.ts\"\n"s},
+        MediaCase{"EmptyDocument", "", "version=- target=- sequence=-\nerror emptyMediaplaylist\n"}),
+    [](const testing::TestParamInfo<MediaCase>& info) { return std::string(info.param.name); });
+
+TEST(MediaParser, AFurtherUriLineAppendsTheSameSegmentAgain) {
+    const auto playlist =
+        M3U8ManifestBuilder().parseMediaPlaylistFromString("#EXTINF:5,\na.ts\nb.ts\n", nullptr);
+    ASSERT_EQ(playlist->getSegmentCount(), 2);
+    EXPECT_EQ(playlist->getSegment(0), playlist->getSegment(1));
+    EXPECT_EQ(playlist->getSegment(1)->path, "b.ts");
+    EXPECT_EQ(playlist->getSegment(1)->sequence, 1);
+}
+
+TEST(MediaParser, SegmentsReferToTheirPlaylistAndCallbacksFollowFileOrder) {
+    auto playlist = std::make_shared<M3U8MediaPlaylist>();
+    std::vector<std::string> seen;
+    M3U8ManifestBuilder().parseMediaPlaylistFromString(
+        "#EXTINF:1,\na.ts\n#EXTINF:2,\nb.ts\n", playlist,
+        [&](const std::shared_ptr<M3U8MediaSegment>& segment) {
+            seen.push_back(*segment->path);
+            EXPECT_EQ(segment->getMediaPlaylist(), playlist);
+            EXPECT_EQ(playlist->segments.back(), segment);
+        });
+    EXPECT_EQ(seen, (std::vector<std::string>{"a.ts", "b.ts"}));
+}
+
+TEST(MediaParser, ParsingTwiceIntoOnePlaylistAppendsAndOverwritesOnlyTheTagsMet) {
+    auto playlist = std::make_shared<M3U8MediaPlaylist>();
+    M3U8ManifestBuilder builder;
+    builder.parseMediaPlaylistFromString("#EXT-X-VERSION:4\n#EXTINF:2.5,\na.ts\n", playlist);
+    builder.parseMediaPlaylistFromString("#EXT-X-TARGETDURATION:4\n#EXTINF:4,\nb.ts\n", playlist);
+    EXPECT_EQ(test::describe(*playlist),
+              "version=4 target=4 sequence=-\n"
+              "seq=0 dur=2.5 title=\"\" path=\"a.ts\"\nseq=0 dur=4 title=\"\" path=\"b.ts\"\n");
+    EXPECT_FLOAT_EQ(playlist->duration(), 6.5f);
+}
+
+TEST(MediaParser, SegmentsOutliveTheirPlaylistAndParser) {
+    std::shared_ptr<M3U8MediaSegment> kept;
+    {
+        const auto playlist = M3U8ManifestBuilder().parseMediaPlaylistFromString(
+            "#EXTINF:1,\na.ts\n#EXTINF:2,\nb.ts\n#EXTINF:3,one that does not fit the short-string buffer\nc.ts\n",
+            nullptr);
+        kept = playlist->getSegment(2);
+    }
+    EXPECT_EQ(kept->title, "one that does not fit the short-string buffer");
+    EXPECT_EQ(kept->getMediaPlaylist(), nullptr);
+}
+
+TEST(MediaParser, ManySegmentsKeepTheirOrderAcrossAllocationBlocks) {
+    std::string text = "#EXT-X-MEDIA-SEQUENCE:7\n";
+    for (int i = 0; i < 5000; ++i) text += "#EXTINF:2,\ns" + std::to_string(i) + ".ts\n";
+    const auto playlist = M3U8ManifestBuilder().parseMediaPlaylistFromString(text, nullptr);
+    ASSERT_EQ(playlist->getSegmentCount(), 5000);
+    for (int i = 0; i < 5000; i += 997) {
+        EXPECT_EQ(playlist->getSegment(i)->path, "s" + std::to_string(i) + ".ts");
+        EXPECT_EQ(playlist->getSegment(i)->sequence, 7 + i);
+    }
+    EXPECT_FLOAT_EQ(playlist->duration(), 10000.0f);
+}
+
+}  // namespace
+}  // namespace zuvo
