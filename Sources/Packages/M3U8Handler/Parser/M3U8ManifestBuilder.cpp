@@ -332,6 +332,38 @@ std::shared_ptr<M3U8MediaPlaylist> M3U8ManifestBuilder::parseMediaPlaylistFromFi
     return parseMediaPlaylist(*reader, std::move(mediaPlaylist), onMediaSegment);
 }
 
+std::shared_ptr<M3U8MasterPlaylist> M3U8ManifestBuilder::parseMasterPlaylistFromURL(
+    const Url& url, const OnMediaPlaylist& onMediaPlaylist) const {
+    const auto reader = M3U8ReaderBuilder::shared().createReader(M3U8ReaderBuilder::ReaderType::http(url));
+    return parseMasterPlaylist(*reader, onMediaPlaylist);
+}
+
+std::shared_ptr<M3U8MediaPlaylist> M3U8ManifestBuilder::parseMediaPlaylistFromURL(
+    const Url& url, std::shared_ptr<M3U8MediaPlaylist> mediaPlaylist,
+    const OnMediaSegment& onMediaSegment) const {
+    const auto reader = M3U8ReaderBuilder::shared().createReader(M3U8ReaderBuilder::ReaderType::http(url));
+    return parseMediaPlaylist(*reader, std::move(mediaPlaylist), onMediaSegment);
+}
+
+std::shared_ptr<M3U8MasterPlaylist> M3U8ManifestBuilder::parse(const Url& url,
+                                                               const OnMediaPlaylist& onMediaPlaylist,
+                                                               const OnMediaSegment& onMediaSegment) const {
+    auto master = parseMasterPlaylistFromURL(url, onMediaPlaylist);
+    for (const auto& variant : master->playlists) {
+        if (!variant->path) continue;
+        const std::string& path = *variant->path;
+        std::optional<Url> variantUrl;
+        if (startsWith(path, "http") || startsWith(path, "file")) {
+            variantUrl = Url::fromString(path);
+            if (!variantUrl) continue;
+        } else {
+            variantUrl = url.deletingLastPathComponent().appendingPathComponent(path);
+        }
+        parseMediaPlaylistFromURL(*variantUrl, variant, onMediaSegment);
+    }
+    return master;
+}
+
 // The text is split at every LF that does not end a CR LF pair, then each piece at every CR LF
 // pair, empty parts dropped either way; within a piece of two or more parts, the part after
 // one that holds "#EXTINF:" gets `baseUrl` in front (no separator). A part holding "#EXTINF:"

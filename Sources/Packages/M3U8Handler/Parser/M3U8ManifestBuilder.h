@@ -11,6 +11,8 @@
 #include "Packages/M3U8Handler/Model/M3U8MasterPlaylist.h"
 #include "Packages/M3U8Handler/Model/M3U8MediaPlaylist.h"
 #include "Packages/M3U8Handler/Readers/M3U8BufferedReader.h"
+#include "Platform/Net/SessionConfiguration.h"
+#include "Platform/Url/Url.h"
 
 namespace zuvo {
 
@@ -24,11 +26,17 @@ public:
     /// Called for each segment right after it is appended to the playlist's `segments`.
     using OnMediaSegment = std::function<void(const std::shared_ptr<M3U8MediaSegment>&)>;
 
+    /// Free for the caller; no operation reads it.
+    std::optional<net::SessionConfiguration> configuration;
+
     /// Parses a master playlist held in memory. The text is read in place, not copied.
     std::shared_ptr<M3U8MasterPlaylist> parseMasterPlaylistFromString(
         std::string_view string, const OnMediaPlaylist& onMediaPlaylist = {}) const;
     std::shared_ptr<M3U8MasterPlaylist> parseMasterPlaylistFromFile(
         const std::string& path, const OnMediaPlaylist& onMediaPlaylist = {}) const;
+    /// Fetches and parses a master playlist; waits for the transfer.
+    std::shared_ptr<M3U8MasterPlaylist> parseMasterPlaylistFromURL(
+        const Url& url, const OnMediaPlaylist& onMediaPlaylist = {}) const;
 
     /// Fills `mediaPlaylist` (a new one when null) from a media playlist held in memory: fields
     /// are overwritten only by the tags met, segments and errors are appended.
@@ -38,6 +46,16 @@ public:
     std::shared_ptr<M3U8MediaPlaylist> parseMediaPlaylistFromFile(
         const std::string& path, std::shared_ptr<M3U8MediaPlaylist> mediaPlaylist,
         const OnMediaSegment& onMediaSegment = {}) const;
+    std::shared_ptr<M3U8MediaPlaylist> parseMediaPlaylistFromURL(
+        const Url& url, std::shared_ptr<M3U8MediaPlaylist> mediaPlaylist,
+        const OnMediaSegment& onMediaSegment = {}) const;
+
+    /// The whole presentation: the master at `url`, then each variant that has a path, fetched
+    /// one after another into the variant objects of the master. A path that begins with "http"
+    /// or "file" is read as a URL (the variant is skipped when it is none); any other path is
+    /// appended as a path component to `url` without its last one.
+    std::shared_ptr<M3U8MasterPlaylist> parse(const Url& url, const OnMediaPlaylist& onMediaPlaylist = {},
+                                              const OnMediaSegment& onMediaSegment = {}) const;
 
     /// Reads a master playlist from `reader` to its end, then closes it.
     std::shared_ptr<M3U8MasterPlaylist> parseMasterPlaylist(

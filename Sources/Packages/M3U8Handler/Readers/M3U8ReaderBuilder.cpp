@@ -2,6 +2,7 @@
 
 #include "Packages/M3U8Handler/Readers/M3U8FileBufferedReader.h"
 #include "Packages/M3U8Handler/Readers/M3U8StringBufferedReader.h"
+#include "Packages/M3U8Handler/Readers/M3U8URLBufferedReader.h"
 
 namespace zuvo {
 
@@ -14,7 +15,10 @@ std::shared_ptr<M3U8BufferedReader> M3U8ReaderBuilder::createReader(ReaderType t
     if (type.is<ReaderType::String>()) {
         return std::make_shared<M3U8StringBufferedReader>(std::move(type.get<ReaderType::String>().value));
     }
-    return std::make_shared<M3U8FileBufferedReader>(std::move(type.get<ReaderType::File>().path));
+    if (type.is<ReaderType::File>()) {
+        return std::make_shared<M3U8FileBufferedReader>(std::move(type.get<ReaderType::File>().path));
+    }
+    return std::make_shared<M3U8URLBufferedReader>(std::move(type.get<ReaderType::Http>().url));
 }
 
 }  // namespace zuvo

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "Packages/M3U8Handler/Readers/M3U8BufferedReader.h"
+#include "Platform/Url/Url.h"
 
 namespace zuvo {
 
@@ -24,8 +25,15 @@ public:
             friend bool operator==(const File&, const File&) = default;
         };
 
+        /// A document to fetch.
+        struct Http {
+            Url url;
+            friend bool operator==(const Http&, const Http&) = default;
+        };
+
         static ReaderType string(std::string value) { return ReaderType(String{std::move(value)}); }
         static ReaderType file(std::string path) { return ReaderType(File{std::move(path)}); }
+        static ReaderType http(Url url) { return ReaderType(Http{std::move(url)}); }
 
         template <class Case>
         bool is() const { return std::holds_alternative<Case>(storage_); }
@@ -37,7 +45,7 @@ public:
         friend bool operator==(const ReaderType&, const ReaderType&) = default;
 
     private:
-        using Storage = std::variant<String, File>;
+        using Storage = std::variant<String, File, Http>;
         explicit ReaderType(Storage storage) : storage_(std::move(storage)) {}
         Storage storage_;
     };
