@@ -87,6 +87,27 @@ TEST(ValueSubjectTests, SubscriberCancelledDuringDeliveryReceivesNothingMore) {
     EXPECT_TRUE(seenBySecond.empty());
 }
 
+TEST(ValueSubjectTests, ReceiversMaySubscribeAndSendDuringADelivery) {
+    ValueSubject<int> subject(0);
+    std::vector<std::string> log;
+    std::vector<AnyCancellable> late;
+    auto first = subject.wrappedValue().dropFirst().sink([&](int v) {
+        log.push_back("first" + std::to_string(v));
+        if (v == 1) {
+            // Subscribing many at once moves storage; the running receiver must not notice.
+            for (int i = 0; i < 20; ++i) {
+                late.push_back(subject.wrappedValue().sink([&, i](int w) {
+                    if (i == 0) log.push_back("late" + std::to_string(w));
+                }));
+            }
+            subject.send(2);  // nested send: delivered at once
+        }
+    });
+    auto second = subject.wrappedValue().dropFirst().sink([&](int v) { log.push_back("second" + std::to_string(v)); });
+    subject.send(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first1", "late1", "first2", "second2", "late2", "second1"}));
+}
+
 TEST(ValueTests, ConstantNeverChangesAndComparesWithPlainValues) {
     auto five = Value<int>::constant(5);
     EXPECT_EQ(five.value(), 5);

@@ -3,13 +3,12 @@
 #include "Packages/ZuvoFoundation/Combine/AnyPublisher.h"
 #include "Packages/ZuvoFoundation/Combine/SubscriberList.h"
 
-#include <mutex>
-
 namespace zuvo {
 
 /// Holds a current value. `send` replaces it and delivers it synchronously to every
 /// subscriber, on the sending thread, before returning; it never compares. A new subscriber
 /// receives the current value during the subscription call, then every later send.
+/// It takes no locks: use a subject from one thread at a time.
 template <class T>
 class CurrentValueSubject : public std::enable_shared_from_this<CurrentValueSubject<T>> {
 public:
@@ -20,42 +19,32 @@ public:
         return std::make_shared<CurrentValueSubject>(std::move(initial));
     }
 
-    T value() const {
-        std::lock_guard lock(mutex_);
-        return value_;
-    }
+    const T& value() const { return value_; }
 
     void send(const T& value) {
-        {
-            std::lock_guard lock(mutex_);
-            if (completed_) return;
-            value_ = value;
-        }
-        list_->deliver(value);
+        if (completed_) return;
+        // Deliver a copy: a receiver may send again, replacing `value_` mid-delivery.
+        T delivered = value;
+        value_ = delivered;
+        list_->deliver(delivered);
     }
 
     void sendCompletion() {
-        {
-            std::lock_guard lock(mutex_);
-            if (completed_) return;
-            completed_ = true;
-        }
+        if (completed_) return;
+        completed_ = true;
         list_->finish();
     }
 
     AnyCancellable subscribe(Subscriber<T> subscriber) {
-        std::optional<T> current;
-        {
-            std::lock_guard lock(mutex_);
-            if (!completed_) current = value_;
-        }
-        if (!current) {
+        if (completed_) {
             subscriber.sendFinished();
             return AnyCancellable();
         }
-        auto slot = list_->add(subscriber);
-        auto handle = list_->handle(slot);
-        if (slot->active) subscriber.sendValue(*current);
+        auto id = list_->add(std::move(subscriber));
+        auto handle = list_->handle(id);
+        // Deliver a copy: the receiver may send a new value while it handles this one.
+        T current = value_;
+        list_->deliverTo(id, current);
         return handle;
     }
 
@@ -66,7 +55,6 @@ public:
     }
 
 private:
-    mutable std::mutex mutex_;
     T value_;
     bool completed_ = false;
     std::shared_ptr<detail::SubscriberList<T>> list_ = std::make_shared<detail::SubscriberList<T>>();

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "Packages/ZuvoFoundation/Combine/AnyPublisher.h"
-#include "Packages/ZuvoFoundation/Combine/SubscriberList.h"
 
+#include <atomic>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace zuvo {
 
 /// A single-result publisher whose work starts when it is made, not when it is subscribed.
 /// Every subscriber receives the one result (at once, if it is already there), then the
-/// completion. The first fulfilment wins; later ones are ignored.
+/// completion. The first fulfilment wins; later ones are ignored. Unlike the subjects, a
+/// future may be fulfilled on any thread: the result is delivered on the fulfilling thread
+/// (or on the subscribing thread when it is already there).
 template <class T>
 class Future {
 public:
@@ -23,32 +26,46 @@ public:
     }
 
 private:
-    struct State : std::enable_shared_from_this<State> {
+    struct Entry {
+        explicit Entry(Subscriber<T> subscriber) : subscriber(std::move(subscriber)) {}
+        Subscriber<T> subscriber;
+        std::atomic<bool> active{true};
+    };
+
+    struct State {
         void fulfil(T value) {
+            std::vector<std::shared_ptr<Entry>> waiting;
             {
                 std::lock_guard lock(mutex);
                 if (result) return;
                 result = std::move(value);
+                waiting.swap(entries);
             }
-            list->deliver(*result);
-            list->finish();
+            for (auto& entry : waiting) deliver(*entry);
         }
 
         AnyCancellable attach(Subscriber<T> subscriber) {
-            std::unique_lock lock(mutex);
-            if (result) {
-                lock.unlock();
-                subscriber.sendValue(*result);
-                subscriber.sendFinished();
-                return AnyCancellable();
+            auto entry = std::make_shared<Entry>(std::move(subscriber));
+            {
+                std::lock_guard lock(mutex);
+                if (!result) {
+                    entries.push_back(entry);
+                    return AnyCancellable([entry] { entry->active = false; });
+                }
             }
-            auto slot = list->add(std::move(subscriber));
-            return list->handle(slot);
+            deliver(*entry);
+            return AnyCancellable();
+        }
+
+        void deliver(Entry& entry) {
+            if (!entry.active) return;
+            entry.subscriber.sendValue(*result);
+            if (entry.active) entry.subscriber.sendFinished();
         }
 
         std::mutex mutex;
         std::optional<T> result;
-        std::shared_ptr<detail::SubscriberList<T>> list = std::make_shared<detail::SubscriberList<T>>();
+        std::vector<std::shared_ptr<Entry>> entries;
     };
 };
 

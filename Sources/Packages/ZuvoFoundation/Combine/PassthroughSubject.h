@@ -3,11 +3,10 @@
 #include "Packages/ZuvoFoundation/Combine/AnyPublisher.h"
 #include "Packages/ZuvoFoundation/Combine/SubscriberList.h"
 
-#include <atomic>
-
 namespace zuvo {
 
 /// Stores nothing: `send` delivers synchronously to the subscribers present at that moment.
+/// It takes no locks: use a subject from one thread at a time.
 template <class T>
 class PassthroughSubject : public std::enable_shared_from_this<PassthroughSubject<T>> {
 public:
@@ -16,15 +15,17 @@ public:
     static std::shared_ptr<PassthroughSubject> create() { return std::make_shared<PassthroughSubject>(); }
 
     void send(const T& value) {
-        if (!completed_.load()) list_->deliver(value);
+        if (!completed_) list_->deliver(value);
     }
 
     void sendCompletion() {
-        if (!completed_.exchange(true)) list_->finish();
+        if (completed_) return;
+        completed_ = true;
+        list_->finish();
     }
 
     AnyCancellable subscribe(Subscriber<T> subscriber) {
-        if (completed_.load()) {
+        if (completed_) {
             subscriber.sendFinished();
             return AnyCancellable();
         }
@@ -37,7 +38,7 @@ public:
     }
 
 private:
-    std::atomic<bool> completed_{false};
+    bool completed_ = false;
     std::shared_ptr<detail::SubscriberList<T>> list_ = std::make_shared<detail::SubscriberList<T>>();
 };
 

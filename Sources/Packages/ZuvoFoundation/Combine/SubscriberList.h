@@ -3,80 +3,125 @@
 #include "Packages/ZuvoFoundation/Combine/AnyCancellable.h"
 #include "Packages/ZuvoFoundation/Combine/Subscriber.h"
 
+#include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace zuvo::detail {
 
-/// The subscribers of a subject, in subscription order. Delivery runs on the sender's
-/// thread, outside the lock, over a snapshot: a subscriber added during a delivery waits for
-/// the next one, a subscriber cancelled during a delivery receives nothing more.
+/// The subscribers of a subject, in subscription order. Like the subjects built on it, it
+/// takes no locks: a subject and its subscriptions are used by one thread at a time (the
+/// kit's subjects live on the main queue; other threads hand their values over first).
+///
+/// Delivery is re-entrant: a subscriber added during a delivery waits for the next one; a
+/// subscriber cancelled during a delivery receives nothing more; a send from inside a
+/// receiver delivers at once (nested).
 template <class T>
 class SubscriberList : public std::enable_shared_from_this<SubscriberList<T>> {
 public:
-    struct Slot {
-        Subscriber<T> subscriber;
-        bool active = true;
-    };
+    using SlotId = std::uint64_t;
 
-    std::shared_ptr<Slot> add(Subscriber<T> subscriber) {
-        auto slot = std::make_shared<Slot>(Slot{std::move(subscriber)});
-        std::lock_guard lock(mutex_);
-        slots_.push_back(slot);
-        return slot;
+    SlotId add(Subscriber<T> subscriber) {
+        (depth_ > 0 ? pending_ : slots_).push_back(Slot{std::move(subscriber), nextId_, true});
+        return nextId_++;
     }
 
-    AnyCancellable handle(std::shared_ptr<Slot> slot) {
+    AnyCancellable handle(SlotId id) {
         std::weak_ptr<SubscriberList> weakList = this->shared_from_this();
-        std::weak_ptr<Slot> weakSlot = slot;
-        return AnyCancellable([weakList, weakSlot] {
-            if (auto list = weakList.lock()) list->remove(weakSlot.lock());
+        return AnyCancellable([weakList, id] {
+            if (auto list = weakList.lock()) list->remove(id);
         });
     }
 
+    /// Delivers to one subscriber (the current value for a new subscription).
+    void deliverTo(SlotId id, const T& value) {
+        Slot* slot = find(id);
+        if (!slot || !slot->active) return;
+        // Run a copy: the slot may move when this receiver subscribes more.
+        auto receive = slot->subscriber.receive;
+        ++depth_;
+        if (receive) receive(value);
+        leave();
+    }
+
     void deliver(const T& value) {
-        for (auto& slot : snapshot()) {
-            if (isActive(*slot)) slot->subscriber.sendValue(value);
+        ++depth_;
+        // Subscribers a receiver adds during this delivery wait for the next one.
+        const std::size_t count = slots_.size();
+        const std::size_t pendingCount = pending_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (slots_[i].active) slots_[i].subscriber.sendValue(value);
         }
+        // Subscribers added by an outer delivery still in progress must not miss this value.
+        for (std::size_t i = 0; i < pendingCount && i < pending_.size(); ++i) {
+            if (!pending_[i].active) continue;
+            auto receive = pending_[i].subscriber.receive;  // `pending_` may grow meanwhile
+            if (receive) receive(value);
+        }
+        leave();
     }
 
     void finish() {
-        std::vector<std::shared_ptr<Slot>> slots;
-        {
-            std::lock_guard lock(mutex_);
-            slots.swap(slots_);
+        ++depth_;
+        const std::size_t count = slots_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!slots_[i].active) continue;
+            slots_[i].active = false;
+            auto finished = slots_[i].subscriber.finished;
+            if (finished) finished();
         }
-        for (auto& slot : slots) {
-            if (isActive(*slot)) slot->subscriber.sendFinished();
-        }
+        sweepNeeded_ = true;
+        leave();
     }
 
-    bool empty() const {
-        std::lock_guard lock(mutex_);
-        return slots_.empty();
-    }
+    bool empty() const { return slots_.empty(); }
 
 private:
-    std::vector<std::shared_ptr<Slot>> snapshot() const {
-        std::lock_guard lock(mutex_);
-        return slots_;
+    struct Slot {
+        Subscriber<T> subscriber;
+        SlotId id;
+        bool active;
+    };
+
+    Slot* find(SlotId id) {
+        for (auto* list : {&slots_, &pending_}) {
+            for (auto& slot : *list) {
+                if (slot.id == id) return &slot;
+            }
+        }
+        return nullptr;
     }
 
-    bool isActive(const Slot& slot) const {
-        std::lock_guard lock(mutex_);
-        return slot.active;
+    void remove(SlotId id) {
+        if (Slot* slot = find(id)) {
+            slot->active = false;
+            sweepNeeded_ = true;
+        }
+        if (depth_ == 0) sweep();
     }
 
-    void remove(const std::shared_ptr<Slot>& slot) {
-        if (!slot) return;
-        std::lock_guard lock(mutex_);
-        slot->active = false;
-        std::erase(slots_, slot);
+    void leave() {
+        if (--depth_ > 0) return;
+        if (!pending_.empty()) {
+            for (auto& slot : pending_) slots_.push_back(std::move(slot));
+            pending_.clear();
+        }
+        if (sweepNeeded_) sweep();
     }
 
-    mutable std::mutex mutex_;
-    std::vector<std::shared_ptr<Slot>> slots_;
+    // Slots are erased only outside deliveries, so a delivery's indices stay valid.
+    void sweep() {
+        std::erase_if(slots_, [](const Slot& slot) { return !slot.active; });
+        sweepNeeded_ = false;
+    }
+
+    // Subscribers added during a delivery wait in `pending_`, so `slots_` never moves while
+    // one of its receivers runs.
+    std::vector<Slot> slots_;
+    std::vector<Slot> pending_;
+    SlotId nextId_ = 0;
+    int depth_ = 0;
+    bool sweepNeeded_ = false;
 };
 
 }  // namespace zuvo::detail

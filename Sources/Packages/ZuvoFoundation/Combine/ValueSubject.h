@@ -10,7 +10,8 @@ namespace zuvo {
 
 /// Owner side of a `Value<T>`, used as the storage of an observable property: the owner keeps
 /// it as `_name` and exposes `wrappedValue()` as `name`. Copies share one subject (it is a
-/// reference type).
+/// reference type). Like every subject it takes no locks: sends, subscriptions and reads of
+/// one subject happen on one thread at a time (for the kit's state, the main queue).
 template <class T>
 class ValueSubject {
 public:

@@ -1,0 +1,59 @@
+// A send on a ValueSubject reaching 1 and 8 subscribers, against a plain loop over
+// std::function callbacks doing the same work.
+#include "Packages/ZuvoFoundation/Combine/ValueSubject.h"
+#include "RatioReporter.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+void ValueSubjectSend(benchmark::State& state) {
+    zuvo::ValueSubject<long> subject(0);
+    long sum = 0;
+    std::vector<zuvo::AnyCancellable> handles;
+    for (long i = 0; i < state.range(0); ++i) handles.push_back(subject.wrappedValue().sink([&](long v) {
+        sum = v;
+        benchmark::DoNotOptimize(sum);
+    }));
+    long next = 1;
+    for (auto _ : state) {
+        subject.send(next++);
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+// Built out of line so the compiler cannot see through the callbacks.
+[[gnu::noipa]] std::vector<std::function<void(const long&)>> makeCallbacks(long count, long& sum) {
+    std::vector<std::function<void(const long&)>> callbacks;
+    for (long i = 0; i < count; ++i) callbacks.emplace_back([&sum](const long& v) {
+        sum = v;
+        benchmark::DoNotOptimize(sum);
+    });
+    return callbacks;
+}
+
+void CallbackLoop(benchmark::State& state) {
+    long sum = 0;
+    auto callbacks = makeCallbacks(state.range(0), sum);
+    long next = 1;
+    for (auto _ : state) {
+        long value = next++;
+        for (auto& callback : callbacks) callback(value);
+        benchmark::ClobberMemory();
+    }
+    state.counters["callbacks"] = static_cast<double>(callbacks.size());
+}
+
+BENCHMARK(ValueSubjectSend)->Arg(1)->Arg(8);
+BENCHMARK(CallbackLoop)->Arg(1)->Arg(8);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return zuvo::bench::runWithRatios(argc, argv, {
+        {"ValueSubject send / callback loop, 1 subscriber", "ValueSubjectSend/1", "CallbackLoop/1"},
+        {"ValueSubject send / callback loop, 8 subscribers", "ValueSubjectSend/8", "CallbackLoop/8"},
+    });
+}
