@@ -1,0 +1,77 @@
+#include "Platform/UI/Text/Font.h"
+
+#include "Platform/UI/Text/TextLayout.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <set>
+
+namespace zuvo::ui {
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+struct Style {
+    const char* suffix;
+    Font::Weight weight;
+    bool italic;
+};
+constexpr Style kStyles[] = {
+    {"ThinItalic", Font::thin, true},     {"Thin", Font::thin, false},
+    {"LightItalic", Font::light, true},   {"Light", Font::light, false},
+    {"MediumItalic", Font::medium, true}, {"Medium", Font::medium, false},
+    {"SemiboldItalic", Font::semibold, true}, {"Semibold", Font::semibold, false},
+    {"BoldItalic", Font::bold, true},     {"Bold", Font::bold, false},
+    {"BlackItalic", Font::black, true},   {"Black", Font::black, false},
+    {"Italic", Font::regular, true},      {"Regular", Font::regular, false},
+};
+
+}  // namespace
+
+bool Font::familyExists(std::string_view family) {
+    static std::once_flag once;
+    static std::set<std::string> families;
+    std::call_once(once, [] {
+        for (const auto& name : text::installedFamilies()) families.insert(lower(name));
+    });
+    return families.count(lower(family)) > 0;
+}
+
+std::optional<Font> Font::named(std::string_view name, Length size) {
+    if (familyExists(name)) return Font(std::string(name), size, regular, false);
+    auto dash = name.rfind('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    std::string_view family = name.substr(0, dash), style = name.substr(dash + 1);
+    if (!familyExists(family)) return std::nullopt;
+    for (const auto& s : kStyles)
+        if (lower(style) == lower(s.suffix)) return Font(std::string(family), size, s.weight, s.italic);
+    return std::nullopt;
+}
+
+Font Font::systemFont(Length size, Weight weight) { return Font("sans-serif", size, weight, false); }
+
+Font Font::withSize(Length size) const { return Font(family_, size, weight_, italic_); }
+
+std::string Font::pangoDescription() const {
+    std::string d = family_ + ",";
+    if (italic_) d += " Italic";
+    switch (weight_) {
+    case thin: d += " Thin"; break;
+    case light: d += " Light"; break;
+    case medium: d += " Medium"; break;
+    case semibold: d += " Semi-Bold"; break;
+    case bold: d += " Bold"; break;
+    case black: d += " Heavy"; break;
+    case regular: break;
+    }
+    // Sizes are in points with the context at 72 dpi, so a point is a pixel of user space.
+    d += " " + std::to_string(size_) + "px";
+    return d;
+}
+
+}  // namespace zuvo::ui

@@ -1,0 +1,111 @@
+#include "Platform/UI/VideoLayer.h"
+
+#include "Platform/UI/SceneRevision.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace zuvo::ui {
+
+VideoFrame::VideoFrame(int width, int height)
+    : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height)) {
+    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_.data()), CAIRO_FORMAT_RGB24,
+                                                   width, height, width * 4);
+}
+
+VideoFrame::~VideoFrame() { cairo_surface_destroy(surface_); }
+
+void VideoFrame::fill(const std::uint8_t* rgba, int stride, std::uint64_t serial) {
+    serial_ = serial;
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* src = rgba + std::size_t(y) * std::size_t(stride);
+        std::uint32_t* dst = pixels_.data() + std::size_t(y) * std::size_t(width_);
+        for (int x = 0; x < width_; ++x, src += 4)
+            dst[x] = 0xFF000000u | (std::uint32_t(src[0]) << 16) | (std::uint32_t(src[1]) << 8) | src[2];
+    }
+    cairo_surface_mark_dirty(surface_);
+}
+
+std::shared_ptr<VideoLayer> VideoLayer::create() { return std::make_shared<VideoLayer>(); }
+
+void VideoLayer::setVideoFrame(int width, int height, int stride, const std::uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba || stride < width * 4) return;
+    std::shared_ptr<VideoFrame> frame;
+    {
+        std::lock_guard lock(mutex_);
+        // Reuse the previous buffer when the renderer no longer holds it.
+        if (spare_ && spare_.use_count() == 1 && spare_->width() == width && spare_->height() == height)
+            frame = std::move(spare_);
+        spare_.reset();
+    }
+    if (!frame) frame = std::make_shared<VideoFrame>(width, height);
+    std::uint64_t serial = serial_.load() + 1;
+    frame->fill(rgba, stride, serial);
+    {
+        std::lock_guard lock(mutex_);
+        spare_ = std::move(current_);
+        current_ = std::move(frame);
+        serial_.store(serial);
+    }
+    notify(serial);
+}
+
+void VideoLayer::clearVideoFrame() {
+    std::uint64_t serial;
+    {
+        std::lock_guard lock(mutex_);
+        current_.reset();
+        serial = serial_.fetch_add(1) + 1;
+    }
+    notify(serial);
+}
+
+std::shared_ptr<const VideoFrame> VideoLayer::currentFrame() const {
+    std::lock_guard lock(mutex_);
+    return current_;
+}
+
+AnyCancellable VideoLayer::observeFrames(std::function<void(std::uint64_t)> observer) {
+    std::lock_guard lock(*observersMutex_);
+    int id = nextObserver_++;
+    observers_->push_back({id, std::move(observer)});
+    std::weak_ptr<std::vector<Observer>> weakList = observers_;
+    std::weak_ptr<std::mutex> weakMutex = observersMutex_;
+    return AnyCancellable([weakList, weakMutex, id] {
+        auto list = weakList.lock();
+        auto mutex = weakMutex.lock();
+        if (!list || !mutex) return;
+        std::lock_guard lock(*mutex);
+        std::erase_if(*list, [id](const Observer& o) { return o.id == id; });
+    });
+}
+
+void VideoLayer::notify(std::uint64_t serial) {
+    std::vector<Observer> observers;
+    {
+        std::lock_guard lock(*observersMutex_);
+        observers = *observers_;
+    }
+    for (auto& o : observers)
+        if (o.fn) o.fn(serial);
+}
+
+void VideoLayer::setVideoGravity(VideoGravity gravity) {
+    gravity_ = gravity;
+    markSceneChanged();
+}
+
+Rect VideoLayer::videoRect() const {
+    auto frame = currentFrame();
+    if (!frame) return {};
+    Rect b = bounds();
+    if (gravity_ == VideoGravity::resize) return b;
+    double fx = b.width() / frame->width(), fy = b.height() / frame->height();
+    double f = gravity_ == VideoGravity::resizeAspect ? std::min(fx, fy) : std::max(fx, fy);
+    double w = frame->width() * f, h = frame->height() * f;
+    return {b.midX() - w / 2, b.midY() - h / 2, w, h};
+}
+
+}  // namespace zuvo::ui

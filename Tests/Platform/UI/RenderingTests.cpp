@@ -1,0 +1,228 @@
+#include "Platform/UI/Controls/ImageView.h"
+#include "Platform/UI/Controls/Label.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/GraphicsImageRenderer.h"
+#include "Platform/UI/Render/Renderer.h"
+#include "Platform/UI/Text/TextLayout.h"
+#include "Platform/UI/VideoLayer.h"
+#include "Platform/UI/Window.h"
+#include "Support/VirtualTimeTest.h"
+
+#include <cairo.h>
+
+#include <filesystem>
+
+namespace zuvo::ui {
+namespace {
+
+std::string outputPath(const std::string& name) {
+    std::filesystem::create_directories(ZUVO_TEST_OUTPUT_DIR);
+    return std::string(ZUVO_TEST_OUTPUT_DIR) + "/" + name + ".png";
+}
+
+void expectColor(const Bitmap& b, int x, int y, Color want, double tolerance = 0.02) {
+    Color c = b.pixel(x, y);
+    EXPECT_NEAR(c.red, want.red, tolerance) << "red at " << x << "," << y;
+    EXPECT_NEAR(c.green, want.green, tolerance) << "green at " << x << "," << y;
+    EXPECT_NEAR(c.blue, want.blue, tolerance) << "blue at " << x << "," << y;
+    EXPECT_NEAR(c.alpha, want.alpha, tolerance) << "alpha at " << x << "," << y;
+}
+
+struct GradientView : View {
+    void draw(GraphicsContext& context, const Rect& rect) override {
+        context.drawLinearGradient({{Color::rgba(1, 0, 0), Color::rgba(0, 0, 1)}, {0, 1}}, {0, 0}, {0, rect.height()});
+    }
+};
+
+class RenderingTests : public test::VirtualTimeTest {};
+
+TEST_F(RenderingTests, LinearGradientRunsFromTopToBottom) {
+    auto window = Window::create({50, 100});
+    auto gradient = std::make_shared<GradientView>();
+    gradient->setFrame({0, 0, 50, 100});
+    window->addSubview(gradient);
+    Renderer renderer(1);
+    const Bitmap& out = renderer.render(*window);
+    ASSERT_TRUE(out.writePng(outputPath("gradient")));
+    expectColor(out, 25, 0, Color::rgba(0.995, 0, 0.005), 0.02);
+    expectColor(out, 25, 99, Color::rgba(0.005, 0, 0.995), 0.02);
+    expectColor(out, 25, 50, Color::rgba(0.5, 0, 0.5), 0.02);
+}
+
+TEST_F(RenderingTests, GradientWithoutExtensionLeavesTheRestClear) {
+    auto image = GraphicsImageRenderer({20, 20}, 1).image([](GraphicsContext& c) {
+        c.drawLinearGradient({{Color::white(1), Color::white(1)}, {0, 1}}, {0, 5}, {0, 10});
+    });
+    cairo_surface_t* s = image->surface();
+    ASSERT_NE(s, nullptr);
+    auto alphaAt = [s](int x, int y) {
+        cairo_surface_flush(s);
+        auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+        return row[x * 4 + 3];
+    };
+    EXPECT_EQ(alphaAt(10, 2), 0);
+    EXPECT_EQ(alphaAt(10, 7), 255);
+    EXPECT_EQ(alphaAt(10, 15), 0);
+}
+
+TEST_F(RenderingTests, LabelDrawsRobotoTextInsideItsFrameOnly) {
+    auto font = Font::named("Roboto", 24);
+    ASSERT_TRUE(font.has_value());
+    EXPECT_EQ(text::resolvedFamily(*font), "Roboto");
+    EXPECT_FALSE(Font::named("No Such Family Anywhere", 12).has_value());
+    EXPECT_TRUE(Font::named("Roboto-Medium", 12).has_value());
+
+    auto window = Window::create({200, 60});
+    auto label = Label::create("Zuvo 12:34");
+    label->setFont(*font);
+    label->setTextColor(Color::white(1));
+    label->setFrame({20, 10, 160, 40});
+    window->addSubview(label);
+    Renderer renderer(2);
+    const Bitmap& out = renderer.render(*window);
+    ASSERT_TRUE(out.writePng(outputPath("label")));
+    int bright = 0, strayBright = 0;
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            bool inside = x >= 40 && x < 360 && y >= 20 && y < 100;
+            if (out.pixel(x, y).red > 0.8) (inside ? bright : strayBright)++;
+        }
+    }
+    EXPECT_GT(bright, 500);
+    EXPECT_EQ(strayBright, 0);
+    // The measured size matches what the label asks for.
+    Size intrinsic = label->intrinsicContentSize();
+    EXPECT_GT(intrinsic.width, 80);
+    EXPECT_LT(intrinsic.width, 160);
+    EXPECT_NEAR(intrinsic.height, 28.5, 2);
+}
+
+TEST_F(RenderingTests, ImageFillsExactlyItsViewsBounds) {
+    auto window = Window::create({100, 80});
+    auto image = Image::fromSvgData(
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10' fill='#fff'/></svg>");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (Size{10, 10}));
+    auto view = ImageView::create(image);
+    view->setFrame({20, 10, 40, 30});
+    window->addSubview(view);
+    Renderer renderer(1);
+    const Bitmap& out = renderer.render(*window);
+    ASSERT_TRUE(out.writePng(outputPath("image-bounds")));
+    expectColor(out, 20, 10, Color::white(1));
+    expectColor(out, 59, 39, Color::white(1));
+    expectColor(out, 19, 20, Color::black());
+    expectColor(out, 60, 20, Color::black());
+    expectColor(out, 30, 9, Color::black());
+    expectColor(out, 30, 40, Color::black());
+}
+
+TEST_F(RenderingTests, AlphaComposesAsAGroup) {
+    auto window = Window::create({100, 100});
+    window->setBackgroundColor(Color::rgba(1, 0, 0));
+    auto translucent = View::create({0, 0, 50, 100});
+    translucent->setBackgroundColor(Color::white(1, 0.5));
+    window->addSubview(translucent);
+    // Two overlapping opaque children of a half-transparent parent: the overlap is not darker.
+    auto group = View::create({50, 0, 50, 100});
+    group->setAlpha(0.5);
+    window->addSubview(group);
+    for (Rect r : {Rect{0, 0, 40, 60}, Rect{10, 40, 40, 60}}) {
+        auto child = View::create(r);
+        child->setBackgroundColor(Color::rgba(0, 0, 1));
+        group->addSubview(child);
+    }
+    Renderer renderer(1);
+    const Bitmap& out = renderer.render(*window);
+    ASSERT_TRUE(out.writePng(outputPath("alpha")));
+    expectColor(out, 25, 50, Color::rgba(1, 0.5, 0.5));
+    expectColor(out, 55, 10, Color::rgba(0.5, 0, 0.5));
+    expectColor(out, 75, 50, Color::rgba(0.5, 0, 0.5));  // overlap
+    expectColor(out, 99, 5, Color::rgba(1, 0, 0));
+    // A rounded corner leaves the background showing.
+    translucent->setBackgroundColor(Color::rgba(0, 1, 0));
+    translucent->layer().setCornerRadius(20);
+    const Bitmap& rounded = renderer.render(*window);
+    expectColor(rounded, 1, 1, Color::rgba(1, 0, 0));
+    expectColor(rounded, 25, 50, Color::rgba(0, 1, 0));
+}
+
+TEST_F(RenderingTests, VideoFrameIsCompositedUnderTheOverlayWithoutRedrawingIt) {
+    auto window = Window::create({80, 40});
+    auto video = VideoLayer::create();
+    video->setFrame({0, 0, 80, 40});
+    window->layer().addSublayer(video);
+    auto overlay = View::create({30, 10, 20, 20});
+    overlay->setBackgroundColor(Color::white(1));
+    window->addSubview(overlay);
+    // A 4 x 2 frame: left half red, right half green, scaled up 20 times.
+    std::vector<std::uint8_t> rgba(4 * 2 * 4);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = &rgba[(y * 4 + x) * 4];
+            p[0] = x < 2 ? 255 : 0, p[1] = x < 2 ? 0 : 255, p[2] = 0, p[3] = 255;
+        }
+    std::vector<std::uint64_t> notified;
+    auto observer = video->observeFrames([&](std::uint64_t serial) { notified.push_back(serial); });
+    video->setVideoFrame(4, 2, 16, rgba.data());
+    Renderer renderer(1);
+    const Bitmap& first = renderer.render(*window);
+    ASSERT_TRUE(first.writePng(outputPath("video")));
+    EXPECT_TRUE(renderer.lastStats().planesRedrawn);
+    expectColor(first, 5, 20, Color::rgba(1, 0, 0));
+    expectColor(first, 75, 20, Color::rgba(0, 1, 0));
+    expectColor(first, 40, 20, Color::white(1));
+
+    // A new frame only re-composites.
+    for (int i = 0; i < 8; ++i) rgba[i * 4 + 2] = 255;  // top row gets blue
+    video->setVideoFrame(4, 2, 16, rgba.data());
+    const Bitmap& second = renderer.render(*window);
+    EXPECT_FALSE(renderer.lastStats().planesRedrawn);
+    EXPECT_TRUE(renderer.lastStats().composited);
+    expectColor(second, 5, 5, Color::rgba(1, 0, 1));
+    expectColor(second, 40, 20, Color::white(1));
+    EXPECT_EQ(notified, (std::vector<std::uint64_t>{1, 2}));
+
+    // Nothing new: nothing done.
+    renderer.render(*window);
+    EXPECT_FALSE(renderer.lastStats().composited);
+
+    // A 16:9 frame in a wider layer is letterboxed by the aspect gravity.
+    std::vector<std::uint8_t> square(2 * 2 * 4, 255);
+    video->setVideoFrame(2, 2, 8, square.data());
+    const Bitmap& boxed = renderer.render(*window);
+    expectColor(boxed, 10, 20, Color::black());
+    expectColor(boxed, 25, 20, Color::white(1));
+}
+
+TEST_F(RenderingTests, HiddenAndTransparentLayersAreNotDrawn) {
+    auto window = Window::create({20, 20});
+    auto a = View::create({0, 0, 10, 20});
+    a->setBackgroundColor(Color::white(1));
+    a->setHidden(true);
+    auto b = View::create({10, 0, 10, 20});
+    b->setBackgroundColor(Color::white(1));
+    b->setAlpha(0);
+    window->addSubview(a);
+    window->addSubview(b);
+    Renderer renderer(1);
+    const Bitmap& out = renderer.render(*window);
+    expectColor(out, 5, 10, Color::black());
+    expectColor(out, 15, 10, Color::black());
+    EXPECT_EQ(renderer.lastStats().layersDrawn, 0u);
+}
+
+TEST_F(RenderingTests, OffscreenImageKeepsItsScaleAndPngRoundTrips) {
+    auto image = GraphicsImageRenderer({10, 5}, 2).image([](GraphicsContext& c) { c.fill({0, 0, 5, 5}, Color::white(1)); });
+    EXPECT_EQ(image->size(), (Size{10, 5}));
+    EXPECT_EQ(image->scale(), 2);
+    std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 128};
+    std::string path = outputPath("rgba-roundtrip");
+    ASSERT_TRUE(Bitmap::writePng(path, 2, 1, 8, rgba.data()));
+    auto loaded = Image::fromFile(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->size(), (Size{2, 1}));
+}
+
+}  // namespace
+}  // namespace zuvo::ui
