@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Platform/Dispatch/SerialQueue.h"
+
+#include <string>
+
+typedef struct _GstElement GstElement;
+
+namespace zuvo::media::gst {
+
+/// Initialises GStreamer once and registers the kit's own elements.
+void ensureInitialized();
+
+/// True when this machine has an audio output that GStreamer can open (a sound server or an
+/// ALSA device). Probed once.
+bool hasAudioDevice();
+
+/// The audio sink for a new pipeline: the system's default where there is a device, otherwise a
+/// silent sink that still keeps the clock (`fakesink sync=true`).
+GstElement* makeAudioSink();
+
+/// The queue that changes pipeline states and sends seeks, so that no blocking GStreamer call
+/// runs on the main queue.
+dispatch::SerialQueue& controlQueue();
+
+/// The queues on which discoverers run (each one URI at a time).
+dispatch::SerialQueue& discovererQueue();
+
+}  // namespace zuvo::media::gst

@@ -1,0 +1,346 @@
+#include "Platform/Media/Gst/Playbin.h"
+
+#include "Platform/Media/Gst/CustomSchemeSource.h"
+#include "Platform/Media/Gst/GstErrorMapping.h"
+#include "Platform/Media/Gst/GstRuntime.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace zuvo::media::gst {
+
+namespace {
+
+// playbin's GstPlayFlags.
+constexpr guint playFlagText = 1 << 2;
+constexpr guint playFlagDownload = 1 << 7;
+
+/// Decoder threads per pipeline: the default of one per core starves the rest of the machine.
+constexpr int decoderThreads = 2;
+
+std::string lowercase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+const char* factoryName(GstElement* element) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    return factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : "";
+}
+
+}  // namespace
+
+Playbin::Element Playbin::elementFor(const Url& url) {
+    if (url.scheme() && *url.scheme() == customScheme) return Element::playbin3;
+    auto extension = lowercase(url.pathExtension());
+    return extension == "m3u8" || extension == "m3u" ? Element::playbin3 : Element::playbin;
+}
+
+Playbin::Playbin(Element element, std::string uri, std::shared_ptr<ResourceLoader> loader,
+                 std::shared_ptr<VideoOutput> output, EventHandler handler)
+    : element_(element),
+      uri_(std::move(uri)),
+      isHttp_(uri_.rfind("http://", 0) == 0 || uri_.rfind("https://", 0) == 0),
+      loader_(std::move(loader)),
+      output_(std::move(output)),
+      handler_(std::move(handler)) {}
+
+std::shared_ptr<Playbin> Playbin::create(const Url& url, std::shared_ptr<ResourceLoader> loader,
+                                         std::shared_ptr<VideoOutput> output, EventHandler handler) {
+    ensureInitialized();
+    auto playbin = std::make_shared<Playbin>(elementFor(url), url.absoluteString(), std::move(loader),
+                                             std::move(output), std::move(handler));
+    playbin->build();
+    return playbin;
+}
+
+Playbin::~Playbin() {
+    shutdown();
+    if (pipeline_) gst_object_unref(pipeline_);
+}
+
+void Playbin::build() {
+    pipeline_ = gst_element_factory_make(element_ == Element::playbin3 ? "playbin3" : "playbin", nullptr);
+    if (!pipeline_) return;
+    gst_object_ref_sink(pipeline_);
+    g_object_set(pipeline_, "uri", uri_.c_str(), nullptr);
+
+    GstElement* videoSink = gst_element_factory_make("appsink", "zuvo-video");
+    GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGBA");
+    g_object_set(videoSink, "caps", caps, "sync", TRUE, "max-buffers", 1u, "drop", FALSE, "enable-last-sample", FALSE,
+                 "qos", TRUE, nullptr);
+    gst_caps_unref(caps);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = [](GstAppSink* sink, gpointer data) -> GstFlowReturn {
+        return static_cast<GstFlowReturn>(onNewSample(GST_ELEMENT(sink), data));
+    };
+    callbacks.new_preroll = [](GstAppSink* sink, gpointer data) -> GstFlowReturn {
+        return static_cast<GstFlowReturn>(onNewPreroll(GST_ELEMENT(sink), data));
+    };
+    gst_app_sink_set_callbacks(GST_APP_SINK(videoSink), &callbacks, this, nullptr);
+    g_object_set(pipeline_, "video-sink", videoSink, "audio-sink", makeAudioSink(), nullptr);
+
+    guint flags = 0;
+    g_object_get(pipeline_, "flags", &flags, nullptr);
+    flags &= ~playFlagText;  // subtitles are drawn by the kit
+    if (element_ == Element::playbin && isHttp_) flags |= playFlagDownload;
+    g_object_set(pipeline_, "flags", flags, nullptr);
+
+    g_signal_connect(pipeline_, "source-setup", G_CALLBACK(onSourceSetup), this);
+    g_signal_connect(pipeline_, "element-setup", G_CALLBACK(onElementSetup), this);
+    g_signal_connect(pipeline_, "about-to-finish", G_CALLBACK(onAboutToFinish), this);
+
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    gst_bus_set_sync_handler(
+        bus, [](GstBus* b, GstMessage* m, gpointer d) { return static_cast<GstBusSyncReply>(onBusMessage(b, m, d)); },
+        this, nullptr);
+    gst_object_unref(bus);
+}
+
+void Playbin::runOnControlQueue(std::function<void(Playbin&)> work) {
+    controlQueue().async([self = shared_from_this(), work = std::move(work)] { work(*self); });
+}
+
+// Control -------------------------------------------------------------------------------------
+
+void Playbin::setPlaying(bool playing) {
+    if (!pipeline_ || stopped_) return;
+    gst_element_set_state(pipeline_, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+}
+
+void Playbin::setPaused() { setPlaying(false); }
+
+bool Playbin::seek(std::uint64_t generation, double rate, double positionSeconds, int gstSeekFlags) {
+    if (!pipeline_ || stopped_) return false;
+    auto flags = static_cast<GstSeekFlags>(gstSeekFlags);
+    if (flags & GST_SEEK_FLAG_FLUSH) activeGeneration_ = generation;
+    auto position = static_cast<gint64>(std::max(positionSeconds, 0.0) * GST_SECOND);
+    GstEvent* event = gst_event_new_seek(rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, position, GST_SEEK_TYPE_NONE,
+                                         GST_CLOCK_TIME_NONE);
+    return gst_element_send_event(pipeline_, event);
+}
+
+bool Playbin::changeRateInstantly(double rate) {
+    if (!pipeline_ || stopped_) return false;
+    GstEvent* event = gst_event_new_seek(rate, GST_FORMAT_TIME, GST_SEEK_FLAG_INSTANT_RATE_CHANGE, GST_SEEK_TYPE_NONE, 0,
+                                         GST_SEEK_TYPE_NONE, 0);
+    return gst_element_send_event(pipeline_, event);
+}
+
+void Playbin::shutdown() {
+    if (!pipeline_ || stopped_.exchange(true)) return;
+    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    g_signal_handlers_disconnect_by_data(pipeline_, this);
+    std::lock_guard lock(elementsMutex_);
+    if (hlsDemux_) gst_object_unref(hlsDemux_);
+    hlsDemux_ = nullptr;
+}
+
+// Queries -------------------------------------------------------------------------------------
+
+void Playbin::setVolume(double volume) {
+    if (pipeline_) g_object_set(pipeline_, "volume", std::clamp(volume, 0.0, 1.0), nullptr);
+}
+
+std::optional<double> Playbin::positionSeconds() const {
+    gint64 position = 0;
+    if (!pipeline_ || stopped_ || !gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position) || position < 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(position) / GST_SECOND;
+}
+
+Time Playbin::duration() const {
+    gint64 duration = -1;
+    if (!pipeline_ || !gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &duration) || duration < 0) {
+        return Time::indefinite();
+    }
+    return Time(duration / GST_USECOND, 1000000);
+}
+
+std::optional<double> Playbin::hlsBufferedSeconds() const {
+    GstElement* demux = nullptr;
+    {
+        std::lock_guard lock(elementsMutex_);
+        if (hlsDemux_) demux = GST_ELEMENT(gst_object_ref(hlsDemux_));
+    }
+    if (!demux) return std::nullopt;
+    guint64 video = 0, audio = 0;
+    g_object_get(demux, "current-level-time-video", &video, "current-level-time-audio", &audio, nullptr);
+    gst_object_unref(demux);
+    guint64 level = (video && audio) ? std::min(video, audio) : std::max(video, audio);
+    return static_cast<double>(level) / GST_SECOND;
+}
+
+std::optional<double> Playbin::downloadedFraction() const {
+    if (!pipeline_ || stopped_) return std::nullopt;
+    GstQuery* query = gst_query_new_buffering(GST_FORMAT_PERCENT);
+    std::optional<double> fraction;
+    if (gst_element_query(pipeline_, query)) {
+        gint64 end = -1;
+        for (guint i = 0; i < gst_query_get_n_buffering_ranges(query); ++i) {
+            gint64 start = 0, stop = 0;
+            if (gst_query_parse_nth_buffering_range(query, i, &start, &stop)) end = std::max(end, stop);
+        }
+        if (end >= 0) fraction = std::min(1.0, static_cast<double>(end) / GST_FORMAT_PERCENT_MAX);
+    }
+    gst_query_unref(query);
+    return fraction;
+}
+
+// GStreamer threads ---------------------------------------------------------------------------
+
+void Playbin::emit(Event event) {
+    if (!stopped_ && handler_) handler_(event);
+}
+
+int Playbin::onBusMessage(GstBus*, GstMessage* message, void* data) {
+    static_cast<Playbin*>(data)->handle(message);
+    gst_message_unref(message);
+    return GST_BUS_DROP;
+}
+
+void Playbin::handle(GstMessage* message) {
+    switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ASYNC_DONE:
+            emit(Event::of(Event::Type::asyncDone, activeGeneration_.load()));
+            break;
+        case GST_MESSAGE_ERROR: {
+            GError* error = nullptr;
+            gchar* debug = nullptr;
+            gst_message_parse_error(message, &error, &debug);
+            emit(Event::of(Event::Type::error, 0, mediaErrorFrom(error, debug, uri_)));
+            g_clear_error(&error);
+            g_free(debug);
+            break;
+        }
+        case GST_MESSAGE_EOS:
+            emit(Event::of(Event::Type::endOfStream));
+            break;
+        case GST_MESSAGE_BUFFERING: {
+            gint percent = 100;
+            gst_message_parse_buffering(message, &percent);
+            bool below = percent < 100;
+            // Only the crossings matter; a fill reports every percent on the way.
+            if (buffering_.exchange(below) != below) {
+                emit(Event::of(below ? Event::Type::bufferingStarted : Event::Type::bufferingFinished));
+            }
+            break;
+        }
+        case GST_MESSAGE_STATE_CHANGED: {
+            if (GST_MESSAGE_SRC(message) != GST_OBJECT(pipeline_)) break;
+            GstState previous, current;
+            gst_message_parse_state_changed(message, &previous, &current, nullptr);
+            if (current == GST_STATE_PLAYING) emit(Event::of(Event::Type::statePlaying));
+            if (current == GST_STATE_PAUSED && previous == GST_STATE_PLAYING) emit(Event::of(Event::Type::statePaused));
+            break;
+        }
+        case GST_MESSAGE_SEGMENT_DONE:
+            if (looping_ && element_ == Element::playbin) {
+                // Gapless repeat of a file: queue the next pass without flushing.
+                runOnControlQueue([](Playbin& self) {
+                    self.seek(0, 1.0, 0, GST_SEEK_FLAG_SEGMENT | GST_SEEK_FLAG_ACCURATE);
+                });
+                emit(Event::of(Event::Type::looped));
+            } else {
+                emit(Event::of(Event::Type::endOfStream));
+            }
+            break;
+        case GST_MESSAGE_STREAM_START:
+            if (streamStarts_.fetch_add(1) > 0 && looping_ && element_ == Element::playbin3) {
+                emit(Event::of(Event::Type::looped));
+            }
+            break;
+        case GST_MESSAGE_CLOCK_LOST:
+            runOnControlQueue([](Playbin& self) {
+                GstState state = GST_STATE_NULL;
+                gst_element_get_state(self.pipeline_, &state, nullptr, 0);
+                if (state != GST_STATE_PLAYING) return;
+                gst_element_set_state(self.pipeline_, GST_STATE_PAUSED);
+                gst_element_set_state(self.pipeline_, GST_STATE_PLAYING);
+            });
+            break;
+        case GST_MESSAGE_LATENCY:
+            runOnControlQueue([](Playbin& self) { gst_bin_recalculate_latency(GST_BIN(self.pipeline_)); });
+            break;
+        default:
+            break;
+    }
+}
+
+void Playbin::onSourceSetup(GstElement*, GstElement* source, void* data) {
+    auto* self = static_cast<Playbin*>(data);
+    if (isCustomSchemeSource(source)) setCustomSchemeLoader(source, self->loader_);
+}
+
+void Playbin::onElementSetup(GstElement*, GstElement* element, void* data) {
+    auto* self = static_cast<Playbin*>(data);
+    const char* name = factoryName(element);
+    if (std::strcmp(name, "avdec_h264") == 0) {
+        g_object_set(element, "max-threads", decoderThreads, nullptr);
+    } else if (std::strcmp(name, "hlsdemux2") == 0) {
+        std::lock_guard lock(self->elementsMutex_);
+        if (self->hlsDemux_) gst_object_unref(self->hlsDemux_);
+        self->hlsDemux_ = GST_ELEMENT(gst_object_ref(element));
+    }
+}
+
+void Playbin::onAboutToFinish(GstElement* pipeline, void* data) {
+    auto* self = static_cast<Playbin*>(data);
+    // playbin3 repeats without a gap when it is given the next URI here; playbin would hang
+    // with audio and video, so it loops with segment seeks instead.
+    if (self->looping_ && self->element_ == Element::playbin3) g_object_set(pipeline, "uri", self->uri_.c_str(), nullptr);
+}
+
+int Playbin::onNewSample(GstElement* appsink, void* data) {
+    static_cast<Playbin*>(data)->deliverFrame(appsink, false);
+    return GST_FLOW_OK;
+}
+
+int Playbin::onNewPreroll(GstElement* appsink, void* data) {
+    static_cast<Playbin*>(data)->deliverFrame(appsink, true);
+    return GST_FLOW_OK;
+}
+
+void Playbin::deliverFrame(GstElement* appsink, bool preroll) {
+    GstSample* sample = preroll ? gst_app_sink_pull_preroll(GST_APP_SINK(appsink))
+                                : gst_app_sink_pull_sample(GST_APP_SINK(appsink));
+    if (!sample) return;
+    GstVideoInfo info;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstMapInfo map;
+    if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
+        gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        int width = GST_VIDEO_INFO_WIDTH(&info), height = GST_VIDEO_INFO_HEIGHT(&info);
+        int sourceStride = GST_VIDEO_INFO_PLANE_STRIDE(&info, 0);
+        auto offset = GST_VIDEO_INFO_PLANE_OFFSET(&info, 0);
+        auto pixels = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(width) * height * 4);
+        for (int row = 0; row < height; ++row) {
+            std::memcpy(pixels->data() + static_cast<std::size_t>(row) * width * 4,
+                        map.data + offset + static_cast<std::size_t>(row) * sourceStride, static_cast<std::size_t>(width) * 4);
+        }
+        gst_buffer_unmap(buffer, &map);
+        VideoFrame frame;
+        frame.width = width;
+        frame.height = height;
+        frame.stride = width * 4;
+        frame.pixels = std::move(pixels);
+        GstClockTime pts = GST_BUFFER_PTS(buffer);
+        if (const GstSegment* segment = gst_sample_get_segment(sample); segment && GST_CLOCK_TIME_IS_VALID(pts)) {
+            pts = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
+        }
+        if (GST_CLOCK_TIME_IS_VALID(pts)) frame.presentationTime = Time(pts / GST_USECOND, 1000000);
+        output_->deliver(frame);
+    }
+    gst_sample_unref(sample);
+}
+
+}  // namespace zuvo::media::gst

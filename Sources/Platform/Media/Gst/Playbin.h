@@ -1,0 +1,132 @@
+#pragma once
+
+#include "Packages/ZuvoFoundation/Error.h"
+#include "Platform/Media/ResourceLoader.h"
+#include "Platform/Media/Time.h"
+#include "Platform/Media/VideoOutput.h"
+#include "Platform/Url/Url.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+typedef struct _GstElement GstElement;
+typedef struct _GstMessage GstMessage;
+typedef struct _GstBus GstBus;
+
+namespace zuvo::media::gst {
+
+/// One GStreamer playback pipeline for one item: `playbin3` for HLS (and the custom scheme),
+/// `playbin` for files. Video goes to an appsink as RGBA frames into the player's video output;
+/// audio to the default sink or a silent, clock-keeping one.
+///
+/// State changes and seeks run on the control queue (`runOnControlQueue`); queries and the
+/// volume are thread-safe. Bus messages are turned into `Event`s on the GStreamer thread that
+/// posts them and handed to the event handler there.
+class Playbin : public std::enable_shared_from_this<Playbin> {
+public:
+    enum class Element { playbin, playbin3 };
+
+    struct Event {
+        enum class Type {
+            /// A state change or a flushing seek completed. `generation` is the newest seek that
+            /// was sent before the message was posted.
+            asyncDone,
+            error,
+            endOfStream,
+            bufferingStarted,
+            bufferingFinished,
+            statePlaying,
+            statePaused,
+            /// A looping item started over.
+            looped,
+        };
+        Type type;
+        std::uint64_t generation = 0;
+        ErrorPtr error;
+
+        static Event of(Type type, std::uint64_t generation = 0, ErrorPtr error = nullptr) {
+            return Event{type, generation, std::move(error)};
+        }
+    };
+    using EventHandler = std::function<void(const Event&)>;
+
+    /// `playbin3` for HLS playlists and the custom scheme; `playbin` for everything else.
+    static Element elementFor(const Url& url);
+
+    static std::shared_ptr<Playbin> create(const Url& url, std::shared_ptr<ResourceLoader> loader,
+                                           std::shared_ptr<VideoOutput> output, EventHandler handler);
+    ~Playbin();
+
+    Element element() const { return element_; }
+    const std::string& uri() const { return uri_; }
+
+    /// Posts `work` to the control queue with this pipeline kept alive.
+    void runOnControlQueue(std::function<void(Playbin&)> work);
+
+    // Control queue only.
+    void setPlaying(bool playing);
+    void setPaused();
+    /// A new generation number for a seek about to be sent.
+    std::uint64_t reserveGeneration() { return ++nextGeneration_; }
+    /// Sends a seek; a flushing one makes `generation` the active one first. False when the
+    /// pipeline refused it.
+    bool seek(std::uint64_t generation, double rate, double positionSeconds, int gstSeekFlags);
+    /// Changes the rate without flushing (playbin only).
+    bool changeRateInstantly(double rate);
+    /// Stops the pipeline (state NULL); no event follows.
+    void shutdown();
+
+    // Any thread.
+    void setVolume(double volume);
+    void setLooping(bool looping) { looping_ = looping; }
+    bool isLooping() const { return looping_; }
+    std::optional<double> positionSeconds() const;
+    /// Numeric, or indefinite when the pipeline knows no end (live).
+    Time duration() const;
+    /// The buffered time ahead of the position reported by hlsdemux2; absent without it.
+    std::optional<double> hlsBufferedSeconds() const;
+    /// The downloaded share (0 to 1) of a progressively downloaded file; absent when unknown.
+    std::optional<double> downloadedFraction() const;
+    bool isStreamedOverHttp() const { return isHttp_; }
+
+    Playbin(Element element, std::string uri, std::shared_ptr<ResourceLoader> loader,
+            std::shared_ptr<VideoOutput> output, EventHandler handler);
+
+private:
+    void build();
+    void handle(GstMessage* message);
+    void emit(Event event);
+    void deliverFrame(GstElement* appsink, bool preroll);
+
+    static int onBusMessage(GstBus* bus, GstMessage* message, void* data);
+    static void onSourceSetup(GstElement* pipeline, GstElement* source, void* data);
+    static void onElementSetup(GstElement* pipeline, GstElement* element, void* data);
+    static void onAboutToFinish(GstElement* pipeline, void* data);
+    static int onNewSample(GstElement* appsink, void* data);
+    static int onNewPreroll(GstElement* appsink, void* data);
+
+    const Element element_;
+    const std::string uri_;
+    const bool isHttp_;
+    std::shared_ptr<ResourceLoader> loader_;
+    std::shared_ptr<VideoOutput> output_;
+    EventHandler handler_;
+
+    GstElement* pipeline_ = nullptr;
+    mutable std::mutex elementsMutex_;
+    GstElement* hlsDemux_ = nullptr;
+
+    std::atomic<std::uint64_t> nextGeneration_{0};
+    std::atomic<std::uint64_t> activeGeneration_{0};
+    std::atomic<bool> looping_{false};
+    std::atomic<bool> buffering_{false};
+    std::atomic<bool> stopped_{false};
+    std::atomic<int> streamStarts_{0};
+};
+
+}  // namespace zuvo::media::gst

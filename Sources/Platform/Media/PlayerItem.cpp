@@ -1,0 +1,34 @@
+#include "Platform/Media/PlayerItem.h"
+
+#include "Platform/Media/Player.h"
+
+namespace zuvo::media {
+
+PlayerItem::PlayerItem(std::shared_ptr<Asset> asset) : asset_(std::move(asset)) {}
+
+std::shared_ptr<PlayerItem> PlayerItem::create(std::shared_ptr<Asset> asset) {
+    return std::make_shared<PlayerItem>(std::move(asset));
+}
+
+std::shared_ptr<PlayerItem> PlayerItem::create(const Url& url) { return create(Asset::create(url)); }
+
+void PlayerItem::cancelPendingSeeks() {
+    if (auto p = player_.lock(); p && p->currentItem().get() == this) p->cancelPendingSeeks();
+}
+
+void PlayerItem::Platform::setStatus(PlayerItemStatus status, ErrorPtr error) {
+    if (error) item_._error.send(error);
+    item_._status.send(status);
+}
+
+void PlayerItem::Platform::setDuration(Time duration) { item_.duration_ = duration; }
+
+void PlayerItem::Platform::setLoadedTimeRanges(std::vector<TimeRange> ranges) {
+    item_._loadedTimeRanges.send(std::move(ranges));
+}
+
+void PlayerItem::Platform::setPlaybackLikelyToKeepUp(bool likely) { item_._isPlaybackLikelyToKeepUp.send(likely); }
+
+void PlayerItem::Platform::setPlayer(std::weak_ptr<Player> player) { item_.player_ = std::move(player); }
+
+}  // namespace zuvo::media

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Packages/ZuvoFoundation/Combine/Value.h"
+#include "Packages/ZuvoFoundation/Combine/ValueSubject.h"
+#include "Packages/ZuvoFoundation/Error.h"
+#include "Platform/Media/Asset.h"
+#include "Platform/Media/PlaybackStatus.h"
+#include "Platform/Media/Time.h"
+
+#include <memory>
+#include <vector>
+
+namespace zuvo::media {
+
+class Player;
+
+/// One asset prepared for playback by a player. Its observable properties deliver their
+/// current value on subscription, then every change; they change on the main queue (the
+/// backends hand their results over to it). Created, used and released on the main queue.
+class PlayerItem : public std::enable_shared_from_this<PlayerItem> {
+public:
+    /// `initWithAsset:`.
+    static std::shared_ptr<PlayerItem> create(std::shared_ptr<Asset> asset);
+    static std::shared_ptr<PlayerItem> create(const Url& url);
+
+    const std::shared_ptr<Asset>& asset() const { return asset_; }
+
+    Value<PlayerItemStatus> status() const { return _status.wrappedValue(); }
+    /// Null while there is no error.
+    Value<ErrorPtr> error() const { return _error.wrappedValue(); }
+    /// The buffered stretches, in playback order.
+    Value<std::vector<TimeRange>> loadedTimeRanges() const { return _loadedTimeRanges.wrappedValue(); }
+    Value<bool> isPlaybackLikelyToKeepUp() const { return _isPlaybackLikelyToKeepUp.wrappedValue(); }
+    /// Invalid until the item is ready; indefinite for live content.
+    Time duration() const { return duration_; }
+
+    /// Ends the seeks in flight on this item: their handlers receive false.
+    void cancelPendingSeeks();
+
+    double preferredForwardBufferDuration() const { return preferredForwardBufferDuration_; }
+    void setPreferredForwardBufferDuration(double seconds) { preferredForwardBufferDuration_ = seconds; }
+    bool canUseNetworkResourcesForLiveStreamingWhilePaused() const { return canUseNetworkWhilePaused_; }
+    void setCanUseNetworkResourcesForLiveStreamingWhilePaused(bool value) { canUseNetworkWhilePaused_ = value; }
+
+    /// The player that has this item as its current item, if any.
+    std::shared_ptr<Player> player() const { return player_.lock(); }
+
+    /// The backend's side of the item: what a player backend reports, on the main queue.
+    class Platform {
+    public:
+        /// The error is set before the status, so a status observer sees it.
+        void setStatus(PlayerItemStatus status, ErrorPtr error = nullptr);
+        void setDuration(Time duration);
+        void setLoadedTimeRanges(std::vector<TimeRange> ranges);
+        void setPlaybackLikelyToKeepUp(bool likely);
+        void setPlayer(std::weak_ptr<Player> player);
+
+    private:
+        friend class PlayerItem;
+        explicit Platform(PlayerItem& item) : item_(item) {}
+        PlayerItem& item_;
+    };
+    Platform platform() { return Platform(*this); }
+
+    explicit PlayerItem(std::shared_ptr<Asset> asset);
+
+private:
+    std::shared_ptr<Asset> asset_;
+    ValueSubject<PlayerItemStatus> _status{PlayerItemStatus::unknown};
+    ValueSubject<ErrorPtr> _error{nullptr};
+    ValueSubject<std::vector<TimeRange>> _loadedTimeRanges{{}};
+    ValueSubject<bool> _isPlaybackLikelyToKeepUp{false};
+    Time duration_ = Time::invalid();
+    double preferredForwardBufferDuration_ = 0;
+    bool canUseNetworkWhilePaused_ = false;
+    std::weak_ptr<Player> player_;
+};
+
+}  // namespace zuvo::media

@@ -1,0 +1,64 @@
+#include "Platform/Media/PlayerLayer.h"
+
+namespace zuvo::media {
+
+std::shared_ptr<PlayerLayer> PlayerLayer::create(std::shared_ptr<Player> player) {
+    auto layer = std::make_shared<PlayerLayer>();
+    layer->setPlayer(std::move(player));
+    return layer;
+}
+
+PlayerLayer::~PlayerLayer() {
+    if (player_) player_->videoOutput()->detach(this);
+}
+
+std::shared_ptr<Player> PlayerLayer::player() const {
+    std::lock_guard lock(mutex_);
+    return player_;
+}
+
+void PlayerLayer::setPlayer(std::shared_ptr<Player> player) {
+    std::shared_ptr<Player> previous;
+    {
+        std::lock_guard lock(mutex_);
+        if (player == player_) return;
+        previous = std::exchange(player_, player);
+        frame_.reset();
+    }
+    if (previous) previous->videoOutput()->detach(this);
+    if (player) player->videoOutput()->attach(shared_from_this());
+}
+
+std::optional<VideoFrame> PlayerLayer::latestFrame() const {
+    std::lock_guard lock(mutex_);
+    return frame_;
+}
+
+bool PlayerLayer::isReadyForDisplay() const {
+    std::lock_guard lock(mutex_);
+    return frame_.has_value();
+}
+
+void PlayerLayer::setDisplaySink(std::weak_ptr<FrameSink> sink) {
+    std::optional<VideoFrame> frame;
+    std::shared_ptr<FrameSink> target;
+    {
+        std::lock_guard lock(mutex_);
+        displaySink_ = std::move(sink);
+        target = displaySink_.lock();
+        frame = frame_;
+    }
+    if (target && frame) target->setFrame(*frame);
+}
+
+void PlayerLayer::setFrame(const VideoFrame& frame) {
+    std::shared_ptr<FrameSink> target;
+    {
+        std::lock_guard lock(mutex_);
+        frame_ = frame;
+        target = displaySink_.lock();
+    }
+    if (target) target->setFrame(frame);
+}
+
+}  // namespace zuvo::media
