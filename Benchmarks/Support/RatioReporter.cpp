@@ -31,7 +31,9 @@ void RatioReporter::Finalize() {
             s = subject->second.counters.at(pair.counter).value;
             b = baseline->second.counters.at(pair.counter).value;
         }
-        double ratio = b != 0 ? s / b : 0;
+        // A "higher is better" pair over times compares rates: baseline time / subject time.
+        bool invert = pair.higherIsBetter && pair.counter.empty();
+        double ratio = invert ? (s != 0 ? b / s : 0) : (b != 0 ? s / b : 0);
         std::printf("  %-52s  %6.2fx %s\n", pair.label.c_str(), ratio,
                     pair.higherIsBetter ? "(higher is better)" : "(lower is better)");
     }

@@ -13,14 +13,19 @@ struct LocalTime {
 };
 
 LocalTime localTime(std::chrono::system_clock::time_point date) {
+    // Lines come in bursts within one second: convert each second to local time only once
+    // (localtime_r consults the time-zone state on every call).
+    thread_local std::time_t cachedSecond = -1;
+    thread_local std::tm cachedTm{};
     auto seconds = std::chrono::system_clock::to_time_t(date);
     auto sinceEpoch = date.time_since_epoch();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
     if (ms < 0) ms += 1000;
-    LocalTime out{};
-    localtime_r(&seconds, &out.tm);
-    out.milliseconds = static_cast<int>(ms);
-    return out;
+    if (seconds != cachedSecond) {
+        localtime_r(&seconds, &cachedTm);
+        cachedSecond = seconds;
+    }
+    return LocalTime{cachedTm, static_cast<int>(ms)};
 }
 
 std::string formatDate(std::chrono::system_clock::time_point date, const char* pattern, bool withMilliseconds) {
@@ -64,7 +69,57 @@ std::string lastPathComponent(const char* path) {
     return slash == std::string::npos || text.size() == 1 ? text : text.substr(slash + 1);
 }
 
+namespace {
+
+// The one-pass form of the token replacement. It gives the same line as the pass-per-token
+// form whenever no inserted text holds a "%" and the pattern holds no "%%" (then no pass can
+// meet a token that an earlier pass made), which is the common case on the hot path.
+bool canFormatInOnePass(const std::string& pattern, const std::string& message, const MessageFormatter& record) {
+    auto hasPercent = [](const char* text) { return text && std::strchr(text, '%'); };
+    return pattern.find("%%") == std::string::npos && message.find('%') == std::string::npos &&
+           !(record.module && record.module->find('%') != std::string::npos) && !hasPercent(record.path) &&
+           !hasPercent(record.fun);
+}
+
+std::string formatInOnePass(const std::string& pattern, const std::string& message, const MessageFormatter& r) {
+    std::string line;
+    line.reserve(pattern.size() + message.size() + 32);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if (c != '%' || i + 1 >= pattern.size()) {
+            line += c;
+            continue;
+        }
+        char t = pattern[i + 1];
+        if (t == 'D' && i + 2 < pattern.size()) {
+            char d = pattern[i + 2];
+            const char* date = d == 'd' ? "%M:%S" : d == 'n' ? "%H:%M:%S" : d == 'a' ? "%Y-%m-%d %H:%M:%S" : d == 'f' ? "%m-%d %H:%M:%S" : nullptr;
+            if (date) {
+                line += formatDate(r.date, date, d != 'f');
+                i += 2;
+                continue;
+            }
+        }
+        switch (t) {
+            case 's': line += letter(r.level); break;
+            case 'L': line += name(r.level); break;
+            case 'e': line += symbol(r.level); break;
+            case 'F': line += lastPathComponent(r.path); break;
+            case 'l': line += std::to_string(r.line); break;
+            case 'M': line += r.fun ? r.fun : ""; break;
+            case 'm': line += message; break;
+            case 'p': if (r.module) line += *r.module; break;
+            default: line += c; continue;
+        }
+        ++i;
+    }
+    return line;
+}
+
+}  // namespace
+
 std::string MessageFormatter::format(const std::string& pattern, const std::string& message) const {
+    if (canFormatInOnePass(pattern, message, *this)) return formatInOnePass(pattern, message, *this);
     std::string line = pattern;
     replaceToken(line, "%Dd", [&] { return formatDate(date, "%M:%S", true); });
     replaceToken(line, "%Dn", [&] { return formatDate(date, "%H:%M:%S", true); });

@@ -36,6 +36,8 @@ TEST(MessageFormatterTests, EveryTokenIsReplaced) {
         {"%p: %m", "ZuvoHlsTech: msg"},
         {"%m and %m", "msg and msg"},
         {"%x %q 100%", "%x %q 100%"},
+        {"100%%s", "100%W"},
+        {"%D%s %Dz", "%DW %Dz"},
     };
     auto r = record(LogLevel::warning, "ZuvoHlsTech");
     for (const auto& c : cases) EXPECT_EQ(r.format(c.format, "msg"), c.expected) << c.format;
