@@ -171,7 +171,13 @@ HttpTestServer::HttpTestServer(int port) : server_(std::make_unique<httplib::Ser
     }
     if (port_ <= 0) throw std::runtime_error("HttpTestServer: cannot bind 127.0.0.1");
     widenListenBacklog(port_);
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenEnded_ = true;
+    });
+    // httplib's stop() does nothing before the accept loop runs: wait for it, so that a server
+    // destroyed at once still stops.
+    while (!server_->is_running() && !listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 HttpTestServer::~HttpTestServer() {
