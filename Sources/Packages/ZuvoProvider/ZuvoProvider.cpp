@@ -1,0 +1,57 @@
+#include "Packages/ZuvoProvider/ZuvoProvider.h"
+
+#include "Packages/ZuvoLogger/Logger.h"
+#include "Packages/ZuvoProvider/ZuvoContentDecoder.h"
+
+namespace zuvo {
+namespace {
+
+const Logger& log() {
+    static const Logger logger{"ZuvoProvider"};
+    return logger;
+}
+
+constexpr double requestTimeoutSeconds = 60;
+
+}  // namespace
+
+ZuvoProvider::ZuvoProvider(std::string hash, std::optional<net::SessionConfiguration> configuration,
+                           std::string baseUrl)
+    : hash(std::move(hash)),
+      session(configuration ? net::Session::create(*configuration) : net::Session::shared()),
+      baseUrl(std::move(baseUrl)) {}
+
+void ZuvoProvider::retrieveContent(std::function<void(ProviderResult)> completion) const {
+    auto url = Url::fromString(baseUrl + hash);
+    if (!url) {
+        log().warning("Can't create URL with hash " + hash);
+        completion(ProviderResult::failure(ProviderError::wrongUrl(hash)));
+        return;
+    }
+    net::Request request(*url, net::CachePolicy::useProtocolCachePolicy, requestTimeoutSeconds);
+    session
+        ->dataTask(std::move(request),
+                   [completion = std::move(completion)](auto data, auto, net::NetErrorPtr error) {
+                       completion(handleAnswer(data, std::move(error)));
+                   })
+        ->resume();
+}
+
+ProviderResult ZuvoProvider::handleAnswer(const std::optional<std::vector<std::uint8_t>>& data, ErrorPtr error) {
+    if (error) {
+        log().warning("ZuvoProvider.loading.failed", {error->localizedDescription()});
+        return ProviderResult::failure(ProviderError::native(std::move(error)));
+    }
+    // The transport hands over an empty body as present but empty data; both are "no body".
+    if (!data || data->empty()) {
+        log().warning("ZuvoProvider.loading.data.empty");
+        return ProviderResult::failure(ProviderError::data());
+    }
+    auto decoded = decodeZuvoContent(*data);
+    if (auto failure = decoded.errorIf()) return ProviderResult::failure(*failure);
+    return ProviderResult::success(decoded.value());
+}
+
+std::string ZuvoProvider::description() const { return "ZuvoProvider(hash: " + hash + ")"; }
+
+}  // namespace zuvo
