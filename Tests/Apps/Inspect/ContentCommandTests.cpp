@@ -1,0 +1,96 @@
+#include "Subcommand.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace zuvo::inspect {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class ContentCommandTests : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const auto& file : files) std::filesystem::remove(file);
+    }
+
+    std::string write(const std::string& text) {
+        auto file = std::filesystem::temp_directory_path() /
+                    ("zuvo-inspect-" + std::to_string(getpid()) + "-" + std::to_string(files.size()) + ".json");
+        std::ofstream(file, std::ios::binary) << text;
+        files.push_back(file);
+        return file.string();
+    }
+
+    int run(std::vector<std::string> arguments) {
+        out.str("");
+        err.str("");
+        return runInspect(arguments, out, err);
+    }
+
+    std::vector<std::filesystem::path> files;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(ContentCommandTests, PrintsTheDecodedContentWithTheModelsFieldNames) {
+    auto file = write(R"({
+        "playback": [{"stream_type": "vod", "stream_url": "http://cdn/v/master.m3u8", "is_live": false, "is_video": true, "is_audio": false}],
+        "stat": [
+            {"name": "video_load", "url_template": "http://s/load", "start": 0, "delay": 1.5, "count": 2, "method": "get", "body": ""},
+            {"name": "video_end", "urlTemplate": "http://s/end", "start": 0, "delay": 0, "count": 1, "method": "PATCH", "body": ""},
+            {"name": "video_start", "urlTemplate": "http://s/start", "start": 3, "delay": 0, "count": 1, "method": "POST", "body": "b"}],
+        "subtitle": [
+            {"title": "English", "type": "srt", "url": "http://s/en.srt", "language": "en"},
+            {"title": "Web", "type": "vtt", "url": "http://s/en.vtt", "language": "en"}]
+    })");
+    ASSERT_EQ(run({"content", file}), exitOk) << err.str();
+    auto expected = Json::parse(R"({
+        "content": {"type": "hls", "url": "http://cdn/v/master.m3u8", "autoReduceStalling": true},
+        "statistics": [
+            {"name": "video_load", "urlTemplate": "http://s/load", "start": 0.0, "delay": 1.5, "count": 2, "method": "GET", "body": null},
+            {"name": "video_start", "urlTemplate": "http://s/start", "start": 3.0, "delay": 0.0, "count": 1, "method": "POST", "body": "b"}],
+        "subtitles": [{"title": "English", "type": "SRT", "url": "http://s/en.srt", "language": "en"}]
+    })");
+    EXPECT_EQ(Json::parse(out.str()), expected);
+}
+
+TEST_F(ContentCommandTests, PrintsMp4ContentWithItsLoopFlag) {
+    auto file = write(R"({"playback": [{"streamType": "vod", "streamUrl": "http://cdn/a.mp4", "isLive": false,
+        "isVideo": true, "isAudio": true}], "stat": [], "subtitle": []})");
+    ASSERT_EQ(run({"content", file}), exitOk);
+    EXPECT_EQ(Json::parse(out.str())["content"],
+              Json::parse(R"({"type": "mp4", "url": "http://cdn/a.mp4", "loop": false})"));
+}
+
+TEST_F(ContentCommandTests, PrintsTheProviderErrorCase) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "data"},
+        {"{\"playback\": [", "casting"},
+        {R"({"playback": [], "stat": [], "subtitle": []})", "noPlayable"},
+        {R"({"playback": [{"streamType": "vod", "streamUrl": "http://cdn/a.mpd", "isLive": false, "isVideo": true,
+            "isAudio": false}], "stat": [], "subtitle": []})", "unsupported"},
+    };
+    for (const auto& [body, caseName] : cases) {
+        SCOPED_TRACE(caseName);
+        EXPECT_EQ(run({"content", write(body)}), exitFailure);
+        EXPECT_EQ(Json::parse(out.str()), Json({{"error", caseName}}));
+    }
+}
+
+TEST_F(ContentCommandTests, RejectsBadArgumentsAndUnknownCommands) {
+    EXPECT_EQ(run({"content"}), exitUsage);
+    EXPECT_EQ(run({"content", "/nonexistent/zuvo/answer.json"}), exitUsage);
+    EXPECT_NE(err.str().find("cannot read"), std::string::npos);
+    EXPECT_EQ(run({"frobnicate"}), exitUsage);
+    EXPECT_NE(err.str().find("content FILE"), std::string::npos);
+    EXPECT_EQ(run({}), exitUsage);
+    EXPECT_TRUE(out.str().empty());
+}
+
+}  // namespace
+}  // namespace zuvo::inspect
