@@ -53,7 +53,7 @@ TEST(ValuePatterns, RangeWithOffsetRunsToTheLastAt) {
 }
 
 TEST(ValueConversions, Sizes) {
-    const std::pair<std::string, M3U8Size> cases[] = {
+    const std::pair<std::string, Size> cases[] = {
         {"1920x1080", {1920, 1080}}, {"1280", {1280, 1280}},   {"1920X1080", {0, 0}},
         {"x720", {720, 720}},        {"1x2x3", {1, 3}},        {"axb", {0, 0}},
         {"", {0, 0}},                {"xx", {0, 0}},           {"12.5x-3", {12.5, -3}},

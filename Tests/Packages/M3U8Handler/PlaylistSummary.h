@@ -35,7 +35,7 @@ std::string orDash(const std::optional<T>& value) {
     }
 }
 
-inline std::string describeSize(M3U8Size size) { return shortest(size.width) + "x" + shortest(size.height); }
+inline std::string describeSize(Size size) { return shortest(size.width) + "x" + shortest(size.height); }
 
 inline std::string describeErrors(const std::vector<M3U8Error>& errors) {
     std::string text;

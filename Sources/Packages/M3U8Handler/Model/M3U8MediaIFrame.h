@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Packages/M3U8Handler/Model/M3U8Size.h"
+#include "Packages/ZuvoFoundation/Geometry/Size.h"
 #include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
 
 namespace zuvo {
@@ -21,7 +21,7 @@ public:
     std::int64_t averageBandwidth() const { return averageBandwidth_; }
     std::int64_t bandwidth() const { return bandwidth_; }
     const std::string& codecs() const { return codecs_; }
-    M3U8Size resolution() const { return resolution_; }
+    Size resolution() const { return resolution_; }
     const std::optional<std::string>& urlPath() const { return urlPath_; }
 
 private:
@@ -33,7 +33,7 @@ private:
     std::int64_t averageBandwidth_ = 0;
     std::int64_t bandwidth_ = 0;
     std::string codecs_;
-    M3U8Size resolution_;
+    Size resolution_;
     std::optional<std::string> urlPath_;
 };
 

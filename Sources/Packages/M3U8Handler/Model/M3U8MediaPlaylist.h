@@ -8,7 +8,7 @@
 
 #include "Packages/M3U8Handler/Model/M3U8Error.h"
 #include "Packages/M3U8Handler/Model/M3U8MediaSegment.h"
-#include "Packages/M3U8Handler/Model/M3U8Size.h"
+#include "Packages/ZuvoFoundation/Geometry/Size.h"
 
 namespace zuvo {
 
@@ -18,7 +18,7 @@ public:
     // From the variant's EXT-X-STREAM-INF in the master.
     std::int64_t programId = 0;
     std::optional<std::int64_t> bandwidth;
-    M3U8Size resolution;
+    Size resolution;
     /// The variant's URI line in the master.
     std::optional<std::string> path;
 

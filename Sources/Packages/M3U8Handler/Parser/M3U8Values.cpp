@@ -20,7 +20,7 @@ std::size_t lastColonBeforeDigit(std::string_view line, std::size_t limit) {
 
 }  // namespace
 
-M3U8Size size(std::string_view text) {
+Size size(std::string_view text) {
     std::optional<std::string_view> first;
     std::string_view last;
     std::size_t start = 0;

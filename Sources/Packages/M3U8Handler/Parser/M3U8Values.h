@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "Packages/M3U8Handler/Model/M3U8Size.h"
+#include "Packages/ZuvoFoundation/Geometry/Size.h"
 #include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
 #include "Packages/M3U8Handler/Parser/M3U8Text.h"
 
@@ -17,7 +17,7 @@ inline std::optional<float> float32(std::string_view text) { return m3u8text::pa
 
 /// A RESOLUTION text: split at every lower-case "x" (empty pieces dropped); the width is the
 /// first piece, the height the last, each 0 when it is no number.
-M3U8Size size(std::string_view text);
+Size size(std::string_view text);
 
 /// The rendition flags: absent gives none; "true", "t", "yes", "y" give true and "false", "f",
 /// "no", "n", "" false (in any case); other texts count as integers, non-zero being true.

@@ -1,0 +1,50 @@
+#include "Packages/Tech/ZuvoHlsTech/Loader/HlsError.h"
+
+namespace zuvo {
+namespace {
+
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+
+constexpr const char* kCaseNames[] = {
+    "assetMetadata", "http", "network", "unknown", "parsingFailed", "unowned", "emptyUrl",
+    "incorrectUrl", "incorrectManifestData", "emptyQualities", "assetNotLoaded", "assetNotPlayable",
+    "emptyResponseData", "timeout",
+};
+static_assert(std::size(kCaseNames) == std::variant_size_v<HlsError::Storage>);
+
+bool sameError(const ErrorPtr& a, const ErrorPtr& b) {
+    if (!a || !b) return !a && !b;
+    return a->description() == b->description();
+}
+
+}  // namespace
+
+ErrorPtr HlsError::underlyingError() const {
+    return std::visit(Overloaded{
+                          [](const AssetMetadata& c) { return c.error; },
+                          [](const Network& c) { return c.error; },
+                          [](const Unknown& c) { return c.error; },
+                          [](const ParsingFailed& c) { return c.error; },
+                          [](const auto&) { return ErrorPtr(); },
+                      },
+                      storage_);
+}
+
+std::string HlsError::caseName() const { return kCaseNames[storage_.index()]; }
+
+bool operator==(const HlsError& a, const HlsError& b) {
+    if (a.storage_.index() != b.storage_.index()) return false;
+    if (a.is<HlsError::Http>()) {
+        const auto& x = a.get<HlsError::Http>();
+        const auto& y = b.get<HlsError::Http>();
+        return x.code == y.code && x.description == y.description;
+    }
+    return sameError(a.underlyingError(), b.underlyingError());
+}
+
+}  // namespace zuvo

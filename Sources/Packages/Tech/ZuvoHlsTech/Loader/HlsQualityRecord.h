@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+#include "Packages/ZuvoFoundation/Geometry/Size.h"
+#include "Platform/Url/Url.h"
+
+namespace zuvo {
+
+/// One playable quality of an HLS stream, as the content loader finds it.
+struct HlsQualityRecord {
+    /// What to play: the master playlist itself (adaptive), or one fixed variant.
+    class RecordType {
+    public:
+        /// The master playlist, with `data` the rewritten master that the engine serves to the
+        /// media player in place of a fresh download.
+        struct Auto {
+            Url url;
+            std::vector<std::uint8_t> data;
+            friend bool operator==(const Auto&, const Auto&) = default;
+        };
+        /// One variant's media playlist.
+        struct Playlist {
+            Url url;
+            friend bool operator==(const Playlist&, const Playlist&) = default;
+        };
+
+        static RecordType auto_(Url url, std::vector<std::uint8_t> data) {
+            return RecordType(Auto{std::move(url), std::move(data)});
+        }
+        static RecordType playlist(Url url) { return RecordType(Playlist{std::move(url)}); }
+
+        template <class Case>
+        bool is() const { return std::holds_alternative<Case>(storage_); }
+        template <class Case>
+        const Case& get() const { return std::get<Case>(storage_); }
+
+        /// The URL of either case.
+        const Url& url() const {
+            return is<Auto>() ? get<Auto>().url : get<Playlist>().url;
+        }
+
+        friend bool operator==(const RecordType&, const RecordType&) = default;
+
+    private:
+        using Storage = std::variant<Auto, Playlist>;
+        explicit RecordType(Storage storage) : storage_(std::move(storage)) {}
+        Storage storage_;
+    };
+
+    RecordType type;
+    /// Bits per second; 0 for the automatic record.
+    std::int64_t bandwidth = 0;
+    /// 0 x 0 for the automatic record or when unknown.
+    Size resolution;
+
+    friend bool operator==(const HlsQualityRecord&, const HlsQualityRecord&) = default;
+};
+
+}  // namespace zuvo
