@@ -20,6 +20,8 @@ public:
     virtual ~LayerDelegate() = default;
     /// Returns false when it certainly drew nothing.
     virtual bool drawLayer(Layer& layer, GraphicsContext& context) = 0;
+    /// The area drawing is clipped to, in the layer's bounds space.
+    virtual Rect drawingRect(const Layer& layer) const;
 };
 
 /// A node of the composited tree: geometry (position of the bounds' centre in the
@@ -111,5 +113,7 @@ private:
     LayerDelegate* delegate_ = nullptr;
     std::optional<OpacityAnimation> animation_;
 };
+
+inline Rect LayerDelegate::drawingRect(const Layer& layer) const { return layer.bounds(); }
 
 }  // namespace zuvo::ui

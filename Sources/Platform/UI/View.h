@@ -84,9 +84,13 @@ public:
 
     // Drawing.
     void setNeedsDisplay() { layer_->setNeedsDisplay(); }
-    /// Custom drawing in the view's bounds space; the default draws nothing.
+    /// Custom drawing in the view's bounds space, clipped to `drawingBounds()`. The default
+    /// draws nothing; overrides need not call it.
     virtual void draw(GraphicsContext& context, const Rect& rect);
     bool drawLayer(Layer& layer, GraphicsContext& context) override;
+    Rect drawingRect(const Layer&) const override { return drawingBounds(); }
+    /// Where `draw` may paint: the bounds, unless the content reaches beyond them.
+    virtual Rect drawingBounds() const { return bounds(); }
 
     // Layout.
     bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizingMask_; }

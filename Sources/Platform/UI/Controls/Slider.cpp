@@ -136,6 +136,10 @@ Size Slider::intrinsicContentSize() const {
     return {noIntrinsicMetric, std::max<Length>(thumbSize().height, 4)};
 }
 
+Rect Slider::drawingBounds() const {
+    return bounds().unionWith(thumbRect(bounds(), trackRect(bounds()), value_));
+}
+
 void Slider::draw(GraphicsContext& context, const Rect&) {
     Rect b = bounds();
     Rect track = trackRect(b);

@@ -47,6 +47,8 @@ public:
     void cancelTracking() override;
 
     Size intrinsicContentSize() const override;
+    /// The thumb may stand out of a slider thinner than it.
+    Rect drawingBounds() const override;
     void draw(GraphicsContext& context, const Rect& rect) override;
     /// A drag that begins on the thumb belongs to the slider, not to an ancestor's pan.
     bool allowsAncestorGesture(const GestureRecognizer& recognizer, const Touch& touch) const override;

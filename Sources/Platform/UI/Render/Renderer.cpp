@@ -227,9 +227,13 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
         }
         inlineSerials_.emplace_back(video, video->frameSerial());
     } else if (layer.delegate()) {
+        Rect area = layer.delegate()->drawingRect(layer);
         cairo_save(cr);
-        context.clip(bounds);
-        if (layer.drawInContext(context)) drew = true;
+        context.clip(area);
+        if (layer.drawInContext(context)) {
+            drew = true;
+            t.plane->drawn.add(boxOf(area, t.ctm, t.width, t.height));
+        }
         cairo_restore(cr);
     }
     cairo_restore(cr);
