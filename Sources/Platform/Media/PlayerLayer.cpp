@@ -26,7 +26,11 @@ void PlayerLayer::setPlayer(std::shared_ptr<Player> player) {
         frame_.reset();
     }
     if (previous) previous->videoOutput()->detach(this);
-    if (player) player->videoOutput()->attach(shared_from_this());
+    clearVideoFrame();
+    if (player) {
+        std::shared_ptr<FrameSink> self(std::static_pointer_cast<PlayerLayer>(shared_from_this()), this);
+        player->videoOutput()->attach(self);
+    }
 }
 
 std::optional<VideoFrame> PlayerLayer::latestFrame() const {
@@ -39,26 +43,13 @@ bool PlayerLayer::isReadyForDisplay() const {
     return frame_.has_value();
 }
 
-void PlayerLayer::setDisplaySink(std::weak_ptr<FrameSink> sink) {
-    std::optional<VideoFrame> frame;
-    std::shared_ptr<FrameSink> target;
-    {
-        std::lock_guard lock(mutex_);
-        displaySink_ = std::move(sink);
-        target = displaySink_.lock();
-        frame = frame_;
-    }
-    if (target && frame) target->setFrame(*frame);
-}
-
 void PlayerLayer::setFrame(const VideoFrame& frame) {
-    std::shared_ptr<FrameSink> target;
+    if (frame.isEmpty()) return;
     {
         std::lock_guard lock(mutex_);
         frame_ = frame;
-        target = displaySink_.lock();
     }
-    if (target) target->setFrame(frame);
+    setVideoFrame(frame.width, frame.height, frame.stride, frame.pixels.get());
 }
 
 }  // namespace zuvo::media

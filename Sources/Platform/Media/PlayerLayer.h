@@ -2,6 +2,7 @@
 
 #include "Platform/Media/Player.h"
 #include "Platform/Media/VideoFrame.h"
+#include "Platform/UI/VideoLayer.h"
 
 #include <memory>
 #include <mutex>
@@ -9,10 +10,10 @@
 
 namespace zuvo::media {
 
-/// The layer that shows a player's picture: its content is the latest decoded frame (RGBA).
-/// Frames arrive on a streaming thread; `latestFrame()` and the forwarding to a display sink
-/// are thread-safe.
-class PlayerLayer : public FrameSink, public std::enable_shared_from_this<PlayerLayer> {
+/// The view toolkit's video layer showing a player: each decoded frame of the player becomes
+/// the layer's content. Frames arrive on a streaming thread (the toolkit's video layer takes
+/// them from any thread); the rest of the layer is main-thread only, as every layer.
+class PlayerLayer : public ui::VideoLayer, public FrameSink {
 public:
     /// `playerLayerWithPlayer:`.
     static std::shared_ptr<PlayerLayer> create(std::shared_ptr<Player> player = nullptr);
@@ -21,12 +22,10 @@ public:
     std::shared_ptr<Player> player() const;
     void setPlayer(std::shared_ptr<Player> player);
 
+    /// The latest frame as the player delivered it (RGBA).
     std::optional<VideoFrame> latestFrame() const;
     /// True once a frame of the current player has arrived.
     bool isReadyForDisplay() const;
-
-    /// Where the layer's frames are shown (a view toolkit layer); held weakly.
-    void setDisplaySink(std::weak_ptr<FrameSink> sink);
 
     void setFrame(const VideoFrame& frame) override;
 
@@ -36,7 +35,6 @@ private:
     mutable std::mutex mutex_;
     std::shared_ptr<Player> player_;
     std::optional<VideoFrame> frame_;
-    std::weak_ptr<FrameSink> displaySink_;
 };
 
 }  // namespace zuvo::media

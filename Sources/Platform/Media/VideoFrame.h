@@ -4,24 +4,26 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace zuvo::media {
 
-/// One decoded picture: RGBA bytes (R, G, B, A in memory order, straight alpha), rows of
-/// `stride` bytes. The pixels are shared and never changed after delivery.
+/// One decoded picture: RGBA bytes (R, G, B, A in memory order), rows `stride` bytes apart.
+/// The bytes are shared, read-only, and stay valid while any copy of the frame exists (for the
+/// GStreamer backend they are the decoder's own buffer, not a copy).
 struct VideoFrame {
     int width = 0;
     int height = 0;
     int stride = 0;
-    std::shared_ptr<const std::vector<std::uint8_t>> pixels;
+    std::shared_ptr<const std::uint8_t> pixels;
     Time presentationTime;
 
     bool isEmpty() const { return !pixels || width <= 0 || height <= 0; }
+    /// The RGBA value of one pixel (0xRRGGBBAA), for tests and diagnostics.
+    std::uint32_t rgbaAt(int x, int y) const;
 };
 
 /// Receives the latest frame of a player. Called on a streaming thread; implementations are
-/// thread-safe and return quickly (keep the frame, draw later).
+/// thread-safe and return quickly.
 class FrameSink {
 public:
     virtual ~FrameSink() = default;

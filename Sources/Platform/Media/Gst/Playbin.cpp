@@ -118,7 +118,10 @@ void Playbin::setPaused() { setPlaying(false); }
 bool Playbin::seek(std::uint64_t generation, double rate, double positionSeconds, int gstSeekFlags) {
     if (!pipeline_ || stopped_) return false;
     auto flags = static_cast<GstSeekFlags>(gstSeekFlags);
-    if (flags & GST_SEEK_FLAG_FLUSH) activeGeneration_ = generation;
+    if (flags & GST_SEEK_FLAG_FLUSH) {
+        activeGeneration_ = generation;
+        lastFramePts_ = -1;
+    }
     auto position = static_cast<gint64>(std::max(positionSeconds, 0.0) * GST_SECOND);
     GstEvent* event = gst_event_new_seek(rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, position, GST_SEEK_TYPE_NONE,
                                          GST_CLOCK_TIME_NONE);
@@ -246,17 +249,13 @@ void Playbin::handle(GstMessage* message) {
         case GST_MESSAGE_SEGMENT_DONE:
             if (looping_ && element_ == Element::playbin) {
                 // Gapless repeat of a file: queue the next pass without flushing.
+                // The demuxer is ahead of the display here; the loop is reported when its first
+                // frame is shown.
                 runOnControlQueue([](Playbin& self) {
                     self.seek(0, 1.0, 0, GST_SEEK_FLAG_SEGMENT | GST_SEEK_FLAG_ACCURATE);
                 });
-                emit(Event::of(Event::Type::looped));
             } else {
                 emit(Event::of(Event::Type::endOfStream));
-            }
-            break;
-        case GST_MESSAGE_STREAM_START:
-            if (streamStarts_.fetch_add(1) > 0 && looping_ && element_ == Element::playbin3) {
-                emit(Event::of(Event::Type::looped));
             }
             break;
         case GST_MESSAGE_CLOCK_LOST:
@@ -314,33 +313,41 @@ void Playbin::deliverFrame(GstElement* appsink, bool preroll) {
     GstSample* sample = preroll ? gst_app_sink_pull_preroll(GST_APP_SINK(appsink))
                                 : gst_app_sink_pull_sample(GST_APP_SINK(appsink));
     if (!sample) return;
+    // The frame keeps the sample and its mapping: the pixels are the decoder's buffer, not a copy.
+    struct Mapped {
+        GstSample* sample = nullptr;
+        GstVideoFrame frame{};
+        bool isMapped = false;
+        ~Mapped() {
+            if (isMapped) gst_video_frame_unmap(&frame);
+            gst_sample_unref(sample);
+        }
+    };
+    auto mapped = std::make_shared<Mapped>();
+    mapped->sample = sample;
     GstVideoInfo info;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
-    GstMapInfo map;
-    if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
-        gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-        int width = GST_VIDEO_INFO_WIDTH(&info), height = GST_VIDEO_INFO_HEIGHT(&info);
-        int sourceStride = GST_VIDEO_INFO_PLANE_STRIDE(&info, 0);
-        auto offset = GST_VIDEO_INFO_PLANE_OFFSET(&info, 0);
-        auto pixels = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(width) * height * 4);
-        for (int row = 0; row < height; ++row) {
-            std::memcpy(pixels->data() + static_cast<std::size_t>(row) * width * 4,
-                        map.data + offset + static_cast<std::size_t>(row) * sourceStride, static_cast<std::size_t>(width) * 4);
-        }
-        gst_buffer_unmap(buffer, &map);
-        VideoFrame frame;
-        frame.width = width;
-        frame.height = height;
-        frame.stride = width * 4;
-        frame.pixels = std::move(pixels);
-        GstClockTime pts = GST_BUFFER_PTS(buffer);
-        if (const GstSegment* segment = gst_sample_get_segment(sample); segment && GST_CLOCK_TIME_IS_VALID(pts)) {
-            pts = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
-        }
-        if (GST_CLOCK_TIME_IS_VALID(pts)) frame.presentationTime = Time(pts / GST_USECOND, 1000000);
-        output_->deliver(frame);
+    mapped->isMapped = buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
+                       gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ);
+    if (!mapped->isMapped) return;
+    VideoFrame frame;
+    frame.width = GST_VIDEO_FRAME_WIDTH(&mapped->frame);
+    frame.height = GST_VIDEO_FRAME_HEIGHT(&mapped->frame);
+    frame.stride = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped->frame, 0);
+    auto* data = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped->frame, 0));
+    frame.pixels = std::shared_ptr<const std::uint8_t>(mapped, data);
+    GstClockTime pts = GST_BUFFER_PTS(buffer);
+    if (const GstSegment* segment = gst_sample_get_segment(sample); segment && GST_CLOCK_TIME_IS_VALID(pts)) {
+        pts = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
     }
-    gst_sample_unref(sample);
+    if (GST_CLOCK_TIME_IS_VALID(pts)) {
+        frame.presentationTime = Time(pts / GST_USECOND, 1000000);
+        auto previous = lastFramePts_.exchange(static_cast<std::int64_t>(pts));
+        if (!preroll && looping_ && previous >= 0 && static_cast<std::int64_t>(pts) + GST_SECOND / 2 < previous) {
+            emit(Event::of(Event::Type::looped));
+        }
+    }
+    output_->deliver(frame);
 }
 
 }  // namespace zuvo::media::gst

@@ -42,7 +42,7 @@ public:
             bufferingFinished,
             statePlaying,
             statePaused,
-            /// A looping item started over.
+            /// A looping item started over: its first frame is being shown again.
             looped,
         };
         Type type;
@@ -126,7 +126,9 @@ private:
     std::atomic<bool> looping_{false};
     std::atomic<bool> buffering_{false};
     std::atomic<bool> stopped_{false};
-    std::atomic<int> streamStarts_{0};
+    /// Stream time of the last frame shown, in nanoseconds (-1: none since the last flush);
+    /// a loop shows as a jump back.
+    std::atomic<std::int64_t> lastFramePts_{-1};
 };
 
 }  // namespace zuvo::media::gst

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Platform/Dispatch/MainQueue.h"
+#include "Platform/Dispatch/RunLoop.h"
+#include "Platform/Media/MediaBackend.h"
+#include "Platform/Url/Url.h"
+#include "Support/HttpTestServer.h"
+#include "Support/SampleMedia.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zuvo::media::test {
+
+/// Real playback: the GStreamer backend, a wall-clock main loop driven by the test, and the
+/// sample media served by a local HTTP server on an ephemeral port.
+class GstMediaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop = std::make_shared<dispatch::RunLoop>();
+        dispatch::MainQueue::install(loop);
+        MediaBackend::install(nullptr);
+        server = std::make_unique<zuvo::test::HttpTestServer>();
+        server->serveDirectory("/media", zuvo::test::sampleMediaDir());
+    }
+
+    void TearDown() override {
+        // Let released pipelines stop on the control queue before the next test.
+        loop->runFor(0.05);
+        server.reset();
+        dispatch::MainQueue::install(nullptr);
+    }
+
+    /// Runs the main loop until `done` holds; false after `seconds` of wall time.
+    bool waitFor(const std::function<bool()>& done, double seconds = 10) { return loop->runUntil(done, seconds); }
+    void runFor(double seconds) { loop->runFor(seconds); }
+
+    Url media(const std::string& path) const { return *Url::fromString(server->url("/media/" + path)); }
+
+    std::shared_ptr<dispatch::RunLoop> loop;
+    std::unique_ptr<zuvo::test::HttpTestServer> server;
+};
+
+}  // namespace zuvo::media::test

@@ -1,0 +1,247 @@
+#include "GstMediaTest.h"
+#include "Platform/Media/Asset.h"
+#include "Platform/Media/MediaError.h"
+#include "Platform/Media/Player.h"
+#include "Platform/Media/PlayerLayer.h"
+#include "Platform/Media/PlayerLooper.h"
+#include "Platform/Media/QueuePlayer.h"
+
+#include <gmock/gmock.h>
+
+#include <cairo.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace zuvo::media::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class GstPlaybackTests : public GstMediaTest {
+protected:
+    std::shared_ptr<Player> readyPlayer(const std::string& path) {
+        auto player = Player::create(media(path));
+        EXPECT_TRUE(waitFor([&] { return player->currentItem()->status().value() != PlayerItemStatus::unknown; }))
+            << path << " never became ready";
+        EXPECT_EQ(player->currentItem()->status().value(), PlayerItemStatus::readyToPlay) << path;
+        return player;
+    }
+
+    bool seekAndWait(Player& player, double seconds, int* completions = nullptr) {
+        std::optional<bool> result;
+        player.seek(Time::fromSeconds(seconds), Time::zero(), Time::zero(), [&, completions](bool finished) {
+            result = finished;
+            if (completions) ++*completions;
+        });
+        return waitFor([&] { return result.has_value(); }) && *result;
+    }
+
+    double position(const Player& player) const { return player.currentTime().seconds(); }
+};
+
+TEST_F(GstPlaybackTests, AnHlsVariantAndTheMp4BecomeReadyWithTheirDurations) {
+    for (auto [path, duration] : {std::pair{"hls/v1/index.m3u8", 70.0}, std::pair{"mp4/short.mp4", 10.0}}) {
+        auto player = readyPlayer(path);
+        EXPECT_NEAR(player->currentItem()->duration().seconds(), duration, 0.05) << path;
+        EXPECT_EQ(player->status().value(), PlayerStatus::readyToPlay);
+    }
+}
+
+TEST_F(GstPlaybackTests, LiveStreamsHaveAnIndefiniteDuration) {
+    auto player = readyPlayer("live/v0/index.m3u8");
+    EXPECT_TRUE(player->currentItem()->duration().isIndefinite());
+}
+
+TEST_F(GstPlaybackTests, LikelyToKeepUpAndBufferedRangesArrive) {
+    for (auto path : {"hls/v2/index.m3u8", "mp4/long.mp4"}) {
+        auto player = readyPlayer(path);
+        auto item = player->currentItem();
+        std::vector<std::vector<TimeRange>> ranges;
+        auto sub = item->loadedTimeRanges().sink([&](const auto& r) { ranges.push_back(r); });
+        EXPECT_TRUE(item->isPlaybackLikelyToKeepUp().value()) << path;
+        player->play();
+        EXPECT_TRUE(waitFor([&] { return !ranges.back().empty() && ranges.back()[0].end().seconds() > 4; }, 5))
+            << path << ": no buffered range beyond 4 s";
+        const auto& last = ranges.back();
+        EXPECT_LE(last.back().end().seconds(), item->duration().seconds() + 1e-6) << path;
+        EXPECT_GE(last.front().start.seconds(), 0) << path;
+    }
+}
+
+TEST_F(GstPlaybackTests, TheTimeObserverTicksOnceASecond) {
+    auto player = readyPlayer("mp4/short.mp4");
+    std::vector<std::pair<double, double>> ticks;  // (media time, wall time)
+    auto start = std::chrono::steady_clock::now();
+    auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    player->addPeriodicTimeObserver(Time(1000, 1000), [&](Time t) { ticks.emplace_back(t.seconds(), wall()); });
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return ticks.size() >= 3; }, 6));
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_NEAR(ticks[i].first, i + 1.0, 0.1) << "tick " << i;
+        if (i > 0) {
+            EXPECT_NEAR(ticks[i].second - ticks[i - 1].second, 1.0, 0.15) << "tick " << i;
+        }
+    }
+}
+
+TEST_F(GstPlaybackTests, AnAccurateSeekCompletesOnceAndLandsWhereAsked) {
+    for (auto [path, target] : {std::pair{"hls/v1/index.m3u8", 23.5}, std::pair{"mp4/short.mp4", 6.28}}) {
+        auto player = readyPlayer(path);
+        auto layer = PlayerLayer::create(player);
+        int completions = 0;
+        ASSERT_TRUE(seekAndWait(*player, target, &completions)) << path;
+        runFor(0.3);
+        EXPECT_EQ(completions, 1) << path;
+        EXPECT_NEAR(position(*player), target, 0.045) << path;
+        ASSERT_TRUE(waitFor([&] {
+            auto frame = layer->latestFrame();
+            return frame && std::fabs(frame->presentationTime.seconds() - target) < 0.045;
+        }, 3)) << path << ": the frame shown is not the one at the target";
+    }
+}
+
+TEST_F(GstPlaybackTests, BackToBackSeeksAnswerTheNewestOnly) {
+    auto player = readyPlayer("hls/v0/index.m3u8");
+    std::vector<std::pair<int, bool>> results;
+    player->seek(Time::fromSeconds(10), Time::zero(), Time::zero(), [&](bool f) { results.emplace_back(1, f); });
+    player->seek(Time::fromSeconds(40), Time::zero(), Time::zero(), [&](bool f) { results.emplace_back(2, f); });
+    ASSERT_TRUE(waitFor([&] { return results.size() == 2; }));
+    runFor(0.3);
+    EXPECT_EQ(results, (std::vector<std::pair<int, bool>>{{1, false}, {2, true}}));
+    EXPECT_NEAR(position(*player), 40, 0.045);
+}
+
+TEST_F(GstPlaybackTests, RateTwoPlaysTwiceAsFast) {
+    for (auto path : {"hls/v0/index.m3u8", "mp4/long.mp4"}) {
+        auto player = readyPlayer(path);
+        player->setRate(2.0f);
+        ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; })) << path;
+        double media0 = position(*player);
+        auto wall0 = std::chrono::steady_clock::now();
+        runFor(1.5);
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        EXPECT_NEAR((position(*player) - media0) / wall, 2.0, 0.2) << path;
+    }
+}
+
+TEST_F(GstPlaybackTests, TheEndOfTheStreamPausesThePlayerAtTheDuration) {
+    for (auto [path, from] : {std::pair{"mp4/short.mp4", 9.0}, std::pair{"hls/v0/index.m3u8", 68.5}}) {
+        auto player = readyPlayer(path);
+        player->setActionAtItemEnd(ActionAtItemEnd::pause);
+        ASSERT_TRUE(seekAndWait(*player, from)) << path;
+        player->play();
+        ASSERT_TRUE(waitFor([&] { return player->rate() == 0; }, 5)) << path << ": the end was not seen";
+        EXPECT_EQ(player->timeControlStatus().value(), TimeControlStatus::paused) << path;
+        EXPECT_DOUBLE_EQ(position(*player), player->currentItem()->duration().seconds()) << path;
+    }
+}
+
+TEST_F(GstPlaybackTests, AMissingItemFailsWithItsHttpStatus) {
+    for (auto path : {"mp4/missing.mp4", "hls/v9/index.m3u8"}) {
+        auto player = Player::create(media(path));
+        ASSERT_TRUE(waitFor([&] { return player->currentItem()->status().value() == PlayerItemStatus::failed; }))
+            << path;
+        auto error = player->currentItem()->error().value();
+        ASSERT_NE(error, nullptr);
+        EXPECT_THAT(error->description(), HasSubstr("HTTP 404")) << path;
+        std::optional<bool> seek;
+        player->seek(Time::fromSeconds(1), [&](bool f) { seek = f; });
+        ASSERT_TRUE(waitFor([&] { return seek.has_value(); }));
+        EXPECT_FALSE(*seek) << "a failed item cannot seek";
+    }
+}
+
+/// Serves the master playlist from memory with absolute variant URIs, as the HLS engine does.
+class MasterFromMemory : public ResourceLoaderDelegate {
+public:
+    explicit MasterFromMemory(std::string master) : master_(std::move(master)) {}
+    bool shouldWaitForLoadingOfRequestedResource(ResourceLoader&, const std::shared_ptr<LoadingRequest>& r) override {
+        if (!r->url() || r->url()->scheme() != std::string("tech.zuvo.custom.scheme")) return false;
+        ++requests;
+        if (auto* data = r->dataRequest()) data->respond({master_.begin(), master_.end()});
+        r->finishLoading();
+        return true;
+    }
+    std::atomic<int> requests{0};
+
+private:
+    std::string master_;
+};
+
+TEST_F(GstPlaybackTests, AMasterPlaylistServedFromMemoryThroughTheCustomSchemePlays) {
+    std::ifstream file(zuvo::test::samplePath("hls/master.m3u8"));
+    std::stringstream master;
+    for (std::string line; std::getline(file, line);) {
+        master << (line.rfind("v", 0) == 0 ? server->url("/media/hls/" + line) : line) << "\n";
+    }
+    auto delegate = std::make_shared<MasterFromMemory>(master.str());
+    auto url = *Url::fromString("tech.zuvo.custom.scheme://127.0.0.1/media/hls/master.m3u8");
+    auto asset = Asset::create(url);
+    asset->resourceLoader()->setDelegate(delegate);
+
+    bool loaded = false;
+    asset->loadValuesAsynchronously({Asset::keyPlayable, Asset::keyDuration}, [&] { loaded = true; });
+    ASSERT_TRUE(waitFor([&] { return loaded; }));
+    EXPECT_TRUE(asset->isPlayable());
+    EXPECT_NEAR(asset->duration().seconds(), 70, 0.05);
+
+    auto player = Player::create(PlayerItem::create(asset));
+    auto layer = PlayerLayer::create(player);
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return position(*player) > 1.0; }, 8));
+    EXPECT_TRUE(layer->isReadyForDisplay());
+    EXPECT_GE(delegate->requests, 2) << "the discoverer and the player each asked the delegate";
+    EXPECT_TRUE(server->requests("/media/hls/master.m3u8").empty()) << "the master never went over HTTP";
+    bool variantFetched = false;
+    for (auto& r : server->requests()) variantFetched |= r.path.find("/index.m3u8") != std::string::npos;
+    EXPECT_TRUE(variantFetched);
+}
+
+TEST_F(GstPlaybackTests, TheLooperRepeatsTheShortFile) {
+    auto item = PlayerItem::create(media("mp4/short.mp4"));
+    auto player = QueuePlayer::create();
+    player->replaceCurrentItem(item);
+    player->setActionAtItemEnd(ActionAtItemEnd::pause);
+    auto looper = PlayerLooper::create(player, item);
+    ASSERT_TRUE(waitFor([&] { return item->status().value() == PlayerItemStatus::readyToPlay; }));
+    ASSERT_TRUE(seekAndWait(*player, 8.5));
+    std::vector<TimeControlStatus> statuses;
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; }));
+    auto sub = player->timeControlStatus().dropFirst().sink([&](TimeControlStatus s) { statuses.push_back(s); });
+    ASSERT_TRUE(waitFor([&] { return looper->loopCount() >= 1; }, 4)) << "no loop at the end of the file";
+    runFor(0.5);
+    EXPECT_LT(position(*player), 2.0) << "playback went on from the start";
+    EXPECT_GT(position(*player), 0.2);
+    EXPECT_TRUE(statuses.empty()) << "the loop changed the time-control status";
+    EXPECT_EQ(player->rate(), 1.0f);
+}
+
+TEST_F(GstPlaybackTests, FramesReachTheVideoLayer) {
+    auto player = readyPlayer("mp4/short.mp4");
+    auto layer = PlayerLayer::create(player);
+    ASSERT_TRUE(seekAndWait(*player, 4.0));
+    ASSERT_TRUE(waitFor([&] { return layer->currentFrame() != nullptr; }, 3));
+    auto frame = layer->latestFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->width, 320);
+    EXPECT_EQ(frame->height, 180);
+    auto shown = layer->currentFrame();
+    ASSERT_EQ(cairo_surface_write_to_png(shown->surface(), "gst-frame-at-4s.png"), CAIRO_STATUS_SUCCESS);
+    // ffmpeg's test card starts with a red bar, then a green one, each 1/7 of the width.
+    auto channels = [](std::uint32_t rgba) { return std::array<int, 3>{int(rgba >> 24), int(rgba >> 16 & 0xff), int(rgba >> 8 & 0xff)}; };
+    auto red = channels(frame->rgbaAt(20, 120)), green = channels(frame->rgbaAt(70, 120));
+    EXPECT_GT(red[0], 200);
+    EXPECT_LT(red[1], 60);
+    EXPECT_GT(green[1], 200);
+    EXPECT_LT(green[0], 60);
+    EXPECT_EQ(frame->rgbaAt(20, 120) & 0xff, 0xffu) << "opaque";
+}
+
+}  // namespace
+}  // namespace zuvo::media::test
