@@ -1,0 +1,70 @@
+#include "Subcommand.h"
+#include "Support/HttpTestServer.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+namespace zuvo::inspect {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using test::HttpTestServer;
+using Answer = HttpTestServer::Answer;
+
+class InspectOverHttp : public ::testing::Test {
+protected:
+    int run(std::vector<std::string> arguments) {
+        out.str("");
+        err.str("");
+        return runInspect(arguments, out, err);
+    }
+
+    HttpTestServer server;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(InspectOverHttp, QualitiesPrintsTheRecordsWithTheRewrittenMaster) {
+    server.answer("/vod/master.m3u8",
+                  Answer::ok("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=800000,RESOLUTION=640x360\nhi.m3u8\n"
+                             "#EXT-X-STREAM-INF:BANDWIDTH=400000\nlo.m3u8?i=416x234_400000\n"));
+    ASSERT_EQ(run({"qualities", server.url("/vod/master.m3u8")}), exitOk) << err.str();
+    const std::string vod = server.url("/vod/");
+    Json expected = Json::array();
+    expected.push_back({{"type", "auto"}, {"url", vod + "master.m3u8"}, {"bandwidth", 0},
+                        {"resolution", {{"width", 0.0}, {"height", 0.0}}},
+                        {"data", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=800000,RESOLUTION=640x360\n" + vod +
+                                     "hi.m3u8\n#EXT-X-STREAM-INF:BANDWIDTH=400000\n" + vod +
+                                     "lo.m3u8%3Fi=416x234_400000\n"}});
+    expected.push_back({{"type", "playlist"}, {"url", vod + "lo.m3u8"}, {"bandwidth", 400000},
+                        {"resolution", {{"width", 416.0}, {"height", 234.0}}}});
+    expected.push_back({{"type", "playlist"}, {"url", vod + "hi.m3u8"}, {"bandwidth", 800000},
+                        {"resolution", {{"width", 640.0}, {"height", 360.0}}}});
+    EXPECT_EQ(Json::parse(out.str()), expected);
+}
+
+TEST_F(InspectOverHttp, QualitiesPrintsTheLoaderError) {
+    server.answer("/missing.m3u8", Answer::status(404));
+    server.answer("/media.m3u8", Answer::ok("#EXTINF:4,\na.ts\n"));
+    EXPECT_EQ(run({"qualities", server.url("/missing.m3u8")}), exitFailure);
+    EXPECT_EQ(Json::parse(out.str()), Json::parse(R"({"error": "http", "code": 404, "description": "Not Found"})"));
+    EXPECT_EQ(run({"qualities", "--timeout", "5", server.url("/media.m3u8")}), exitFailure);
+    EXPECT_EQ(Json::parse(out.str()),
+              Json::parse(R"({"error": "parsingFailed", "underlying": "Failed to parse playlists for master playlist"})"));
+    EXPECT_EQ(run({"qualities", "--timeout", "soon", server.url("/media.m3u8")}), exitUsage);
+    EXPECT_EQ(run({"qualities", "relative/master.m3u8"}), exitUsage);
+}
+
+TEST_F(InspectOverHttp, M3U8FetchesUrls) {
+    server.answer("/live/index.m3u8", Answer::ok("#EXTINF:2,\nlive0.ts\n"));
+    server.answer("/gone.m3u8", Answer::status(410, "#EXTINF:2,\nx.ts\n"));
+    ASSERT_EQ(run({"m3u8", server.url("/live/index.m3u8")}), exitOk) << err.str();
+    EXPECT_EQ(Json::parse(out.str())["segments"][0]["path"], "live0.ts");
+    EXPECT_EQ(run({"m3u8", server.url("/gone.m3u8")}), exitUsage);
+    EXPECT_NE(err.str().find("HTTP 410 Gone"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace zuvo::inspect
