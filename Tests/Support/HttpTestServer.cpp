@@ -1,6 +1,8 @@
 #include "Support/HttpTestServer.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -86,6 +88,26 @@ void widenListenBacklog(int serverPort) {
     }
 }
 
+/// An HTTPS server for 127.0.0.1 whose certificate signs itself.
+std::unique_ptr<httplib::Server> makeSelfSignedServer() {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* certificate = X509_new();
+    if (!key || !certificate) throw std::runtime_error("HttpTestServer: no key or certificate");
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+    X509_gmtime_adj(X509_getm_notBefore(certificate), -60);
+    X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+    X509_set_pubkey(certificate, key);
+    X509_NAME* name = X509_get_subject_name(certificate);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                               -1, 0);
+    X509_set_issuer_name(certificate, name);
+    X509_sign(certificate, key, EVP_sha256());
+    auto server = std::make_unique<httplib::SSLServer>(certificate, key);
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    return server;
+}
+
 bool hasParentSegment(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
@@ -148,7 +170,9 @@ std::optional<std::string> HttpTestServer::ReceivedRequest::header(std::string_v
     return std::nullopt;
 }
 
-HttpTestServer::HttpTestServer(int port) : server_(std::make_unique<httplib::Server>()) {
+HttpTestServer::HttpTestServer(int port, Transport transport)
+    : server_(transport == Transport::http ? std::make_unique<httplib::Server>() : makeSelfSignedServer()),
+      transport_(transport) {
     // A client that goes away mid-answer must not kill the test process.
     std::signal(SIGPIPE, SIG_IGN);
     // Enough workers for many answers held back by delays at once.
@@ -193,7 +217,8 @@ HttpTestServer::~HttpTestServer() {
 }
 
 std::string HttpTestServer::url(std::string_view pathAndQuery) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + std::string(pathAndQuery);
+    const char* scheme = transport_ == Transport::http ? "http" : "https";
+    return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + std::string(pathAndQuery);
 }
 
 void HttpTestServer::answer(const std::string& path, Answer answer) {

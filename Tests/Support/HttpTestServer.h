@@ -68,15 +68,21 @@ public:
         std::optional<std::string> header(std::string_view name) const;
     };
 
+    enum class Transport {
+        http,
+        /// HTTPS with a certificate made up on the spot, which no client trusts.
+        httpsSelfSigned,
+    };
+
     /// Starts listening at once; `port` 0 picks a free one.
-    explicit HttpTestServer(int port = 0);
+    explicit HttpTestServer(int port = 0, Transport transport = Transport::http);
     ~HttpTestServer();
 
     HttpTestServer(const HttpTestServer&) = delete;
     HttpTestServer& operator=(const HttpTestServer&) = delete;
 
     int port() const { return port_; }
-    /// "http://127.0.0.1:PORT" followed by `pathAndQuery`.
+    /// "http://127.0.0.1:PORT" (or "https://...") followed by `pathAndQuery`.
     std::string url(std::string_view pathAndQuery = "") const;
 
     /// Every request for `path` (the query is not part of it) gets `answer`.
@@ -114,6 +120,7 @@ private:
 
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
+    Transport transport_;
     std::thread thread_;
     std::atomic<bool> listenEnded_{false};
 

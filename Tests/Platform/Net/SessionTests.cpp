@@ -217,6 +217,16 @@ TEST_F(SessionTests, WaitingForConnectivityEndsAtTheResourceTimeOut) {
     EXPECT_EQ(call.errorCode(), Code::timedOut);
 }
 
+TEST_F(SessionTests, AnUntrustedCertificateFailsTheRequest) {
+    zuvo::test::HttpTestServer secure(0, zuvo::test::HttpTestServer::Transport::httpsSelfSigned);
+    secure.answer("/secret", Answer::ok("must not arrive"));
+    auto session = Session::create();
+    auto call = fetch(*session, Request(*Url::fromString(secure.url("/secret"))));
+    EXPECT_EQ(call.errorCode(), Code::serverCertificateUntrusted);
+    EXPECT_FALSE(call.data);
+    EXPECT_TRUE(secure.requests().empty());
+}
+
 TEST_F(SessionTests, UrlsThatCannotBeFetchedFail) {
     auto session = Session::create();
     struct Case {
