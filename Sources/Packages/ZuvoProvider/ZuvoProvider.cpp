@@ -29,9 +29,11 @@ void ZuvoProvider::retrieveContent(std::function<void(ProviderResult)> completio
         return;
     }
     net::Request request(*url, net::CachePolicy::useProtocolCachePolicy, requestTimeoutSeconds);
+    // The task holds the session, so that a provider dropped right after this call does not
+    // cancel its own request (ending a session cancels its tasks).
     session
         ->dataTask(std::move(request),
-                   [completion = std::move(completion)](auto data, auto, net::NetErrorPtr error) {
+                   [completion = std::move(completion), session = session](auto data, auto, net::NetErrorPtr error) {
                        completion(handleAnswer(data, std::move(error)));
                    })
         ->resume();

@@ -12,7 +12,8 @@ namespace zuvo::net {
 /// Makes data tasks that share a configuration and a callback queue. Completions run on that
 /// queue: by default a serial queue of the session's own, so never on the main thread unless
 /// the main queue is passed. Destroying a session cancels the tasks it made; their completions
-/// still run, with the error `cancelled`.
+/// still run, with the error `cancelled`. A completion that holds the session keeps it, and so
+/// its request, alive until the answer is in.
 ///
 /// All sessions share one network thread, which drives every transfer through libcurl's multi
 /// interface. Only http and https (and file for a first request) are fetched; redirects are

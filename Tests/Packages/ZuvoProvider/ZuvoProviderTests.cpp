@@ -177,6 +177,16 @@ TEST_F(ZuvoProviderTests, AServerThatNeverAnswersEndsInATimeOut) {
     EXPECT_EQ(retrieved.calls, 1);
 }
 
+TEST_F(ZuvoProviderTests, AProviderDroppedAfterTheCallStillCompletes) {
+    server.answer("/play/opt/late", Answer::json(contentJson("http://cdn/a.mp4")).delayed(0.1));
+    std::promise<ProviderResult> result;
+    provider("late", net::SessionConfiguration::defaultConfiguration())
+        .retrieveContent([&](ProviderResult r) { result.set_value(std::move(r)); });
+    auto future = result.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_TRUE(future.get().isSuccess());
+}
+
 TEST_F(ZuvoProviderTests, WithoutAConfigurationTheSharedSessionIsUsed) {
     EXPECT_EQ(provider("x").session, net::Session::shared());
     EXPECT_EQ(ZuvoProvider("x").baseUrl, "http://127.0.0.1:8000/play/opt/");
