@@ -1,0 +1,11 @@
+#pragma once
+
+namespace zuvo {
+
+/// Why `play(context:)` is called.
+enum class TechPlayingContext {
+    /// The application returned to the foreground.
+    didBecomeActive,
+};
+
+}  // namespace zuvo
