@@ -1,0 +1,77 @@
+#include "GstMediaTest.h"
+#include "Platform/Media/Asset.h"
+
+#include <gmock/gmock.h>
+
+namespace zuvo::media::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class GstAssetTests : public GstMediaTest {
+protected:
+    const std::vector<std::string> keys{Asset::keyPlayable, Asset::keyDuration, Asset::keyCommonMetadata,
+                                        Asset::keyTracks};
+
+    std::shared_ptr<Asset> loaded(const std::string& path) {
+        auto asset = Asset::create(media(path));
+        int completions = 0;
+        asset->loadValuesAsynchronously(keys, [&] { ++completions; });
+        EXPECT_TRUE(waitFor([&] { return completions > 0; })) << path;
+        runFor(0.05);
+        EXPECT_EQ(completions, 1) << path;
+        return asset;
+    }
+};
+
+TEST_F(GstAssetTests, TheDiscovererAnswersTheKeys) {
+    struct Case {
+        const char* path;
+        double duration;
+        Size size;
+    };
+    for (auto c : {Case{"hls/v2/index.m3u8", 70, {480, 270}}, Case{"mp4/short.mp4", 10, {320, 180}},
+                   Case{"mp4/long.mp4", 301, {160, 90}}}) {
+        auto asset = loaded(c.path);
+        for (auto& key : keys) EXPECT_EQ(asset->statusOfValue(key).status, KeyValueStatus::loaded) << c.path << " " << key;
+        EXPECT_TRUE(asset->isPlayable()) << c.path;
+        EXPECT_NEAR(asset->duration().seconds(), c.duration, 0.05) << c.path;
+        auto video = asset->tracks(MediaType::video);
+        ASSERT_EQ(video.size(), 1u) << c.path;
+        EXPECT_EQ(video[0].naturalSize, c.size) << c.path;
+        EXPECT_NEAR(video[0].timeRange.end().seconds(), c.duration, 0.05) << c.path;
+        EXPECT_EQ(asset->tracks(MediaType::audio).size(), 1u) << c.path;
+    }
+}
+
+TEST_F(GstAssetTests, ALiveStreamHasNoEnd) {
+    auto asset = loaded("live/v1/index.m3u8");
+    EXPECT_TRUE(asset->isPlayable());
+    EXPECT_TRUE(asset->duration().isIndefinite());
+}
+
+TEST_F(GstAssetTests, AMissingResourceFailsEveryKeyWithItsStatus) {
+    auto asset = loaded("hls/missing.m3u8");
+    for (auto& key : keys) {
+        auto status = asset->statusOfValue(key);
+        EXPECT_EQ(status.status, KeyValueStatus::failed) << key;
+        ASSERT_NE(status.error, nullptr) << key;
+        EXPECT_THAT(status.error->description(), HasSubstr("HTTP 404")) << key;
+    }
+    EXPECT_FALSE(asset->isPlayable());
+}
+
+TEST_F(GstAssetTests, ACancelledLoadIsNotAnsweredLater) {
+    auto asset = Asset::create(media("mp4/long.mp4"));
+    int completions = 0;
+    asset->loadValuesAsynchronously(keys, [&] { ++completions; });
+    asset->cancelLoading();
+    EXPECT_EQ(completions, 1);
+    runFor(0.5);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(asset->statusOfValue(Asset::keyDuration).status, KeyValueStatus::cancelled);
+    EXPECT_FALSE(asset->duration().isValid());
+}
+
+}  // namespace
+}  // namespace zuvo::media::test
