@@ -42,6 +42,7 @@ void Layer::setFrame(const Rect& frame) {
 
 void Layer::setBounds(const Rect& bounds) {
     if (bounds == bounds_) return;
+    if (!(bounds.size == bounds_.size)) ++contentRevision_;
     bounds_ = bounds;
     markSceneChanged();
 }
@@ -138,7 +139,10 @@ void Layer::removeFromSuperlayer() {
     superlayer_->detachChild(this);
 }
 
-void Layer::setNeedsDisplay() { markSceneChanged(); }
+void Layer::setNeedsDisplay() {
+    ++contentRevision_;
+    markContentChanged();
+}
 
 bool Layer::drawInContext(GraphicsContext& context) { return delegate_ && delegate_->drawLayer(*this, context); }
 

@@ -74,6 +74,9 @@ public:
     void setDelegate(LayerDelegate* delegate) { delegate_ = delegate; }
     /// Asks for the content to be drawn again.
     void setNeedsDisplay();
+    /// Moves whenever the content must be drawn again (a redraw request or a new size); the
+    /// renderer keeps each layer's drawn content until it moves.
+    std::uint64_t contentRevision() const { return contentRevision_; }
     /// Draws this layer's own content (not its background or sublayers) in its bounds space.
     /// Returns false when it certainly drew nothing.
     virtual bool drawInContext(GraphicsContext& context);
@@ -112,6 +115,7 @@ private:
     std::vector<std::shared_ptr<Layer>> sublayers_;
     LayerDelegate* delegate_ = nullptr;
     std::optional<OpacityAnimation> animation_;
+    std::uint64_t contentRevision_ = 1;
 };
 
 inline Rect LayerDelegate::drawingRect(const Layer& layer) const { return layer.bounds(); }

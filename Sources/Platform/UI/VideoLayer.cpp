@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace zuvo::ui {
@@ -17,13 +18,21 @@ VideoFrame::VideoFrame(int width, int height)
 
 VideoFrame::~VideoFrame() { cairo_surface_destroy(surface_); }
 
+static_assert(std::endian::native == std::endian::little, "the frame conversion assumes a little-endian machine");
+
 void VideoFrame::fill(const std::uint8_t* rgba, int stride, std::uint64_t serial) {
     serial_ = serial;
-    for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* src = rgba + std::size_t(y) * std::size_t(stride);
-        std::uint32_t* dst = pixels_.data() + std::size_t(y) * std::size_t(width_);
-        for (int x = 0; x < width_; ++x, src += 4)
-            dst[x] = 0xFF000000u | (std::uint32_t(src[0]) << 16) | (std::uint32_t(src[1]) << 8) | src[2];
+    // R, G, B, A bytes become one native-endian 0xAARRGGBB word, opaque; written so that
+    // the compiler turns it into vector shuffles.
+    const int width = width_, height = height_;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* __restrict src = rgba + std::size_t(y) * std::size_t(stride);
+        std::uint32_t* __restrict dst = pixels_.data() + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, src + 4 * x, 4);  // little-endian: 0xAABBGGRR
+            dst[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+        }
     }
     cairo_surface_mark_dirty(surface_);
 }

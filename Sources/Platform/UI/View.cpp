@@ -238,10 +238,7 @@ void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
     markLayoutChanged();
 }
 
-void View::setNeedsLayout() {
-    needsLayout_ = true;
-    markSceneChanged();
-}
+void View::setNeedsLayout() { needsLayout_ = true; }
 
 void View::invalidateIntrinsicContentSize() { markLayoutChanged(); }
 

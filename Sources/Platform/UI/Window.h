@@ -16,7 +16,7 @@ struct PointerEvent {
     Type type;
     Point location;
     /// Seconds; absent means the main queue's current time.
-    std::optional<double> timestamp;
+    std::optional<double> timestamp = std::nullopt;
 };
 
 /// The root of a view tree as the host shows it: its size, its safe-area insets and traits

@@ -64,7 +64,9 @@ TEST_F(ArtworkTests, EveryIconIsWhiteArtworkOnAClearGround) {
         if (!disabled) {
             EXPECT_GT(c.opaqueShare, 0.08) << name;
             EXPECT_LT(c.opaqueShare, 0.95) << name;
-            if (name != "live") EXPECT_TRUE(c.whiteWhereOpaque) << name;
+            if (name != "live") {
+                EXPECT_TRUE(c.whiteWhereOpaque) << name;
+            }
         }
     }
 }

@@ -226,3 +226,57 @@ TEST_F(RenderingTests, OffscreenImageKeepsItsScaleAndPngRoundTrips) {
 
 }  // namespace
 }  // namespace zuvo::ui
+
+namespace zuvo::ui {
+namespace {
+
+bool samePixels(const Bitmap& a, const Bitmap& b, int& differing) {
+    differing = 0;
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            Color p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(p.red - q.red) + std::abs(p.green - q.green) + std::abs(p.blue - q.blue) > 2.5 / 255) ++differing;
+        }
+    return differing == 0;
+}
+
+class IncrementalRenderingTests : public test::VirtualTimeTest {};
+
+TEST_F(IncrementalRenderingTests, RedrawingOnlyChangedContentMatchesAFreshRender) {
+    auto window = Window::create({120, 60});
+    auto video = VideoLayer::create();
+    video->setFrame({0, 0, 120, 60});
+    window->layer().addSublayer(video);
+    std::vector<std::uint8_t> grey(4 * 4 * 4, 90);
+    video->setVideoFrame(4, 4, 16, grey.data());
+    auto label = Label::create("12:00");
+    label->setFont(Font::named("Roboto", 14).value());
+    label->setTextColor(Color::white(1));
+    label->setFrame({10, 10, 60, 20});
+    auto panel = View::create({60, 30, 50, 25});
+    panel->setBackgroundColor(Color::rgba(0, 0, 0, 0.5));
+    window->addSubview(panel);
+    window->addSubview(label);
+
+    Renderer incremental(2);
+    incremental.render(*window);
+    label->setText("12:01");
+    const Bitmap& updated = incremental.render(*window);
+    EXPECT_TRUE(incremental.lastStats().planesRedrawn);
+    EXPECT_EQ(incremental.lastStats().contentsRedrawn, 1u);  // the label only
+
+    Renderer fresh(2);
+    int differing = 0;
+    EXPECT_TRUE(samePixels(updated, fresh.render(*window), differing)) << differing << " pixels differ";
+
+    // A moved view is a structural change: everything is recomposed, nothing redrawn.
+    label->setFrame({14, 12, 60, 20});
+    const Bitmap& moved = incremental.render(*window);
+    EXPECT_EQ(incremental.lastStats().contentsRedrawn, 0u);
+    Renderer fresh2(2);
+    EXPECT_TRUE(samePixels(moved, fresh2.render(*window), differing)) << differing << " pixels differ";
+}
+
+}  // namespace
+}  // namespace zuvo::ui

@@ -71,7 +71,10 @@ void Label::setPreferredMaxLayoutWidth(Length width) {
 }
 
 void Label::changed() {
-    invalidateIntrinsicContentSize();
+    // New text of the same size (a ticking clock in tabular digits) needs no new layout.
+    std::optional<Size> previous = singleLineSize_;
+    singleLineSize_.reset();
+    if (numberOfLines_ != 1 || !previous || !(intrinsicContentSize() == *previous)) invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
 
@@ -85,8 +88,9 @@ Size Label::measured(std::optional<Length> width) const {
 
 Size Label::intrinsicContentSize() const {
     if (text().empty()) return {0, 0};
-    if (numberOfLines_ != 1 && preferredMaxWidth_ > 0) return measured(preferredMaxWidth_);
-    return measured(std::nullopt);
+    if (numberOfLines_ != 1) return preferredMaxWidth_ > 0 ? measured(preferredMaxWidth_) : measured(std::nullopt);
+    if (!singleLineSize_) singleLineSize_ = measured(std::nullopt);
+    return *singleLineSize_;
 }
 
 Size Label::intrinsicContentSizeForWidth(Length width) const {

@@ -54,6 +54,7 @@ private:
     int numberOfLines_ = 1;
     LineBreakMode lineBreakMode_ = LineBreakMode::byTruncatingTail;
     Length preferredMaxWidth_ = 0;
+    mutable std::optional<Size> singleLineSize_;
 };
 
 }  // namespace zuvo::ui

@@ -20,20 +20,9 @@ cairo_matrix_t toCairo(const Transform& t) {
     return m;
 }
 
-/// Device-pixel box of `rect` under `t`, as integers.
-struct PixelBox {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-    void add(const PixelBox& o) {
-        if (o.empty()) return;
-        if (empty()) {
-            *this = o;
-            return;
-        }
-        x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0), x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
-    }
-};
+using PixelBox = Renderer::PixelBox;
 
+/// Device-pixel box of `rect` under `t`, as integers.
 PixelBox boxOf(const Rect& rect, const Transform& t, int width, int height) {
     Point c[4] = {t.apply({rect.minX(), rect.minY()}), t.apply({rect.maxX(), rect.minY()}),
                   t.apply({rect.minX(), rect.maxY()}), t.apply({rect.maxX(), rect.maxY()})};
@@ -49,6 +38,15 @@ PixelBox boxOf(const Rect& rect, const Transform& t, int width, int height) {
 }
 
 }  // namespace
+
+void Renderer::PixelBox::add(const PixelBox& o) {
+    if (o.empty()) return;
+    if (empty()) {
+        *this = o;
+        return;
+    }
+    x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0), x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+}
 
 struct Renderer::Plane {
     cairo_surface_t* surface = nullptr;
@@ -70,6 +68,19 @@ struct Renderer::ClipEntry {
     Length radius;
 };
 
+struct Renderer::ContentCache {
+    std::weak_ptr<Layer> layer;
+    std::uint64_t revision = 0;
+    double xx = 0, yy = 0, fx = 0, fy = 0;  // scale and offset the bitmap was drawn at
+    int x0 = 0, y0 = 0, width = 0, height = 0;  // device box
+    cairo_surface_t* surface = nullptr;
+    bool drew = false;
+    std::uint64_t pass = 0;
+    ~ContentCache() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
 struct Renderer::Traversal {
     cairo_t* cr = nullptr;
     Plane* plane = nullptr;
@@ -78,6 +89,7 @@ struct Renderer::Traversal {
     std::vector<ClipEntry> clips;
     int groupDepth = 0;
     int width = 0, height = 0;
+    std::optional<PixelBox> damage;
 };
 
 Renderer::Renderer(double scale) : scale_(scale > 0 ? scale : 1) {}
@@ -94,6 +106,11 @@ void Renderer::setBackgroundColor(const Color& color) {
 }
 
 void Renderer::invalidate() { valid_ = false; }
+
+void Renderer::purgeCaches() {
+    valid_ = false;
+    caches_.clear();
+}
 
 const Bitmap& Renderer::render(View& root) {
     root.layoutIfNeeded();
@@ -120,52 +137,99 @@ const Bitmap& Renderer::render(Layer& root, Size size) {
     bool inlineDirty = false;
     for (const auto& [layer, serial] : inlineSerials_)
         if (layer->frameSerial() != serial) inlineDirty = true;
-    bool sceneDirty = !valid_ || drawnRevision_ != sceneRevision() || Layer::runningAnimationCount() > 0 || inlineDirty;
-    if (sceneDirty) {
-        redrawPlanes(root);
-        stats_.planesRedrawn = true;
-        valid_ = true;
-    } else if (!videoChanged()) {
-        return output_;
+    bool structural = !valid_ || drawnRevision_ != sceneRevision() || Layer::runningAnimationCount() > 0 || inlineDirty;
+    std::optional<PixelBox> damage;
+    bool redrawn = false;
+    if (structural) {
+        redrawPlanes(root, std::nullopt);
+        redrawn = true;
+    } else if (drawnContentRevision_ != contentRevision()) {
+        damage = contentDamage();
+        if (!damage) {
+            redrawPlanes(root, std::nullopt);
+            redrawn = true;
+        } else if (!damage->empty()) {
+            redrawPlanes(root, damage);
+            redrawn = true;
+        } else {
+            drawnContentRevision_ = contentRevision();  // only layers not shown changed
+        }
     }
-    composite();
+    valid_ = true;
+    stats_.planesRedrawn = redrawn;
+    bool video = videoChanged();
+    if (!redrawn && !video) return output_;
+    composite(video ? std::nullopt : damage);
     stats_.composited = true;
     return output_;
 }
 
-void Renderer::redrawPlanes(Layer& root) {
-    int width = output_.width(), height = output_.height();
+std::optional<Renderer::PixelBox> Renderer::contentDamage() const {
+    for (const auto& [weak, revision] : uncached_) {
+        auto layer = weak.lock();
+        if (layer && layer->contentRevision() != revision) return std::nullopt;
+    }
+    PixelBox damage;
+    for (const auto& [key, cache] : caches_) {
+        auto layer = cache->layer.lock();
+        if (!layer || layer->contentRevision() == cache->revision) continue;
+        // The old bitmap's box; the new content is clipped to the drawing area, which did not move.
+        damage.add({cache->x0, cache->y0, cache->x0 + cache->width, cache->y0 + cache->height});
+    }
+    return damage;
+}
+
+void Renderer::openPlane(Traversal& t, std::size_t index) {
+    while (planes_.size() <= index) {
+        auto plane = std::make_unique<Plane>();
+        plane->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, t.width, t.height);
+        planes_.push_back(std::move(plane));
+    }
+    t.planeIndex = index;
+    t.plane = planes_[index].get();
+    t.cr = cairo_create(t.plane->surface);
+    if (t.damage) {
+        cairo_rectangle(t.cr, t.damage->x0, t.damage->y0, t.damage->x1 - t.damage->x0, t.damage->y1 - t.damage->y0);
+        cairo_clip(t.cr);
+    }
+}
+
+void Renderer::redrawPlanes(Layer& root, const std::optional<PixelBox>& damage) {
     videos_.clear();
     inlineSerials_.clear();
+    uncached_.clear();
     for (auto& plane : planes_) {
-        if (plane->drawn.empty()) continue;
+        PixelBox clear = plane->drawn;
+        if (damage) {
+            clear = {std::max(clear.x0, damage->x0), std::max(clear.y0, damage->y0), std::min(clear.x1, damage->x1),
+                     std::min(clear.y1, damage->y1)};
+        } else {
+            plane->drawn = {};
+        }
+        if (clear.empty()) continue;
         cairo_t* cr = cairo_create(plane->surface);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_rectangle(cr, plane->drawn.x0, plane->drawn.y0, plane->drawn.x1 - plane->drawn.x0,
-                        plane->drawn.y1 - plane->drawn.y0);
+        cairo_rectangle(cr, clear.x0, clear.y0, clear.x1 - clear.x0, clear.y1 - clear.y0);
         cairo_fill(cr);
         cairo_destroy(cr);
-        plane->drawn = {};
     }
-    auto planeAt = [&](std::size_t index) {
-        while (planes_.size() <= index) {
-            auto plane = std::make_unique<Plane>();
-            plane->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-            planes_.push_back(std::move(plane));
-        }
-        return planes_[index].get();
-    };
     Traversal t;
-    t.width = width;
-    t.height = height;
-    t.plane = planeAt(0);
-    t.cr = cairo_create(t.plane->surface);
+    t.width = output_.width();
+    t.height = output_.height();
+    t.damage = damage;
+    openPlane(t, 0);
     t.ctm = Transform::makeScale(scale_, scale_);
+    ++pass_;
     drawLayer(root, t);
     cairo_destroy(t.cr);
+    // Forget the bitmaps of layers that were not drawn this time.
+    std::erase_if(caches_, [this](const auto& entry) {
+        return entry.second->pass != pass_ || entry.second->layer.expired();
+    });
     // Planes past the last one used hold nothing now.
     planes_.resize(std::max<std::size_t>(t.planeIndex + 1, 1));
     drawnRevision_ = sceneRevision();
+    drawnContentRevision_ = contentRevision();
 }
 
 void Renderer::drawLayer(Layer& layer, Traversal& t) {
@@ -181,14 +245,7 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
         // Composited per frame between the planes below and above it.
         videos_.push_back({std::static_pointer_cast<VideoLayer>(video->shared_from_this()), t.ctm, 0});
         cairo_destroy(t.cr);
-        ++t.planeIndex;
-        while (planes_.size() <= t.planeIndex) {
-            auto plane = std::make_unique<Plane>();
-            plane->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, t.width, t.height);
-            planes_.push_back(std::move(plane));
-        }
-        t.plane = planes_[t.planeIndex].get();
-        t.cr = cairo_create(t.plane->surface);
+        openPlane(t, t.planeIndex + 1);
         for (const auto& sub : layer.sublayers()) drawLayer(*sub, t);
         t.ctm = saved;
         return;
@@ -228,13 +285,10 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
         inlineSerials_.emplace_back(video, video->frameSerial());
     } else if (layer.delegate()) {
         Rect area = layer.delegate()->drawingRect(layer);
-        cairo_save(cr);
-        context.clip(area);
-        if (layer.drawInContext(context)) {
+        if (drawContent(layer, area, t)) {
             drew = true;
             t.plane->drawn.add(boxOf(area, t.ctm, t.width, t.height));
         }
-        cairo_restore(cr);
     }
     cairo_restore(cr);
     if (drew) {
@@ -259,6 +313,87 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
         cairo_restore(cr);
     }
     t.ctm = saved;
+}
+
+bool Renderer::drawContent(Layer& layer, const Rect& area, const Traversal& t) {
+    cairo_t* cr = t.cr;
+    const Transform& m = t.ctm;
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) {
+        // Rotated or mirrored: drawn directly each time.
+        cairo_save(cr);
+        GraphicsContext context(cr, scale_);
+        context.clip(area);
+        bool drew = layer.drawInContext(context);
+        cairo_restore(cr);
+        ++stats_.contentsRedrawn;
+        uncached_.emplace_back(layer.shared_from_this(), layer.contentRevision());
+        return drew;
+    }
+    double dx0 = m.a * area.minX() + m.tx, dy0 = m.d * area.minY() + m.ty;
+    double dx1 = m.a * area.maxX() + m.tx, dy1 = m.d * area.maxY() + m.ty;
+    int ix0 = int(std::floor(dx0 + 1e-6)), iy0 = int(std::floor(dy0 + 1e-6));
+    int ix1 = int(std::ceil(dx1 - 1e-6)), iy1 = int(std::ceil(dy1 - 1e-6));
+    int width = ix1 - ix0, height = iy1 - iy0;
+    if (width <= 0 || height <= 0) return false;
+    // The offset of the content's origin within the bitmap: an integer move keeps it.
+    double fx = m.tx - ix0, fy = m.ty - iy0;
+
+    auto& slot = caches_[&layer];
+    if (!slot || slot->layer.lock().get() != &layer) {
+        slot = std::make_unique<ContentCache>();
+        slot->layer = layer.shared_from_this();
+    }
+    ContentCache& cache = *slot;
+    cache.pass = pass_;
+    bool valid = cache.revision == layer.contentRevision() && cache.xx == m.a && cache.yy == m.d &&
+                 std::abs(cache.fx - fx) < 1e-6 && std::abs(cache.fy - fy) < 1e-6 && cache.width == width &&
+                 cache.height == height;
+    if (!valid) {
+        if (!cache.surface || cache.width != width || cache.height != height) {
+            if (cache.surface) cairo_surface_destroy(cache.surface);
+            cache.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        }
+        cairo_t* c = cairo_create(cache.surface);
+        if (cache.width == width && cache.height == height) {
+            cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(c);
+            cairo_set_operator(c, CAIRO_OPERATOR_OVER);
+        }
+        cairo_matrix_t local;
+        cairo_matrix_init(&local, m.a, 0, 0, m.d, fx, fy);
+        cairo_set_matrix(c, &local);
+        GraphicsContext context(c, scale_);
+        context.clip(area);
+        cache.drew = layer.drawInContext(context);
+        cairo_destroy(c);
+        cairo_surface_flush(cache.surface);
+        cache.revision = layer.contentRevision();
+        cache.xx = m.a, cache.yy = m.d, cache.fx = fx, cache.fy = fy;
+        cache.width = width, cache.height = height;
+        ++stats_.contentsRedrawn;
+    }
+    cache.x0 = ix0, cache.y0 = iy0;
+    if (!cache.drew) return false;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, cache.surface, ix0, iy0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return true;
+}
+
+bool Renderer::videoCoversOutput() const {
+    if (videos_.empty()) return false;
+    const VideoDraw& v = videos_.front();
+    auto frame = v.layer->currentFrame();
+    if (!frame) return false;
+    const Transform& m = v.ctm;
+    if (m.b != 0 || m.c != 0) return false;
+    Rect visible = v.layer->videoRect().intersection(v.layer->bounds());
+    double x0 = m.a * visible.minX() + m.tx, x1 = m.a * visible.maxX() + m.tx;
+    double y0 = m.d * visible.minY() + m.ty, y1 = m.d * visible.maxY() + m.ty;
+    return std::min(x0, x1) <= 1e-6 && std::min(y0, y1) <= 1e-6 && std::max(x0, x1) >= output_.width() - 1e-6 &&
+           std::max(y0, y1) >= output_.height() - 1e-6;
 }
 
 void Renderer::drawVideo(const VideoDraw& draw, cairo_t* cr) {
@@ -287,15 +422,23 @@ void Renderer::drawVideo(const VideoDraw& draw, cairo_t* cr) {
     cairo_paint(cr);
 }
 
-void Renderer::composite() {
+void Renderer::composite(const std::optional<PixelBox>& clip) {
     cairo_t* cr = cairo_create(output_.surface());
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, background_.red, background_.green, background_.blue, background_.alpha);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    if (clip) {
+        cairo_rectangle(cr, clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0);
+        cairo_clip(cr);
+    }
+    // An opaque picture over the whole output hides the background and the plane below it.
+    bool covered = videoCoversOutput();
+    if (!covered) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, background_.red, background_.green, background_.blue, background_.alpha);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
     for (std::size_t i = 0; i < planes_.size(); ++i) {
         const Plane& plane = *planes_[i];
-        if (!plane.drawn.empty()) {
+        if (!plane.drawn.empty() && !(covered && i == 0)) {
             cairo_save(cr);
             cairo_rectangle(cr, plane.drawn.x0, plane.drawn.y0, plane.drawn.x1 - plane.drawn.x0,
                             plane.drawn.y1 - plane.drawn.y0);
@@ -306,6 +449,7 @@ void Renderer::composite() {
         }
         if (i < videos_.size()) {
             cairo_save(cr);
+            if (covered && i == 0) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
             drawVideo(videos_[i], cr);
             cairo_restore(cr);
             videos_[i].serial = videos_[i].layer->frameSerial();

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -39,13 +41,18 @@ public:
     const Bitmap& render(Layer& root, Size size);
     const Bitmap& bitmap() const { return output_; }
 
-    /// Drops the cached planes, so the next render redraws everything.
+    /// Drops the cached planes, so the next render redraws them (from the layers' cached
+    /// bitmaps).
     void invalidate();
+    /// Drops the layers' cached bitmaps too, so the next render draws every layer anew.
+    void purgeCaches();
 
     struct Stats {
         bool planesRedrawn = false;
         bool composited = false;
         std::size_t layersDrawn = 0;
+        /// Layers whose content was drawn anew rather than taken from its cached bitmap.
+        std::size_t contentsRedrawn = 0;
     };
     const Stats& lastStats() const { return stats_; }
 
@@ -54,12 +61,31 @@ private:
     struct VideoDraw;
     struct ClipEntry;
     struct Traversal;
+    struct ContentCache;
 
-    void redrawPlanes(Layer& root);
+public:
+    /// A box of device pixels, [x0, x1) x [y0, y1).
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+        void add(const PixelBox& o);
+    };
+
+private:
+    /// Redraws the planes; with `damage`, only inside that box.
+    void redrawPlanes(Layer& root, const std::optional<PixelBox>& damage);
+    void openPlane(Traversal& t, std::size_t index);
+    /// The area of the layers whose content changed since they were drawn; absent when it
+    /// cannot be told (a changed layer drawn without a cached bitmap).
+    std::optional<PixelBox> contentDamage() const;
     void drawLayer(Layer& layer, Traversal& t);
-    void composite();
+    void composite(const std::optional<PixelBox>& clip);
     void drawVideo(const VideoDraw& draw, cairo_t* cr);
     bool videoChanged() const;
+    /// Draws a layer's own content through its cached bitmap where the transform allows.
+    bool drawContent(Layer& layer, const Rect& area, const Traversal& t);
+    /// Whether the first video covers the whole output with opaque pixels.
+    bool videoCoversOutput() const;
 
     double scale_;
     Color background_ = Color::black();
@@ -67,10 +93,14 @@ private:
     std::vector<std::unique_ptr<Plane>> planes_;
     std::vector<VideoDraw> videos_;
     std::uint64_t drawnRevision_ = 0;
+    std::uint64_t drawnContentRevision_ = 0;
+    std::vector<std::pair<std::weak_ptr<Layer>, std::uint64_t>> uncached_;
     bool inlineVideo_ = false;
     std::vector<std::pair<const VideoLayer*, std::uint64_t>> inlineSerials_;
     bool valid_ = false;
     Stats stats_;
+    std::unordered_map<const Layer*, std::unique_ptr<ContentCache>> caches_;
+    std::uint64_t pass_ = 0;
 };
 
 }  // namespace zuvo::ui

@@ -1,0 +1,169 @@
+// Time per 1280 x 720 output frame of a player-like scene, in the situations a host meets:
+// a new video frame under an unchanged overlay (the common case), a new frame with a changed
+// overlay (a time label ticking), a structural change, a fade, a cold frame, and the layout
+// of the tree.
+// Each benchmark reports the median and the 95th percentile of the per-frame times.
+
+#include "Platform/UI/Controls/Label.h"
+#include "Platform/UI/Render/Renderer.h"
+#include "SampleScene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using namespace zuvo::ui;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+/// Scale 1: the scene is 1280 x 720 points; scale 2: 640 x 360 points drawn at two pixels each.
+struct Setup {
+    explicit Setup(double scale) : renderer(scale) {
+        scene = sample::makeSkinScene({kWidth / scale, kHeight / scale}, ZUVO_BENCH_IMAGES_DIR, false);
+        for (int i = 0; i < 4; ++i) frames.push_back(sample::makeVideoFrame(kWidth, kHeight, i));
+        pushFrame(0);
+        renderer.render(*scene.window);
+        for (auto& v : scene.views)
+            if (auto label = std::dynamic_pointer_cast<Label>(v); label && label->text().find('/') != std::string::npos)
+                timeLabel = label.get();
+    }
+    void pushFrame(int i) { scene.video->setVideoFrame(kWidth, kHeight, kWidth * 4, frames[i % frames.size()].data()); }
+
+    sample::SkinScene scene;
+    Renderer renderer;
+    std::vector<std::vector<std::uint8_t>> frames;
+    Label* timeLabel = nullptr;
+};
+
+void report(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+}
+
+template <class F>
+void timed(benchmark::State& state, F&& body) {
+    std::vector<double> ms;
+    ms.reserve(4096);
+    for (auto _ : state) {
+        auto start = Clock::now();
+        body();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    report(state, ms);
+}
+
+void BM_NewVideoFrameUnderCachedOverlay(benchmark::State& state) {
+    Setup s(double(state.range(0)));
+    int i = 0;
+    timed(state, [&] {
+        s.pushFrame(++i);  // normally on the media thread; counted here as well
+        benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
+    });
+}
+
+void BM_CompositeOnly(benchmark::State& state) {
+    Setup s(double(state.range(0)));
+    int i = 0;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.pushFrame(++i);
+        state.ResumeTiming();
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    report(state, ms);
+}
+
+void BM_NewVideoFrameAndChangedOverlay(benchmark::State& state) {
+    Setup s(double(state.range(0)));
+    int i = 0;
+    timed(state, [&] {
+        s.pushFrame(++i);
+        if (s.timeLabel) s.timeLabel->setText("0:07:" + std::to_string(10 + i % 50) + " / 1:02:05");
+        benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
+    });
+}
+
+/// A change of geometry, hierarchy or opacity: the planes are redrawn from the layers'
+/// cached bitmaps.
+void BM_StructuralChange(benchmark::State& state) {
+    Setup s(double(state.range(0)));
+    int i = 0;
+    timed(state, [&] {
+        s.pushFrame(++i);
+        s.renderer.invalidate();
+        benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
+    });
+}
+
+/// Every layer drawn anew: text laid out, artwork rasterised, gradients computed.
+void BM_ColdFrame(benchmark::State& state) {
+    Setup s(double(state.range(0)));
+    int i = 0;
+    timed(state, [&] {
+        s.pushFrame(++i);
+        s.renderer.purgeCaches();
+        benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
+    });
+}
+
+/// A frame in the middle of a fade of all the controls (each drawn as a translucent group).
+void BM_FadeFrame(benchmark::State& state) {
+    Setup s(double(state.range(0)));
+    View::animate(1.0e6, 0, AnimationCurve::easeIn, [&] {
+        for (auto& v : s.scene.window->subviews()) v->setAlpha(0);
+    });
+    int i = 0;
+    timed(state, [&] {
+        s.pushFrame(++i);
+        benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
+    });
+}
+
+void BM_VideoFrameConversion(benchmark::State& state) {
+    Setup s(1);
+    int i = 0;
+    timed(state, [&] { s.pushFrame(++i); });
+}
+
+void BM_LayoutAfterChange(benchmark::State& state) {
+    Setup s(double(state.range(0)));
+    // Resizing the window changes every constraint-placed frame.
+    int i = 0;
+    timed(state, [&] {
+        double w = kWidth / double(state.range(0)) - (++i % 2);
+        s.scene.window->setFrame({0, 0, w, kHeight / double(state.range(0))});
+        s.scene.window->layoutIfNeeded();
+    });
+}
+
+void BM_BuildAndFirstLayout(benchmark::State& state) {
+    timed(state, [&] {
+        auto scene = sample::makeSkinScene({kWidth / 2.0, kHeight / 2.0}, ZUVO_BENCH_IMAGES_DIR, false);
+        scene.window->layoutIfNeeded();
+        benchmark::DoNotOptimize(scene.views.size());
+    });
+}
+
+BENCHMARK(BM_NewVideoFrameUnderCachedOverlay)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CompositeOnly)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_NewVideoFrameAndChangedOverlay)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_StructuralChange)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ColdFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FadeFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_VideoFrameConversion)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_LayoutAfterChange)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_BuildAndFirstLayout)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
