@@ -147,6 +147,27 @@ TEST_F(RenderingTests, AlphaComposesAsAGroup) {
     expectColor(rounded, 25, 50, Color::rgba(0, 1, 0));
 }
 
+TEST_F(RenderingTests, TranslucentLeafAndTranslucentViewWithContent) {
+    auto window = Window::create({40, 20});
+    auto white = Image::fromSvgData(
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'><rect width='4' height='4' fill='#fff'/></svg>");
+    auto leaf = ImageView::create(white);
+    leaf->setFrame({5, 5, 10, 10});
+    leaf->setAlpha(0.5);
+    window->addSubview(leaf);
+    auto both = ImageView::create(white);
+    both->setFrame({25, 5, 10, 10});
+    both->setContentMode(ContentMode::center);  // a 4-point image on a blue ground
+    both->setBackgroundColor(Color::rgba(0, 0, 1));
+    both->setAlpha(0.5);
+    window->addSubview(both);
+    Renderer renderer(1);
+    const Bitmap& out = renderer.render(*window);
+    expectColor(out, 10, 10, Color::white(0.5));
+    expectColor(out, 30, 10, Color::white(0.5));          // white over blue, then half over black
+    expectColor(out, 26, 6, Color::rgba(0, 0, 0.5));      // the blue ground alone
+}
+
 TEST_F(RenderingTests, VideoFrameIsCompositedUnderTheOverlayWithoutRedrawingIt) {
     auto window = Window::create({80, 40});
     auto video = VideoLayer::create();

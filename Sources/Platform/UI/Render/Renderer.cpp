@@ -252,8 +252,23 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
     }
 
     cairo_t* cr = t.cr;
-    bool group = opacity < 1;
+    // Translucency: a leaf with a single kind of content takes the alpha directly; anything
+    // else is drawn as a group, sized to what the subtree covers.
+    bool hasBackground = layer.backgroundColor() && !layer.backgroundColor()->isClear();
+    bool leaf = layer.sublayers().empty() && !video;
+    bool direct = opacity < 1 && leaf && !(hasBackground && layer.delegate());
+    double alpha = direct ? opacity : 1.0;
+    bool group = opacity < 1 && !direct;
     if (group) {
+        PixelBox box = subtreeBox(layer, saved, t.width, t.height);
+        if (box.empty()) {
+            t.ctm = saved;
+            return;
+        }
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        cairo_clip(cr);
         cairo_push_group(cr);
         ++t.groupDepth;
     }
@@ -270,8 +285,9 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
     cairo_set_matrix(cr, &m);
     GraphicsContext context(cr, scale_);
     bool drew = false;
-    if (auto bg = layer.backgroundColor(); bg && !bg->isClear()) {
-        context.fillRoundedRect(bounds, layer.cornerRadius(), *bg);
+    if (hasBackground) {
+        Color bg = *layer.backgroundColor();
+        context.fillRoundedRect(bounds, layer.cornerRadius(), bg.withAlpha(bg.alpha * alpha));
         drew = true;
     }
     if (video) {
@@ -285,7 +301,7 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
         inlineSerials_.emplace_back(video, video->frameSerial());
     } else if (layer.delegate()) {
         Rect area = layer.delegate()->drawingRect(layer);
-        if (drawContent(layer, area, t)) {
+        if (drawContent(layer, area, t, alpha)) {
             drew = true;
             t.plane->drawn.add(boxOf(area, t.ctm, t.width, t.height));
         }
@@ -307,15 +323,33 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
     if (group) {
         --t.groupDepth;
         cairo_pop_group_to_source(cr);
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
         cairo_paint_with_alpha(cr, opacity);
         cairo_restore(cr);
     }
     t.ctm = saved;
 }
 
-bool Renderer::drawContent(Layer& layer, const Rect& area, const Traversal& t) {
+Renderer::PixelBox Renderer::subtreeBox(const Layer& layer, const Transform& parentCtm, int width, int height) const {
+    PixelBox box;
+    if (layer.isHidden() || layer.presentationOpacity() <= 0) return box;
+    Transform ctm = Transform::concat(layer.transformToSuperlayer(), parentCtm);
+    bool hasBackground = layer.backgroundColor() && !layer.backgroundColor()->isClear();
+    if (layer.delegate()) box.add(boxOf(layer.delegate()->drawingRect(layer), ctm, width, height));
+    if (hasBackground || dynamic_cast<const VideoLayer*>(&layer)) box.add(boxOf(layer.bounds(), ctm, width, height));
+    if (layer.masksToBounds()) {
+        PixelBox inner;
+        for (const auto& sub : layer.sublayers()) inner.add(subtreeBox(*sub, ctm, width, height));
+        PixelBox limit = boxOf(layer.bounds(), ctm, width, height);
+        inner = {std::max(inner.x0, limit.x0), std::max(inner.y0, limit.y0), std::min(inner.x1, limit.x1),
+                 std::min(inner.y1, limit.y1)};
+        box.add(inner);
+        return box;
+    }
+    for (const auto& sub : layer.sublayers()) box.add(subtreeBox(*sub, ctm, width, height));
+    return box;
+}
+
+bool Renderer::drawContent(Layer& layer, const Rect& area, const Traversal& t, double alpha) {
     cairo_t* cr = t.cr;
     const Transform& m = t.ctm;
     if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) {
@@ -323,7 +357,12 @@ bool Renderer::drawContent(Layer& layer, const Rect& area, const Traversal& t) {
         cairo_save(cr);
         GraphicsContext context(cr, scale_);
         context.clip(area);
+        if (alpha < 1) cairo_push_group(cr);
         bool drew = layer.drawInContext(context);
+        if (alpha < 1) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, alpha);
+        }
         cairo_restore(cr);
         ++stats_.contentsRedrawn;
         uncached_.emplace_back(layer.shared_from_this(), layer.contentRevision());
@@ -377,7 +416,7 @@ bool Renderer::drawContent(Layer& layer, const Rect& area, const Traversal& t) {
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, cache.surface, ix0, iy0);
-    cairo_paint(cr);
+    cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
     return true;
 }

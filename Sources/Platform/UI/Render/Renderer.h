@@ -83,7 +83,9 @@ private:
     void drawVideo(const VideoDraw& draw, cairo_t* cr);
     bool videoChanged() const;
     /// Draws a layer's own content through its cached bitmap where the transform allows.
-    bool drawContent(Layer& layer, const Rect& area, const Traversal& t);
+    bool drawContent(Layer& layer, const Rect& area, const Traversal& t, double alpha);
+    /// Device pixels the visible part of a subtree may cover.
+    PixelBox subtreeBox(const Layer& layer, const Transform& parentCtm, int width, int height) const;
     /// Whether the first video covers the whole output with opaque pixels.
     bool videoCoversOutput() const;
 
