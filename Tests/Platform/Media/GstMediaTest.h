@@ -13,6 +13,14 @@
 #include <memory>
 #include <string>
 
+#if defined(__SANITIZE_THREAD__)
+#define ZUVO_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZUVO_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace zuvo::media::test {
 
 /// Real playback: the GStreamer backend, a wall-clock main loop driven by the test, and the
@@ -20,6 +28,12 @@ namespace zuvo::media::test {
 class GstMediaTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef ZUVO_THREAD_SANITIZER
+        // GLib locks with futexes of its own, which ThreadSanitizer cannot see: every pipeline
+        // would report races inside GStreamer. The layer's own threading is covered by the tests
+        // on the simulated backend and the resource loader's thread tests.
+        GTEST_SKIP() << "GStreamer cannot run under ThreadSanitizer";
+#endif
         loop = std::make_shared<dispatch::RunLoop>();
         dispatch::MainQueue::install(loop);
         MediaBackend::install(nullptr);
@@ -28,6 +42,7 @@ protected:
     }
 
     void TearDown() override {
+        if (!loop) return;
         // Let released pipelines stop on the control queue before the next test.
         loop->runFor(0.05);
         server.reset();
