@@ -36,6 +36,16 @@ double MainLoop::earliestDue() const {
     return entries_.empty() ? -1 : entries_.top().due;
 }
 
+std::size_t MainLoop::runDue(double time) {
+    std::size_t count = 0;
+    Entry entry;
+    while (popDue(time, entry)) {
+        entry.item->perform();
+        ++count;
+    }
+    return count;
+}
+
 bool MainLoop::hasWork() const {
     std::lock_guard lock(mutex_);
     return !entries_.empty();

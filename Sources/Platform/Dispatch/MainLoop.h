@@ -50,6 +50,8 @@ protected:
     /// Due time of the earliest entry, or a negative number when there is none.
     double earliestDue() const;
     bool hasWork() const;
+    /// Runs every item due at or before `time`, including items they post for then.
+    std::size_t runDue(double time);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -25,6 +25,7 @@ void RunLoop::stop() {
 }
 
 std::size_t RunLoop::runPending() {
+    // Items that fall due while earlier ones run are run too, so check the clock each time.
     std::size_t count = 0;
     Entry entry;
     while (popDue(now(), entry)) {

@@ -6,15 +6,7 @@ namespace zuvo::dispatch {
 
 double VirtualRunLoop::now() const { return time_.load(); }
 
-std::size_t VirtualRunLoop::runUntilIdle() {
-    std::size_t count = 0;
-    Entry entry;
-    while (popDue(now(), entry)) {
-        entry.item->perform();
-        ++count;
-    }
-    return count;
-}
+std::size_t VirtualRunLoop::runUntilIdle() { return runDue(now()); }
 
 void VirtualRunLoop::advance(double seconds) {
     double end = now() + (seconds > 0 ? seconds : 0);
