@@ -105,3 +105,17 @@ TEST_F(ArtworkTests, SampleSceneShowsTheVideoUnderTheControls) {
 
 }  // namespace
 }  // namespace zuvo::ui
+
+namespace zuvo::ui {
+namespace {
+
+TEST(KitBundleImageTests, ArtworkIsFoundByNameInTheKitBundle) {
+    auto play = Image::named("play");
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play, Image::named("play"));  // loaded once
+    EXPECT_FALSE(Image::named("no-such-icon"));
+    EXPECT_FALSE(Image::named(""));
+}
+
+}  // namespace
+}  // namespace zuvo::ui

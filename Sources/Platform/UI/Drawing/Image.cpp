@@ -1,5 +1,6 @@
 #include "Platform/UI/Drawing/Image.h"
 
+#include "Platform/Bundle/Bundle.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 
 #include <cairo.h>
@@ -7,6 +8,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 namespace zuvo::ui {
 namespace {
@@ -110,6 +113,34 @@ ImagePtr Image::named(const std::string& name, const std::string& directory) {
         if (std::filesystem::is_regular_file(path, ec)) return fromFile(path.string());
     }
     return nullptr;
+}
+
+ImagePtr Image::named(const std::string& name, const Bundle& bundle) {
+    if (name.empty()) return nullptr;
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, ImagePtr> loaded;
+    auto key = std::make_pair(bundle.bundlePath(), name);
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = loaded.find(key); it != loaded.end()) return it->second;
+    }
+    ImagePtr image;
+    for (const char* type : {"svg", "png"}) {
+        if (auto path = bundle.pathForResource(name, type, "Images")) {
+            image = fromFile(*path);
+            if (image) break;
+        }
+    }
+    if (image) {
+        std::lock_guard lock(mutex);
+        loaded.emplace(key, image);
+    }
+    return image;
+}
+
+ImagePtr Image::named(const std::string& name) {
+    auto kit = Bundle::kit();
+    return kit ? named(name, *kit) : nullptr;
 }
 
 ImagePtr Image::fromSurface(cairo_surface_t* surface, double scale) {

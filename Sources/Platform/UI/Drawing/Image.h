@@ -9,6 +9,10 @@
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _RsvgHandle RsvgHandle;
 
+namespace zuvo {
+class Bundle;
+}
+
 namespace zuvo::ui {
 
 class GraphicsContext;
@@ -24,6 +28,10 @@ public:
     static ImagePtr fromSvgData(const std::string& svg);
     /// The image "<name>.svg" (or ".png") in `directory`; nullptr when there is none.
     static ImagePtr named(const std::string& name, const std::string& directory);
+    /// The image "<name>" in the bundle's `Images/` folder (the kit's bundle by default);
+    /// nullptr when there is none. Images are loaded once per bundle and name.
+    static ImagePtr named(const std::string& name, const Bundle& bundle);
+    static ImagePtr named(const std::string& name);
     /// A bitmap over a copy of a cairo ARGB32 surface at `scale` pixels per point.
     static ImagePtr fromSurface(cairo_surface_t* surface, double scale);
     /// An image of size zero that draws nothing.

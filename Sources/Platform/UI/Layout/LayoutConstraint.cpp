@@ -1,5 +1,6 @@
 #include "Platform/UI/Layout/LayoutConstraint.h"
 
+#include "Packages/ZuvoLogger/Logger.h"
 #include "Platform/UI/Layout/LayoutIssue.h"
 #include "Platform/UI/Layout/LayoutItem.h"
 #include "Platform/UI/SceneRevision.h"
@@ -14,7 +15,10 @@ namespace {
 
 LayoutIssueHandler& issueHandler() {
     static LayoutIssueHandler handler = [](const LayoutIssue& issue) {
-        std::fprintf(stderr, "zuvo::ui layout: %s\n", issue.description.c_str());
+        static const Logger log{"ZuvoUIKit"};
+        log.warning(issue.kind == LayoutIssue::Kind::unsatisfiable ? "ZuvoUIKit.layout.unsatisfiable"
+                                                                   : "ZuvoUIKit.layout.noCommonAncestor",
+                    {issue.description});
     };
     return handler;
 }

@@ -24,7 +24,8 @@ struct LayoutIssue {
 
 using LayoutIssueHandler = std::function<void(const LayoutIssue&)>;
 
-/// Installs the function told about every layout issue (the default writes to stderr).
+/// Installs the function told about every layout issue (the default logs a warning under
+/// "ZuvoUIKit.layout.unsatisfiable" or "ZuvoUIKit.layout.noCommonAncestor").
 /// Returns the previous one.
 LayoutIssueHandler setLayoutIssueHandler(LayoutIssueHandler handler);
 void reportLayoutIssue(const LayoutIssue& issue);
