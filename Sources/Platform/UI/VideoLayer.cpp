@@ -43,9 +43,9 @@ void VideoLayer::setVideoFrame(int width, int height, int stride, const std::uin
     if (width <= 0 || height <= 0 || !rgba || stride < width * 4) return;
     std::shared_ptr<VideoFrame> frame;
     {
-        std::lock_guard lock(mutex_);
-        // Reuse the previous buffer when the renderer no longer holds it.
-        if (spare_ && spare_.use_count() == 1 && spare_->width() == width && spare_->height() == height)
+        std::lock_guard lock(*mutex_);
+        // Reuse the previous buffer when no reader holds it.
+        if (spare_ && spare_->leases_ == 0 && spare_->width() == width && spare_->height() == height)
             frame = std::move(spare_);
         spare_.reset();
     }
@@ -53,7 +53,7 @@ void VideoLayer::setVideoFrame(int width, int height, int stride, const std::uin
     std::uint64_t serial = serial_.load() + 1;
     frame->fill(rgba, stride, serial);
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(*mutex_);
         spare_ = std::move(current_);
         current_ = std::move(frame);
         serial_.store(serial);
@@ -64,7 +64,7 @@ void VideoLayer::setVideoFrame(int width, int height, int stride, const std::uin
 void VideoLayer::clearVideoFrame() {
     std::uint64_t serial;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(*mutex_);
         current_.reset();
         serial = serial_.fetch_add(1) + 1;
     }
@@ -72,8 +72,15 @@ void VideoLayer::clearVideoFrame() {
 }
 
 std::shared_ptr<const VideoFrame> VideoLayer::currentFrame() const {
-    std::lock_guard lock(mutex_);
-    return current_;
+    std::lock_guard lock(*mutex_);
+    if (!current_) return nullptr;
+    ++current_->leases_;
+    std::shared_ptr<VideoFrame> frame = current_;
+    std::shared_ptr<std::mutex> mutex = mutex_;
+    return std::shared_ptr<const VideoFrame>(frame.get(), [frame, mutex](const VideoFrame*) {
+        std::lock_guard lock(*mutex);
+        --frame->leases_;
+    });
 }
 
 AnyCancellable VideoLayer::observeFrames(std::function<void(std::uint64_t)> observer) {

@@ -34,8 +34,10 @@ public:
     void fill(const std::uint8_t* rgba, int stride, std::uint64_t serial);
 
 private:
+    friend class VideoLayer;
     int width_, height_;
     std::uint64_t serial_ = 0;
+    int leases_ = 0;  // readers holding the frame, counted under the layer's lock
     std::vector<std::uint32_t> pixels_;
     cairo_surface_t* surface_;
 };
@@ -51,6 +53,7 @@ public:
     /// Copies an RGBA picture of `width` x `height` pixels with rows `stride` bytes apart.
     void setVideoFrame(int width, int height, int stride, const std::uint8_t* rgba);
     void clearVideoFrame();
+    /// The latest frame; it is not written to while a reader holds it.
     std::shared_ptr<const VideoFrame> currentFrame() const;
     /// Increases with every pushed or cleared frame.
     std::uint64_t frameSerial() const { return serial_.load(); }
@@ -66,7 +69,8 @@ public:
 private:
     void notify(std::uint64_t serial);
 
-    mutable std::mutex mutex_;
+    // Shared with the leases handed out by `currentFrame`, which may outlive the layer.
+    std::shared_ptr<std::mutex> mutex_ = std::make_shared<std::mutex>();
     std::shared_ptr<VideoFrame> current_;
     std::shared_ptr<VideoFrame> spare_;
     std::atomic<std::uint64_t> serial_{0};

@@ -117,5 +117,16 @@ TEST(KitBundleImageTests, ArtworkIsFoundByNameInTheKitBundle) {
     EXPECT_FALSE(Image::named(""));
 }
 
+TEST(KitBundleImageTests, ResizedImageKeepsProportionsAtTheScreenScale) {
+    auto seek = Image::named("seek-forward");
+    ASSERT_TRUE(seek);
+    auto resized = seek->resizedToWidth(19.81);
+    EXPECT_NEAR(resized->size().width, 19.81, 0.5);  // whole pixels at the screen's scale
+    EXPECT_NEAR(resized->size().height, 19.81 * seek->size().height / seek->size().width, 0.5);
+    EXPECT_FALSE(resized->isVector());
+    EXPECT_TRUE(Image::empty()->resizedToWidth(10)->isEmpty());
+    EXPECT_TRUE(seek->resizedToWidth(0)->isEmpty());
+}
+
 }  // namespace
 }  // namespace zuvo::ui

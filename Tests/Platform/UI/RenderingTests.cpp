@@ -10,7 +10,9 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace zuvo::ui {
 namespace {
@@ -297,6 +299,36 @@ TEST_F(IncrementalRenderingTests, RedrawingOnlyChangedContentMatchesAFreshRender
     EXPECT_EQ(incremental.lastStats().contentsRedrawn, 0u);
     Renderer fresh2(2);
     EXPECT_TRUE(samePixels(moved, fresh2.render(*window), differing)) << differing << " pixels differ";
+}
+
+}  // namespace
+}  // namespace zuvo::ui
+
+namespace zuvo::ui {
+namespace {
+
+TEST(VideoLayerThreadTests, FramesPushedFromAnotherThreadWhileRendering) {
+    auto window = Window::create({64, 36});
+    auto video = VideoLayer::create();
+    video->setFrame({0, 0, 64, 36});
+    window->layer().addSublayer(video);
+    std::atomic<std::uint64_t> lastNotified{0};
+    auto observer = video->observeFrames([&](std::uint64_t serial) { lastNotified = serial; });
+    constexpr int kFrames = 200;
+    std::thread producer([&] {
+        std::vector<std::uint8_t> rgba(32 * 18 * 4);
+        for (int i = 1; i <= kFrames; ++i) {
+            std::fill(rgba.begin(), rgba.end(), std::uint8_t(i));
+            video->setVideoFrame(32, 18, 32 * 4, rgba.data());
+        }
+    });
+    Renderer renderer(1);
+    for (int i = 0; i < 100; ++i) renderer.render(*window);
+    producer.join();
+    const Bitmap& last = renderer.render(*window);
+    EXPECT_EQ(lastNotified.load(), std::uint64_t(kFrames));
+    EXPECT_EQ(video->frameSerial(), std::uint64_t(kFrames));
+    EXPECT_NEAR(last.pixel(32, 18).red, kFrames / 255.0, 0.01);
 }
 
 }  // namespace

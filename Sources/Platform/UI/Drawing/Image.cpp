@@ -2,6 +2,7 @@
 
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/GraphicsImageRenderer.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -161,6 +162,13 @@ ImagePtr Image::fromSurface(cairo_surface_t* surface, double scale) {
 ImagePtr Image::empty() {
     static ImagePtr empty(new Image());
     return empty;
+}
+
+ImagePtr Image::resizedToWidth(Length width) const {
+    if (isEmpty() || width <= 0) return empty();
+    double factor = width / size_.width;
+    Size target{width, size_.height * factor};
+    return GraphicsImageRenderer(target).image([&](GraphicsContext& c) { draw(c, {{0, 0}, target}); });
 }
 
 cairo_surface_t* Image::rasterAt(int width, int height) const {

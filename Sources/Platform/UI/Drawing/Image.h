@@ -46,6 +46,10 @@ public:
     bool isEmpty() const { return size_.width <= 0 || size_.height <= 0; }
     bool isVector() const { return svg_ != nullptr; }
 
+    /// The image drawn into a new transparent bitmap `width` points wide and as tall as the
+    /// proportions ask, at the main screen's scale; `empty()` for an empty image or width.
+    ImagePtr resizedToWidth(Length width) const;
+
     /// Draws the image stretched into `rect` (user space of `context`), with `alpha`.
     void draw(GraphicsContext& context, const Rect& rect, double alpha = 1) const;
 
