@@ -12,6 +12,10 @@ class M3U8MediaPlaylist;
 /// One segment of a media playlist. The builder fills it from the tags before its URI line.
 class M3U8MediaSegment {
 public:
+    // Provided (not defaulted) so that making one initializes the fields only, instead of
+    // zeroing the whole object first: the parser makes one per segment.
+    M3U8MediaSegment() noexcept {}
+
     /// The playlist that holds the segment; set when the segment's URI line is read.
     std::weak_ptr<M3U8MediaPlaylist> mediaPlaylist;
     std::optional<float> duration;

@@ -28,7 +28,7 @@ public:
         std::string_view value;
     };
 
-    M3U8AttributeList() = default;
+    M3U8AttributeList() { attributes_.reserve(16); }
     M3U8AttributeList(const M3U8AttributeList&) = delete;
     M3U8AttributeList& operator=(const M3U8AttributeList&) = delete;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
 #include "Packages/M3U8Handler/Parser/M3U8Values.h"
@@ -129,6 +130,7 @@ private:
 struct MediaState {
     SegmentAllocator segments;
     M3U8MediaSegment* current = nullptr;  // always the segment made last
+    bool linesMayHoldTerminators = true;
     std::int64_t sequence = 0;
     bool pendingDiscontinuity = false;
     std::optional<ByteRange> pendingRange;
@@ -147,7 +149,7 @@ struct MediaState {
 // The duration is the text between the tag's ":" and the first comma, the title everything
 // after that comma; a line without a comma there has no duration and is its own title.
 void fillFromInf(M3U8MediaSegment* segment, string_view line) {
-    const std::size_t colon = line.find(':');
+    const std::size_t colon = line.size() > 7 && line[7] == ':' ? 7 : line.find(':');
     const std::size_t comma = colon == npos ? npos : line.find(',', colon + 1);
     if (comma == npos) {
         segment->title.emplace(line);
@@ -157,21 +159,21 @@ void fillFromInf(M3U8MediaSegment* segment, string_view line) {
     }
 }
 
-ByteRange byteRange(string_view line) {
+ByteRange byteRange(string_view line, bool mayHoldTerminators) {
     ByteRange range;
     if (line.find('@') != npos) {
-        if (const auto groups = m3u8values::rangeWithOffset(line)) {
+        if (const auto groups = m3u8values::rangeWithOffset(line, mayHoldTerminators)) {
             range.length = m3u8values::integer(groups->first);
             range.start = m3u8values::integer(groups->second);
         }
-    } else if (const auto length = m3u8values::textAfterLastColon(line)) {
+    } else if (const auto length = m3u8values::textAfterLastColon(line, mayHoldTerminators)) {
         range.length = m3u8values::integer(*length);
     }
     return range;
 }
 
-std::optional<std::int64_t> tagInteger(string_view line) {
-    const auto digits = m3u8values::digitsAfterLastColon(line);
+std::optional<std::int64_t> tagInteger(string_view line, bool mayHoldTerminators) {
+    const auto digits = m3u8values::digitsAfterLastColon(line, mayHoldTerminators);
     return digits ? m3u8values::integer(*digits) : std::nullopt;
 }
 
@@ -181,16 +183,16 @@ void handleMediaTag(string_view line, MediaState& state, M3U8MediaPlaylist& play
         fillFromInf(state.current, line);
         state.applyPending(*state.current);
     } else if (startsWith(line, "#EXT-X-BYTERANGE")) {
-        state.pendingRange = byteRange(line);
+        state.pendingRange = byteRange(line, state.linesMayHoldTerminators);
     } else if (startsWith(line, "#EXT-X-DISCONTINUITY")) {
         // Also catches EXT-X-DISCONTINUITY-SEQUENCE.
         state.pendingDiscontinuity = true;
     } else if (startsWith(line, "#EXT-X-VERSION")) {
-        playlist.version = tagInteger(line);
+        playlist.version = tagInteger(line, state.linesMayHoldTerminators);
     } else if (startsWith(line, "#EXT-X-TARGETDURATION")) {
-        playlist.targetDuration = tagInteger(line);
+        playlist.targetDuration = tagInteger(line, state.linesMayHoldTerminators);
     } else if (startsWith(line, "#EXT-X-MEDIA-SEQUENCE")) {
-        if (const auto sequence = tagInteger(line)) {
+        if (const auto sequence = tagInteger(line, state.linesMayHoldTerminators)) {
             playlist.mediaSequence = sequence;
             state.sequence = *sequence;
         }
@@ -201,6 +203,8 @@ template <class Reader>
 void readMedia(Reader& reader, const std::shared_ptr<M3U8MediaPlaylist>& playlist,
                const M3U8ManifestBuilder::OnMediaSegment& onMediaSegment) {
     MediaState state;
+    // The in-memory source splits at every terminator, so its lines hold none.
+    state.linesMayHoldTerminators = !std::is_same_v<Reader, M3U8StringBufferedReader>;
     const std::weak_ptr<M3U8MediaPlaylist> owner = playlist;
     while (const auto next = reader.readLine()) {
         const string_view line = *next;

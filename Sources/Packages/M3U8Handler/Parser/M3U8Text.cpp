@@ -175,28 +175,57 @@ std::size_t lineTerminatorLength(std::string_view text, std::size_t i) {
     return 0;
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// One bit per byte of the 16 at `p` that may start a line terminator: 0x0A to 0x0D, or the
+// lead bytes 0xC2 (NEL) and 0xE2 (LINE and PARAGRAPH SEPARATOR).
+inline unsigned candidateMask(const char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(0x0A));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(3)), offset);
+    const __m128i leads = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC2))),
+                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xE2))));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, leads)));
+}
+
+// The first terminator among the candidates of `mask` (bit k standing for `base + k`), or npos.
+inline std::size_t firstTerminator(std::string_view text, std::size_t base, std::uint64_t mask, std::size_t& length) {
+    while (mask != 0) {
+        const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(mask));
+        if (static_cast<unsigned char>(text[at]) <= 0x0D) {
+            length = 1;
+            return at;
+        }
+        if ((length = lineTerminatorLength(text, at)) != 0) return at;
+        mask &= mask - 1;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+#endif
+
 std::size_t findLineTerminator(std::string_view text, std::size_t from, std::size_t& length) {
     const std::size_t size = text.size();
     std::size_t i = from;
 #if defined(__SSE2__)
     const char* data = text.data();
-    const __m128i ten = _mm_set1_epi8(0x0A);
-    const __m128i three = _mm_set1_epi8(3);
-    const __m128i nelLead = _mm_set1_epi8(static_cast<char>(0xC2));
-    const __m128i separatorLead = _mm_set1_epi8(static_cast<char>(0xE2));
-    while (i + 16 <= size) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i offset = _mm_sub_epi8(bytes, ten);
-        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(offset, three), offset);
-        const __m128i leads = _mm_or_si128(_mm_cmpeq_epi8(bytes, nelLead),
-                                           _mm_cmpeq_epi8(bytes, separatorLead));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, leads)));
-        while (mask != 0) {
-            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-            if ((length = lineTerminatorLength(text, at)) != 0) return at;
-            mask &= mask - 1;
-        }
-        i += 16;
+    // Lines are short: one round looks at 64 bytes, most lines end within it.
+    for (; i + 64 <= size; i += 64) {
+        const std::uint64_t mask = std::uint64_t{candidateMask(data + i)} |
+                                   std::uint64_t{candidateMask(data + i + 16)} << 16 |
+                                   std::uint64_t{candidateMask(data + i + 32)} << 32 |
+                                   std::uint64_t{candidateMask(data + i + 48)} << 48;
+        if (mask == 0) continue;
+        const std::size_t at = firstTerminator(text, i, mask, length);
+        if (at != std::string_view::npos) return at;
+    }
+    for (; i + 16 <= size; i += 16) {
+        const unsigned mask = candidateMask(data + i);
+        if (mask == 0) continue;
+        const std::size_t at = firstTerminator(text, i, mask, length);
+        if (at != std::string_view::npos) return at;
     }
 #endif
     for (; i < size; ++i) {
@@ -204,6 +233,29 @@ std::size_t findLineTerminator(std::string_view text, std::size_t from, std::siz
     }
     length = 0;
     return size;
+}
+
+void LineTerminatorScanner::loadBlock() {
+    blockStart_ = blockEnd_;
+    const std::size_t available = text_.size() - blockStart_;
+    const char* data = text_.data() + blockStart_;
+    char padded[64];
+    if (available < 64) {
+        std::memcpy(padded, data, available);
+        std::memset(padded + available, 0, 64 - available);
+        data = padded;
+    }
+#if defined(__SSE2__)
+    mask_ = std::uint64_t{candidateMask(data)} | std::uint64_t{candidateMask(data + 16)} << 16 |
+            std::uint64_t{candidateMask(data + 32)} << 32 | std::uint64_t{candidateMask(data + 48)} << 48;
+#else
+    mask_ = 0;
+    for (int k = 0; k < 64; ++k) {
+        const unsigned char b = static_cast<unsigned char>(data[k]);
+        if ((b >= 0x0A && b <= 0x0D) || b == 0xC2 || b == 0xE2) mask_ |= std::uint64_t{1} << k;
+    }
+#endif
+    blockEnd_ = blockStart_ + 64;
 }
 
 bool containsLineTerminator(std::string_view text) {

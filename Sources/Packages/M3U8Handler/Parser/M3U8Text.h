@@ -20,6 +20,44 @@ std::size_t findLineTerminator(std::string_view text, std::size_t from, std::siz
 
 bool containsLineTerminator(std::string_view text);
 
+/// Finds the line terminators of one text in order. It examines the text 64 bytes at a time
+/// and keeps the candidates of the current block between calls, so that splitting a text into
+/// its lines costs about as much as one pass over it.
+class LineTerminatorScanner {
+public:
+    explicit LineTerminatorScanner(std::string_view text) : text_(text) {}
+
+    /// The first terminator at or after `from`, or `text.size()` with `length` 0 when there is
+    /// none. `from` must not decrease from one call to the next.
+    std::size_t next(std::size_t from, std::size_t& length) {
+        for (;;) {
+            while (mask_ == 0) {
+                if (blockEnd_ >= text_.size()) {
+                    length = 0;
+                    return text_.size();
+                }
+                loadBlock();
+            }
+            const std::size_t at = blockStart_ + static_cast<std::size_t>(__builtin_ctzll(mask_));
+            mask_ &= mask_ - 1;
+            if (at < from) continue;
+            if (static_cast<unsigned char>(text_[at]) <= 0x0D) {
+                length = 1;
+                return at;
+            }
+            if ((length = lineTerminatorLength(text_, at)) != 0) return at;
+        }
+    }
+
+private:
+    void loadBlock();
+
+    std::string_view text_;
+    std::size_t blockStart_ = 0;
+    std::size_t blockEnd_ = 0;
+    std::uint64_t mask_ = 0;  // candidates of the current block not yet handed out
+};
+
 /// Length in bytes of the decimal digit (any character of the Unicode category Nd, as the
 /// regular-expression class \d matches it) that starts at `i`, or 0.
 std::size_t decimalDigitLength(std::string_view text, std::size_t i);

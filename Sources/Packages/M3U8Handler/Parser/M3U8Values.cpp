@@ -46,8 +46,8 @@ std::optional<bool> boolean(std::optional<std::string_view> text) {
     return std::nullopt;
 }
 
-std::optional<std::string_view> digitsAfterLastColon(std::string_view line) {
-    if (m3u8text::containsLineTerminator(line)) return std::nullopt;
+std::optional<std::string_view> digitsAfterLastColon(std::string_view line, bool mayHoldTerminators) {
+    if (mayHoldTerminators && m3u8text::containsLineTerminator(line)) return std::nullopt;
     const std::size_t colon = lastColonBeforeDigit(line, line.size());
     if (colon == npos) return line;
     std::size_t end = colon + 1;
@@ -59,16 +59,17 @@ std::optional<std::string_view> digitsAfterLastColon(std::string_view line) {
     return line.substr(colon + 1, end - colon - 1);
 }
 
-std::optional<std::pair<std::string_view, std::string_view>> rangeWithOffset(std::string_view line) {
-    if (m3u8text::containsLineTerminator(line)) return std::nullopt;
+std::optional<std::pair<std::string_view, std::string_view>> rangeWithOffset(std::string_view line,
+                                                                          bool mayHoldTerminators) {
+    if (mayHoldTerminators && m3u8text::containsLineTerminator(line)) return std::nullopt;
     const std::size_t at = line.rfind('@');
     const std::size_t colon = at == npos ? npos : lastColonBeforeDigit(line.substr(0, at), at);
     if (colon == npos) return std::pair{line, line};
     return std::pair{line.substr(colon + 1, at - colon - 1), line.substr(at + 1)};
 }
 
-std::optional<std::string_view> textAfterLastColon(std::string_view line) {
-    if (m3u8text::containsLineTerminator(line)) return std::nullopt;
+std::optional<std::string_view> textAfterLastColon(std::string_view line, bool mayHoldTerminators) {
+    if (mayHoldTerminators && m3u8text::containsLineTerminator(line)) return std::nullopt;
     const std::size_t colon = lastColonBeforeDigit(line, line.size());
     if (colon == npos) return line;
     return line.substr(colon + 1);

@@ -27,17 +27,19 @@ std::optional<bool> boolean(std::optional<std::string_view> text);
 // replaced over the whole line by a template, whose greedy groups they reproduce: the result is
 // the captured group when the line matches and the line itself when it does not. A line
 // terminator inside the line would stay in the replaced text, where no conversion accepts it;
-// such lines give none.
+// such lines give none. A caller whose lines cannot hold a terminator (those of the in-memory
+// source) passes `mayHoldTerminators` false to skip that check.
 
 /// "$2" of "(.*):(\d+)(.*)": the digits after the last ":" that a digit follows.
-std::optional<std::string_view> digitsAfterLastColon(std::string_view line);
+std::optional<std::string_view> digitsAfterLastColon(std::string_view line, bool mayHoldTerminators = true);
 
 /// "$2" and "$3" of "(.*):(\d.*)@(.*)": the text from the last ":" followed by a digit (and
 /// by a later "@") to the last "@", and the text after that "@".
-std::optional<std::pair<std::string_view, std::string_view>> rangeWithOffset(std::string_view line);
+std::optional<std::pair<std::string_view, std::string_view>> rangeWithOffset(std::string_view line,
+                                                                          bool mayHoldTerminators = true);
 
 /// "$2" of "(.*):(\d.*)": the text after the last ":" that a digit follows.
-std::optional<std::string_view> textAfterLastColon(std::string_view line);
+std::optional<std::string_view> textAfterLastColon(std::string_view line, bool mayHoldTerminators = true);
 
 inline auto lookupIn(const M3U8Attributes& params) {
     return [&params](std::string_view name) -> std::optional<std::string_view> {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "Packages/M3U8Handler/Parser/M3U8Text.h"
 #include "Packages/M3U8Handler/Readers/M3U8BufferedReader.h"
 
 namespace zuvo {
@@ -24,7 +25,15 @@ public:
     M3U8StringBufferedReader(const M3U8StringBufferedReader&) = delete;
     M3U8StringBufferedReader& operator=(const M3U8StringBufferedReader&) = delete;
 
-    std::optional<std::string_view> readLine() override;
+    std::optional<std::string_view> readLine() override {
+        if (exhausted_) return std::nullopt;
+        std::size_t terminator = 0;
+        const std::size_t end = scanner_.next(position_, terminator);
+        const std::string_view line = text_.substr(position_, end - position_);
+        exhausted_ = terminator == 0;
+        position_ = end + terminator;
+        return line;
+    }
     void close() override {}
 
 private:
@@ -33,6 +42,7 @@ private:
 
     std::string owned_;
     std::string_view text_;
+    m3u8text::LineTerminatorScanner scanner_{text_};
     std::size_t position_ = 0;
     bool exhausted_ = false;
 };

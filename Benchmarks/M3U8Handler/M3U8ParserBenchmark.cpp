@@ -1,0 +1,140 @@
+// The M3U8 parser on the peer benchmark's inputs, against a memchr line split of the same text
+// (the least any line-by-line parser can cost) in the same run.
+//
+//   M3U8ParserBenchmark [--inputs=DIR] [--keep-memory] [benchmark flags]
+//
+// DIR holds the inputs written by the peers' gen_inputs.py (by default the ones the build
+// generated). --keep-memory makes the allocator keep freed memory between parses, as a
+// long-running player does; without it every parse faults its model's pages in again.
+#include <malloc.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
+#include "RatioReporter.h"
+
+namespace {
+
+struct Input {
+    std::string name;
+    bool master;
+    std::string text;
+};
+
+std::shared_ptr<void> parse(const Input& input) {
+    const zuvo::M3U8ManifestBuilder builder;
+    if (input.master) return builder.parseMasterPlaylistFromString(input.text);
+    return builder.parseMediaPlaylistFromString(input.text, nullptr);
+}
+
+// Bytes the allocator holds for one parsed model, kept alive.
+double modelMegabytes(const Input& input) {
+    const auto before = mallinfo2().uordblks;
+    auto model = parse(input);
+    const auto after = mallinfo2().uordblks;
+    return static_cast<double>(after - before) / 1e6;
+}
+
+void parseString(benchmark::State& state, const Input* input) {
+    for (auto _ : state) {
+        auto model = parse(*input);
+        benchmark::DoNotOptimize(model.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input->text.size()));
+    state.counters["model_MB"] = modelMegabytes(*input);
+    state.counters["input_MB"] = static_cast<double>(input->text.size()) / 1e6;
+}
+
+void parseFile(benchmark::State& state, std::string path, std::size_t bytes) {
+    const zuvo::M3U8ManifestBuilder builder;
+    for (auto _ : state) {
+        auto model = builder.parseMediaPlaylistFromFile(path, nullptr);
+        benchmark::DoNotOptimize(model.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// As the peers' floor.c: split at LF with memchr, drop a trailing CR, count.
+[[gnu::noinline]] std::size_t splitLines(const char* text, std::size_t size) {
+    std::size_t lines = 0, characters = 0;
+    const char* p = text;
+    const char* end = text + size;
+    while (p < end) {
+        const char* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* lineEnd = newline ? newline : end;
+        std::size_t length = static_cast<std::size_t>(lineEnd - p);
+        if (length && p[length - 1] == '\r') --length;
+        ++lines;
+        characters += length;
+        p = newline ? newline + 1 : end;
+    }
+    return lines + characters;
+}
+
+void floorSplit(benchmark::State& state, const Input* input) {
+    for (auto _ : state) benchmark::DoNotOptimize(splitLines(input->text.data(), input->text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input->text.size()));
+}
+
+std::string takeOption(int& argc, char** argv, const std::string& prefix) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
+            std::string value = argv[i] + prefix.size();
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            return value.empty() ? "1" : value;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string directory = takeOption(argc, argv, "--inputs=");
+    const bool keepMemory = !takeOption(argc, argv, "--keep-memory").empty();
+    if (directory.empty() && std::getenv("ZUVO_M3U8_BENCH_INPUTS")) directory = std::getenv("ZUVO_M3U8_BENCH_INPUTS");
+#ifdef ZUVO_M3U8_BENCH_DEFAULT_INPUTS
+    if (directory.empty()) directory = ZUVO_M3U8_BENCH_DEFAULT_INPUTS;
+#endif
+    if (keepMemory) {
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    }
+
+    static std::vector<Input> inputs;
+    for (const auto& [name, master] : std::vector<std::pair<std::string, bool>>{
+             {"media_large", false}, {"media_large_crlf", false}, {"media_small", false},
+             {"master_large", true}, {"master_small", true}}) {
+        std::ifstream file(directory + "/" + name + ".m3u8", std::ios::binary);
+        if (!file) continue;
+        inputs.push_back({name, master, std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())});
+    }
+    if (inputs.empty()) {
+        std::cerr << "M3U8ParserBenchmark: no inputs in \"" << directory
+                  << "\"; pass --inputs=DIR with the files of the peers' gen_inputs.py\n";
+        return 0;
+    }
+    benchmark::AddCustomContext("allocator", keepMemory ? "keeps freed memory" : "as configured (glibc returns freed memory)");
+
+    std::vector<zuvo::bench::RatioReporter::Pair> pairs;
+    for (const auto& input : inputs) {
+        benchmark::RegisterBenchmark(("Kit/" + input.name).c_str(), parseString, &input)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Floor/" + input.name).c_str(), floorSplit, &input)->Unit(benchmark::kMillisecond);
+        pairs.push_back({"kit speed / memchr floor, " + input.name, "Kit/" + input.name, "Floor/" + input.name, "", true});
+    }
+    for (const auto& input : inputs) {
+        if (input.name != "media_large") continue;
+        benchmark::RegisterBenchmark("KitFromFile/media_large", parseFile, directory + "/media_large.m3u8", input.text.size())
+            ->Unit(benchmark::kMillisecond);
+        pairs.push_back({"file reader / in-memory text, media_large", "KitFromFile/media_large", "Kit/media_large", "", true});
+    }
+    return zuvo::bench::runWithRatios(argc, argv, pairs);
+}
