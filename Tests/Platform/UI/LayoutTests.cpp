@@ -432,6 +432,39 @@ TEST_F(LayoutBehaviourTests, LayoutSubviewsRunsAfterFramesAreSetAndTraitsPropaga
               std::make_pair(UserInterfaceSizeClass::compact, UserInterfaceSizeClass::regular));
 }
 
+TEST_F(LayoutBehaviourTests, ReaddingAndPinningSubviewsInLayoutSubviewsSettlesWithoutPilingUp) {
+    // A container that, on each of its layout passes, puts its child back on top and pins it.
+    struct Container : View {
+        ViewPtr child = View::create();
+        int passes = 0;
+        void layoutSubviews() override {
+            ++passes;
+            child->removeFromSuperview();
+            child->setTranslatesAutoresizingMaskIntoConstraints(false);
+            addSubview(child);
+            LayoutConstraint::activate({child->leadingAnchor().constraintEqualTo(leadingAnchor()),
+                                        child->trailingAnchor().constraintEqualTo(trailingAnchor()),
+                                        child->topAnchor().constraintEqualTo(topAnchor()),
+                                        child->bottomAnchor().constraintEqualTo(bottomAnchor())});
+        }
+    };
+    auto window = Window::create({300, 200});
+    auto container = std::make_shared<Container>();
+    container->setFrame({10, 20, 120, 80});
+    window->addSubview(container);
+    window->layoutIfNeeded();
+    EXPECT_EQ(container->child->frame(), (Rect{0, 0, 120, 80}));
+    EXPECT_EQ(container->constraints().size(), 4u);
+    int passes = container->passes;
+    EXPECT_GE(passes, 1);
+    window->layoutIfNeeded();
+    EXPECT_EQ(container->passes, passes);  // settled: nothing runs again
+    container->setFrame({10, 20, 150, 90});
+    window->layoutIfNeeded();
+    EXPECT_EQ(container->child->frame(), (Rect{0, 0, 150, 90}));
+    EXPECT_EQ(container->constraints().size(), 4u);
+}
+
 TEST_F(LayoutBehaviourTests, TransformLeavesLayoutAloneAndShowsInTheFrame) {
     auto window = Window::create({200, 200});
     auto v = View::create();
