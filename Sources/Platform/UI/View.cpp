@@ -331,6 +331,7 @@ View* View::hitTest(Point point) {
     if (!pointInside(point)) return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         View* sub = it->get();
+        if (std::abs(sub->transform().determinant()) < 1e-12) continue;  // flattened: nothing to touch
         Point local = sub->layer_->transformToSuperlayer().inverted().apply(point);
         if (View* hit = sub->hitTest(local)) return hit;
     }

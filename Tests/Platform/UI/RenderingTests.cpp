@@ -218,6 +218,24 @@ TEST_F(RenderingTests, VideoFrameIsCompositedUnderTheOverlayWithoutRedrawingIt) 
     expectColor(boxed, 25, 20, Color::white(1));
 }
 
+TEST_F(RenderingTests, AViewScaledToNothingIsInvisibleAndLeavesTheRestDrawn) {
+    auto window = Window::create({20, 20});
+    auto flat = View::create({0, 0, 20, 20});
+    flat->setBackgroundColor(Color::rgba(1, 0, 0));
+    flat->setTransform(Transform::makeScale(0, 0));
+    auto after = View::create({10, 0, 10, 20});
+    after->setBackgroundColor(Color::white(1));
+    window->addSubview(flat);
+    window->addSubview(after);
+    Renderer renderer(1);
+    const Bitmap& out = renderer.render(*window);
+    expectColor(out, 5, 10, Color::black());
+    expectColor(out, 15, 10, Color::white(1));
+    // Nor does it take touches.
+    flat->setUserInteractionEnabled(true);
+    EXPECT_EQ(window->hitTest({5, 10}), window.get());
+}
+
 TEST_F(RenderingTests, HiddenAndTransparentLayersAreNotDrawn) {
     auto window = Window::create({20, 20});
     auto a = View::create({0, 0, 10, 20});

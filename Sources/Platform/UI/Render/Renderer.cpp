@@ -236,6 +236,9 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
     if (layer.isHidden()) return;
     double opacity = layer.presentationOpacity();
     if (opacity <= 0) return;
+    // A transform that flattens the layer (a scale of 0) shows nothing, and cairo must never
+    // be handed a matrix it cannot invert.
+    if (std::abs(layer.affineTransform().determinant()) < 1e-12) return;
     Transform saved = t.ctm;
     t.ctm = Transform::concat(layer.transformToSuperlayer(), t.ctm);
     Rect bounds = layer.bounds();
@@ -332,6 +335,7 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
 Renderer::PixelBox Renderer::subtreeBox(const Layer& layer, const Transform& parentCtm, int width, int height) const {
     PixelBox box;
     if (layer.isHidden() || layer.presentationOpacity() <= 0) return box;
+    if (std::abs(layer.affineTransform().determinant()) < 1e-12) return box;
     Transform ctm = Transform::concat(layer.transformToSuperlayer(), parentCtm);
     bool hasBackground = layer.backgroundColor() && !layer.backgroundColor()->isClear();
     if (layer.delegate()) box.add(boxOf(layer.delegate()->drawingRect(layer), ctm, width, height));
