@@ -231,6 +231,14 @@ TEST_F(RenderingTests, AViewScaledToNothingIsInvisibleAndLeavesTheRestDrawn) {
     const Bitmap& out = renderer.render(*window);
     expectColor(out, 5, 10, Color::black());
     expectColor(out, 15, 10, Color::white(1));
+    // A video layer not laid out yet (zero size) with a frame draws nothing and breaks nothing.
+    auto video = VideoLayer::create();
+    window->layer().insertSublayer(video, 0);
+    std::vector<std::uint8_t> rgba(4 * 4 * 4, 200);
+    video->setVideoFrame(4, 4, 16, rgba.data());
+    const Bitmap& again = renderer.render(*window);
+    expectColor(again, 5, 10, Color::black());
+    expectColor(again, 15, 10, Color::white(1));
     // Nor does it take touches.
     flat->setUserInteractionEnabled(true);
     EXPECT_EQ(window->hitTest({5, 10}), window.get());

@@ -444,6 +444,7 @@ void Renderer::drawVideo(const VideoDraw& draw, cairo_t* cr) {
     if (!frame) return;
     Rect target = draw.layer->videoRect();
     Rect bounds = draw.layer->bounds();
+    if (target.isEmpty() || bounds.isEmpty()) return;  // a zero scale would put cairo in an error state
     cairo_matrix_t m = toCairo(draw.ctm);
     cairo_set_matrix(cr, &m);
     cairo_rectangle(cr, bounds.minX(), bounds.minY(), bounds.width(), bounds.height());
