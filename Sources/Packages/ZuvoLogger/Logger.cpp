@@ -5,7 +5,7 @@
 
 namespace zuvo {
 
-void Logger::fatal(LazyText message, LazyArgs params, std::source_location at) const {
+void Logger::fatal(LazyText message, LazyArgs params, SourceLocation at) const {
     std::string text = message.evaluate();
     other(LogLevel::fatal, text, std::move(params), at);
     ZuvoLogger::global().drain();

@@ -3,7 +3,7 @@
 #include "Packages/ZuvoLogger/ZuvoLogger.h"
 
 #include <memory>
-#include <source_location>
+#include "Packages/ZuvoLogger/SourceLocation.h"
 #include <string>
 
 namespace zuvo {
@@ -18,36 +18,36 @@ public:
 
     const std::string& module() const { return *module_; }
 
-    void trace(LazyText message, LazyArgs params = {}, std::source_location at = std::source_location::current()) const {
+    void trace(LazyText message, LazyArgs params = {}, SourceLocation at = SourceLocation::current()) const {
         other(LogLevel::trace, std::move(message), std::move(params), at);
     }
-    void debug(LazyText message, LazyArgs params = {}, std::source_location at = std::source_location::current()) const {
+    void debug(LazyText message, LazyArgs params = {}, SourceLocation at = SourceLocation::current()) const {
         other(LogLevel::debug, std::move(message), std::move(params), at);
     }
-    void info(LazyText message, LazyArgs params = {}, std::source_location at = std::source_location::current()) const {
+    void info(LazyText message, LazyArgs params = {}, SourceLocation at = SourceLocation::current()) const {
         other(LogLevel::info, std::move(message), std::move(params), at);
     }
-    void warning(LazyText message, LazyArgs params = {}, std::source_location at = std::source_location::current()) const {
+    void warning(LazyText message, LazyArgs params = {}, SourceLocation at = SourceLocation::current()) const {
         other(LogLevel::warning, std::move(message), std::move(params), at);
     }
-    void error(LazyText message, LazyArgs params = {}, std::source_location at = std::source_location::current()) const {
+    void error(LazyText message, LazyArgs params = {}, SourceLocation at = SourceLocation::current()) const {
         other(LogLevel::error, std::move(message), std::move(params), at);
     }
     /// `assert(_:_:)`: always logs.
-    void assert_(LazyText message, LazyArgs params = {}, std::source_location at = std::source_location::current()) const {
+    void assert_(LazyText message, LazyArgs params = {}, SourceLocation at = SourceLocation::current()) const {
         other(LogLevel::assert, std::move(message), std::move(params), at);
     }
     /// `assert(_:_:_:)`: logs only when `condition` is false.
     void assert_(bool condition, LazyText message, LazyArgs params = {},
-                 std::source_location at = std::source_location::current()) const {
+                 SourceLocation at = SourceLocation::current()) const {
         if (!condition) other(LogLevel::assert, std::move(message), std::move(params), at);
     }
     /// Logs, writes out everything queued, then ends the program with the message.
     [[noreturn]] void fatal(LazyText message, LazyArgs params = {},
-                            std::source_location at = std::source_location::current()) const;
+                            SourceLocation at = SourceLocation::current()) const;
 
     void other(LogLevel level, LazyText message, LazyArgs params = {},
-               std::source_location at = std::source_location::current()) const {
+               SourceLocation at = SourceLocation::current()) const {
         ZuvoLogger::global().other(level, module_, std::move(message), std::move(params), at);
     }
 

@@ -35,10 +35,10 @@ ZuvoLogger::~ZuvoLogger() {
 }
 
 void ZuvoLogger::other(LogLevel level, std::shared_ptr<const std::string> module, LazyText message, LazyArgs params,
-                       const std::source_location& location) {
+                       const SourceLocation& location) {
     Job job;
-    job.record = MessageFormatter{level, std::move(module), location.file_name(), location.line(),
-                                  location.function_name(), std::chrono::system_clock::now()};
+    job.record = MessageFormatter{level, std::move(module), location.file, location.line,
+                                  location.function, std::chrono::system_clock::now()};
     job.message = std::move(message);
     job.params = std::move(params);
     enqueue(std::move(job));

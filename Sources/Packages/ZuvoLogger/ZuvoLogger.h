@@ -8,7 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <source_location>
+#include "Packages/ZuvoLogger/SourceLocation.h"
 #include <thread>
 #include <vector>
 
@@ -24,7 +24,7 @@ public:
     static ZuvoLogger& global();
 
     void other(LogLevel level, std::shared_ptr<const std::string> module, LazyText message, LazyArgs params,
-               const std::source_location& location);
+               const SourceLocation& location);
 
     void addDestination(LogDestinationPtr destination);
     /// Removes every entry that is the same object, keeping the order of the others.

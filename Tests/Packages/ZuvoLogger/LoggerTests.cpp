@@ -70,15 +70,17 @@ TEST_F(LoggerTests, LineCarriesTimeLevelModuleAndMessageWithItsArguments) {
     EXPECT_EQ(lines[1].substr(12), R"( [W] ZuvoProvider: ZuvoProvider.parse.failed ["Response", "bad \"key\"\n"])");
 }
 
-TEST_F(LoggerTests, SourceLocationOfTheCallIsFilledIn) {
-    auto destination = add("%F:%l %M", LogLevel::trace);
+int logFromANamedFunction() {
     int line = __LINE__ + 1;
     Logger("M").info("x");
+    return line;
+}
+
+TEST_F(LoggerTests, SourceLocationOfTheCallIsFilledIn) {
+    auto destination = add("%F:%l %M", LogLevel::trace);
+    int line = logFromANamedFunction();
     ZuvoLogger::global().drain();
-    auto lines = destination->lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].substr(0, lines[0].find(' ')), "LoggerTests.cpp:" + std::to_string(line));
-    EXPECT_NE(lines[0].find("SourceLocationOfTheCallIsFilledIn"), std::string::npos);
+    EXPECT_EQ(destination->lines(), std::vector<std::string>{"LoggerTests.cpp:" + std::to_string(line) + " logFromANamedFunction"});
 }
 
 TEST_F(LoggerTests, MessageAndArgumentsAreBuiltOnceOffTheCallersThreadAndOnlyWhenTaken) {
