@@ -7,7 +7,9 @@
 // generated). --keep-memory makes the allocator keep freed memory between parses, as a
 // long-running player does; without it every parse faults its model's pages in again.
 #include <malloc.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -83,6 +85,38 @@ void floorSplit(benchmark::State& state, const Input* input) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input->text.size()));
 }
 
+// Bad input at scale: a 100 MB file without a line break through the file reader, and a million
+// segments from memory. One iteration each; the counters give the model's memory.
+void oneLine100MB(benchmark::State& state) {
+    const std::string path = "/tmp/zuvo-m3u8-one-line-" + std::to_string(getpid()) + ".m3u8";
+    {
+        std::ofstream file(path, std::ios::binary);
+        const std::string chunk = "#EXTINF:" + std::string(1 << 20, '9');
+        for (int i = 0; i < 100; ++i) file << chunk;
+    }
+    const zuvo::M3U8ManifestBuilder builder;
+    std::size_t segments = 0;
+    for (auto _ : state) segments = builder.parseMediaPlaylistFromFile(path, nullptr)->segments.size();
+    std::remove(path.c_str());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 100 * ((1 << 20) + 8));
+    state.counters["segments"] = static_cast<double>(segments);
+}
+
+void millionSegments(benchmark::State& state) {
+    std::string text = "#EXTM3U\n#EXT-X-TARGETDURATION:4\n";
+    for (int i = 0; i < 1000000; ++i) text += "#EXTINF:3.999,\nseg_" + std::to_string(i) + ".ts\n";
+    const Input input{"million", false, std::move(text)};
+    std::size_t segments = 0;
+    for (auto _ : state) {
+        auto model = std::static_pointer_cast<zuvo::M3U8MediaPlaylist>(parse(input));
+        segments = model->segments.size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.text.size()));
+    state.counters["segments"] = static_cast<double>(segments);
+    state.counters["model_MB"] = modelMegabytes(input);
+    state.counters["input_MB"] = static_cast<double>(input.text.size()) / 1e6;
+}
+
 std::string takeOption(int& argc, char** argv, const std::string& prefix) {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
@@ -136,5 +170,7 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
         pairs.push_back({"file reader / in-memory text, media_large", "KitFromFile/media_large", "Kit/media_large", "", true});
     }
+    benchmark::RegisterBenchmark("BadInput/OneLine100MBFromFile", oneLine100MB)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BadInput/MillionSegments", millionSegments)->Iterations(1)->Unit(benchmark::kMillisecond);
     return zuvo::bench::runWithRatios(argc, argv, pairs);
 }

@@ -26,6 +26,12 @@
 
 #include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
 
+#ifdef __clang__
+#define ZUVO_COMPILER "clang " __clang_version__
+#else
+#define ZUVO_COMPILER "g++ " __VERSION__
+#endif
+
 namespace {
 
 using Json = nlohmann::json;
@@ -144,7 +150,7 @@ int main(int argc, char** argv) {
     const bool master = expected["kind"] == "master";
 
     Json out = {{"input", input}, {"tool", tool}, {"bytes", expected["bytes"]}, {"runtime", "native"},
-                {"version", "zuvo " __DATE__ ", g++ " __VERSION__}};
+                {"version", "kit, " ZUVO_COMPILER}};
     out["rss_base_kb"] = maxRssKb();
     const zuvo::M3U8ManifestBuilder builder;
     const auto parse = [&]() -> std::shared_ptr<void> {
