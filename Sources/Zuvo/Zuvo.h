@@ -53,5 +53,8 @@
 #include "Packages/ZuvoProvider/CommonPlayerContent.h"
 #include "Packages/ZuvoProvider/CommonProvider.h"
 #include "Packages/ZuvoProvider/ZuvoContent.h"
+#include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
+#include "Packages/M3U8Handler/Readers/M3U8ReaderBuilder.h"
+#include "Packages/Tech/ZuvoHlsTech/Loader/HlsContentLoader.h"
 #include "Public/Model/ZuvoPlayerSettings.h"
 #include "Public/ZuvoPlayer/ZuvoPlayerVersion.h"
