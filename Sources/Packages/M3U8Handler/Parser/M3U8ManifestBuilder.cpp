@@ -206,6 +206,7 @@ void readMedia(Reader& reader, const std::shared_ptr<M3U8MediaPlaylist>& playlis
     // The in-memory source splits at every terminator, so its lines hold none.
     state.linesMayHoldTerminators = !std::is_same_v<Reader, M3U8StringBufferedReader>;
     const std::weak_ptr<M3U8MediaPlaylist> owner = playlist;
+    if (playlist->segments.capacity() == 0) playlist->segments.reserve(64);
     while (const auto next = reader.readLine()) {
         const string_view line = *next;
         switch (classify(line)) {

@@ -112,39 +112,35 @@ template <class T, class Convert>
     return end == begin + text.size();
 }
 
-// Plain decimals such as "9.009" whose digits fit the mantissa and whose power of ten is
-// exact in T: one division of two exact values, so correctly rounded (Clinger's fast path).
+// Plain decimals such as "9.009" whose digits, read as one integer, are exact in T and whose
+// power of ten is exact in T: one division of two exact values, so correctly rounded (Clinger's
+// fast path).
 template <class T>
 bool parseSimpleDecimal(std::string_view text, T& value) {
-    constexpr int kMaxDigits = std::is_same_v<T, float> ? 7 : 15;
-    constexpr int kMaxExactPower = std::is_same_v<T, float> ? 10 : 22;
+    constexpr std::uint64_t kMaxMantissa = std::uint64_t{1} << (std::is_same_v<T, float> ? 24 : 53);
+    constexpr std::size_t kMaxExactPower = std::is_same_v<T, float> ? 10 : 22;
     static constexpr T kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    std::size_t i = 0;
-    const bool negative = text[0] == '-';
-    if (negative) ++i;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    const auto isDigit = [](char c) { return static_cast<unsigned>(c - '0') <= 9; };
     std::uint64_t mantissa = 0;
-    int digits = 0;
-    int fraction = -1;  // digits after the point; -1 before the point
-    bool any = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            any = true;
-            if (fraction >= 0) ++fraction;
-            if (mantissa == 0 && c == '0') continue;
-            if (++digits > kMaxDigits) return false;
-            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-        } else if (c == '.' && fraction < 0) {
-            fraction = 0;
-        } else {
-            return false;
-        }
+    const char* const integerStart = p;
+    while (p < end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    std::size_t digits = static_cast<std::size_t>(p - integerStart);
+    std::size_t fraction = 0;
+    if (p < end && *p == '.') {
+        const char* const fractionStart = ++p;
+        while (p < end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        fraction = static_cast<std::size_t>(p - fractionStart);
+        digits += fraction;
     }
-    const int power = fraction < 0 ? 0 : fraction;
-    if (!any || power > kMaxExactPower) return false;
-    const T magnitude = static_cast<T>(mantissa) / kPowers[power];
+    // At most 19 digits cannot overflow 64 bits.
+    if (p != end || digits == 0 || digits > 19 || mantissa > kMaxMantissa || fraction > kMaxExactPower) return false;
+    const T magnitude = static_cast<T>(mantissa) / kPowers[fraction];
     value = negative ? -magnitude : magnitude;
     return true;
 }
