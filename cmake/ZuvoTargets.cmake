@@ -79,3 +79,15 @@ function(zuvo_cmake_dependency package)
   set_property(GLOBAL APPEND_STRING PROPERTY ZUVO_CONFIG_DEPENDENCIES
     "find_dependency(${package} ${extra})\n")
 endfunction()
+
+# zuvo_add_fuzz_replay(Name SOURCE fuzzer.cpp CORPUS dir DEPS ...): a fuzz target's entry point
+# replayed over its seed corpus as a plain test of every build (fuzzing itself needs clang).
+function(zuvo_add_fuzz_replay name)
+  cmake_parse_arguments(A "" "SOURCE;CORPUS" "DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCE} ${PROJECT_SOURCE_DIR}/Fuzz/Support/FuzzReplayMain.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Fuzz/Support)
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  target_compile_options(${name} PRIVATE ${ZUVO_WARNINGS})
+  add_test(NAME ${name} COMMAND ${name} ${A_CORPUS})
+  set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 60)
+endfunction()
