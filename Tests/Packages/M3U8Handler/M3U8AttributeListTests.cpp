@@ -15,6 +15,8 @@ struct SplitCase {
     std::optional<M3U8Attributes> expected;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class AttributeListSplit : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(AttributeListSplit, SplitsAsTheAttributeListGrammarDoes) {

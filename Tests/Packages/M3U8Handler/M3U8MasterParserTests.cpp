@@ -15,6 +15,8 @@ struct MasterCase {
     std::string expected;  // test::describe() of the parsed master
 };
 
+void PrintTo(const MasterCase& c, std::ostream* os) { *os << c.name; }
+
 class MasterGrammar : public testing::TestWithParam<MasterCase> {};
 
 TEST_P(MasterGrammar, ParsesAsAccepted) {

@@ -20,6 +20,8 @@ struct AnswerCase {
     std::string expected;  // test::describe() of the result
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
 class LoaderAnswers : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(LoaderAnswers, GiveTheRecordsOrTheError) {

@@ -57,6 +57,8 @@ struct ServerCase {
     std::string expected;  // test::describe(), with SERVER standing for the server's base URL
 };
 
+void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
+
 class LoaderOverHttp : public testing::TestWithParam<ServerCase> {};
 
 std::string replaceServer(std::string text, const std::string& base) {
