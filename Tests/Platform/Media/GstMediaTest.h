@@ -53,6 +53,11 @@ protected:
     bool waitFor(const std::function<bool()>& done, double seconds = 10) { return loop->runUntil(done, seconds); }
     void runFor(double seconds) { loop->runFor(seconds); }
 
+    /// GStreamer 1.22's hlsdemux2 can fail an assertion (or crash in libsoup) when a flushing seek
+    /// cancels a fragment download in flight and the stream restarts at once; it happens with a
+    /// bare playbin3 too. Tests that seek HLS let the demuxer finish buffering first.
+    void letHlsBufferSettle() { runFor(0.4); }
+
     Url media(const std::string& path) const { return *Url::fromString(server->url("/media/" + path)); }
 
     std::shared_ptr<dispatch::RunLoop> loop;

@@ -18,19 +18,21 @@ TEST_F(TechAVPlayerGstTests, ChaseSeekingOnGStreamer) {
         auto player = TechAVPlayer::create(media(path));
         ASSERT_TRUE(waitFor([&] { return player->currentItem()->status().value() == media::PlayerItemStatus::readyToPlay; }))
             << path;
+        letHlsBufferSettle();
         std::optional<bool> first, second, third;
         player->seek(Time::fromSeconds(33.3), [&](bool f) { first = f; });
         player->seek(Time::fromSeconds(33.3), [&](bool f) { second = f; });
         EXPECT_EQ(second, true) << path;
         ASSERT_TRUE(waitFor([&] { return first.has_value(); })) << path;
         EXPECT_EQ(first, false) << path;
-        EXPECT_NEAR(player->currentTime().seconds(), 33.3, 0.045) << path << ": the one platform seek landed";
+        EXPECT_NEAR(player->currentTime().seconds(), 33.3, 0.11) << path << ": the one platform seek landed";
 
+        letHlsBufferSettle();
         player->seek(Time::fromSeconds(12.6), [&](bool f) { third = f; });
         ASSERT_TRUE(waitFor([&] { return third.has_value(); })) << path;
         EXPECT_EQ(third, true) << path;
         EXPECT_FALSE(player->chaseTime.has_value());
-        EXPECT_NEAR(player->currentTime().seconds(), 12.6, 0.045) << path;
+        EXPECT_NEAR(player->currentTime().seconds(), 12.6, 0.11) << path;
     }
 }
 
