@@ -28,15 +28,42 @@ LocalTime localTime(std::chrono::system_clock::time_point date) {
     return LocalTime{cachedTm, static_cast<int>(ms)};
 }
 
-std::string formatDate(std::chrono::system_clock::time_point date, const char* pattern, bool withMilliseconds) {
+void appendDigits(std::string& out, int value, int width) {
+    char digits[8];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    out.append(digits, static_cast<std::size_t>(width));
+}
+
+// The date patterns of the tokens, written out by hand (strftime is the formatter's hot spot).
+enum class DatePattern { minuteSecond, timeOfDay, full, monthDayTime };
+
+std::string formatDate(std::chrono::system_clock::time_point date, DatePattern pattern) {
     LocalTime t = localTime(date);
-    char buffer[64];
-    std::size_t n = std::strftime(buffer, sizeof buffer, pattern, &t.tm);
-    std::string out(buffer, n);
-    if (withMilliseconds) {
-        char ms[8];
-        std::snprintf(ms, sizeof ms, ".%03d", t.milliseconds);
-        out += ms;
+    std::string out;
+    out.reserve(24);
+    if (pattern == DatePattern::full) {
+        appendDigits(out, t.tm.tm_year + 1900, 4);
+        out += '-';
+    }
+    if (pattern == DatePattern::full || pattern == DatePattern::monthDayTime) {
+        appendDigits(out, t.tm.tm_mon + 1, 2);
+        out += '-';
+        appendDigits(out, t.tm.tm_mday, 2);
+        out += ' ';
+    }
+    if (pattern != DatePattern::minuteSecond) {
+        appendDigits(out, t.tm.tm_hour, 2);
+        out += ':';
+    }
+    appendDigits(out, t.tm.tm_min, 2);
+    out += ':';
+    appendDigits(out, t.tm.tm_sec, 2);
+    if (pattern != DatePattern::monthDayTime) {
+        out += '.';
+        appendDigits(out, t.milliseconds, 3);
     }
     return out;
 }
@@ -93,9 +120,11 @@ std::string formatInOnePass(const std::string& pattern, const std::string& messa
         char t = pattern[i + 1];
         if (t == 'D' && i + 2 < pattern.size()) {
             char d = pattern[i + 2];
-            const char* date = d == 'd' ? "%M:%S" : d == 'n' ? "%H:%M:%S" : d == 'a' ? "%Y-%m-%d %H:%M:%S" : d == 'f' ? "%m-%d %H:%M:%S" : nullptr;
-            if (date) {
-                line += formatDate(r.date, date, d != 'f');
+            if (d == 'd' || d == 'n' || d == 'a' || d == 'f') {
+                line += formatDate(r.date, d == 'd'   ? DatePattern::minuteSecond
+                                           : d == 'n' ? DatePattern::timeOfDay
+                                           : d == 'a' ? DatePattern::full
+                                                      : DatePattern::monthDayTime);
                 i += 2;
                 continue;
             }
@@ -121,10 +150,10 @@ std::string formatInOnePass(const std::string& pattern, const std::string& messa
 std::string MessageFormatter::format(const std::string& pattern, const std::string& message) const {
     if (canFormatInOnePass(pattern, message, *this)) return formatInOnePass(pattern, message, *this);
     std::string line = pattern;
-    replaceToken(line, "%Dd", [&] { return formatDate(date, "%M:%S", true); });
-    replaceToken(line, "%Dn", [&] { return formatDate(date, "%H:%M:%S", true); });
-    replaceToken(line, "%Da", [&] { return formatDate(date, "%Y-%m-%d %H:%M:%S", true); });
-    replaceToken(line, "%Df", [&] { return formatDate(date, "%m-%d %H:%M:%S", false); });
+    replaceToken(line, "%Dd", [&] { return formatDate(date, DatePattern::minuteSecond); });
+    replaceToken(line, "%Dn", [&] { return formatDate(date, DatePattern::timeOfDay); });
+    replaceToken(line, "%Da", [&] { return formatDate(date, DatePattern::full); });
+    replaceToken(line, "%Df", [&] { return formatDate(date, DatePattern::monthDayTime); });
     replaceToken(line, "%s", [&] { return std::string(letter(level)); });
     replaceToken(line, "%L", [&] { return std::string(name(level)); });
     replaceToken(line, "%e", [&] { return std::string(symbol(level)); });
