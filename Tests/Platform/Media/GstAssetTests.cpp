@@ -73,5 +73,24 @@ TEST_F(GstAssetTests, ACancelledLoadIsNotAnsweredLater) {
     EXPECT_FALSE(asset->duration().isValid());
 }
 
+TEST_F(GstAssetTests, AStalledLoadHoldsUpNoOtherAndACancelEndsIt) {
+    server->answer("/stall.m3u8", zuvo::test::HttpTestServer::Answer::ok("#EXTM3U\n").delayed(5));
+    auto stalled = Asset::create(*Url::fromString(server->url("/stall.m3u8")));
+    int stalledCompletions = 0;
+    stalled->loadValuesAsynchronously(keys, [&] { ++stalledCompletions; });
+    ASSERT_TRUE(server->waitForRequests("/stall.m3u8", 1, 5));
+
+    auto other = Asset::create(media("mp4/short.mp4"));
+    bool otherLoaded = false;
+    other->loadValuesAsynchronously(keys, [&] { otherLoaded = true; });
+    ASSERT_TRUE(waitFor([&] { return otherLoaded; }, 2)) << "the stalled load held up another asset";
+    EXPECT_TRUE(other->isPlayable());
+    EXPECT_EQ(stalledCompletions, 0);
+
+    stalled->cancelLoading();
+    EXPECT_EQ(stalledCompletions, 1);
+    EXPECT_EQ(stalled->statusOfValue(Asset::keyPlayable).status, KeyValueStatus::cancelled);
+}
+
 }  // namespace
 }  // namespace zuvo::media::test

@@ -3,13 +3,15 @@
 #include "Platform/Media/Asset.h"
 #include "Platform/Media/AssetBackend.h"
 
-#include <atomic>
 #include <memory>
 
 namespace zuvo::media::gst {
 
-/// Learns an asset's keys with GStreamer's discoverer, on the discoverer queue; the answer is
-/// handed to the main queue. A cancelled load's answer is dropped.
+struct Discovery;
+
+/// Learns an asset's keys with GStreamer's discoverer. Each load runs its own asynchronous
+/// discoverer on the layer's GLib thread, so loads run side by side and a cancel stops the
+/// discoverer at once (also while it waits on the network). The answer goes to the main queue.
 class GstAssetBackend final : public AssetBackend {
 public:
     explicit GstAssetBackend(std::weak_ptr<Asset> asset);
@@ -18,13 +20,9 @@ public:
     void load() override;
     void cancel() override;
 
-    /// Runs the discoverer on `uri` (blocking; any thread but the main queue).
-    static AssetDescription discover(const std::string& uri, const std::shared_ptr<ResourceLoader>& loader);
-
 private:
     std::weak_ptr<Asset> asset_;
-    /// Each load gets a ticket; cancelling or a newer load invalidates the older ones.
-    std::shared_ptr<std::atomic<std::uint64_t>> ticket_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::shared_ptr<Discovery> discovery_;
 };
 
 }  // namespace zuvo::media::gst

@@ -2,6 +2,7 @@
 
 #include "Platform/Dispatch/SerialQueue.h"
 
+#include <functional>
 #include <string>
 
 typedef struct _GstElement GstElement;
@@ -23,7 +24,8 @@ GstElement* makeAudioSink();
 /// runs on the main queue.
 dispatch::SerialQueue& controlQueue();
 
-/// The queues on which discoverers run (each one URI at a time).
-dispatch::SerialQueue& discovererQueue();
+/// Runs `work` on the layer's GLib thread, which runs a main loop on a context of its own (the
+/// thread-default context there): asynchronous GStreamer helpers such as the discoverer live on it.
+void runOnGlibThread(std::function<void()> work);
 
 }  // namespace zuvo::media::gst
