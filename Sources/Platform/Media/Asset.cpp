@@ -105,24 +105,22 @@ void Asset::completeFinishedRequests() {
     }
 }
 
-bool Asset::isPlayable() const {
-    return isKeyLoaded(keyPlayable) && statusOfValue(keyPlayable).status == KeyValueStatus::loaded && description_ &&
-           description_->playable;
+bool Asset::isReadable(const std::string& key) const {
+    if (!description_) return false;
+    auto status = statusOfValue(key).status;
+    return status != KeyValueStatus::failed && status != KeyValueStatus::cancelled;
 }
 
-Time Asset::duration() const {
-    if (statusOfValue(keyDuration).status != KeyValueStatus::loaded || !description_) return Time::invalid();
-    return description_->duration;
-}
+bool Asset::isPlayable() const { return isReadable(keyPlayable) && description_->playable; }
+
+Time Asset::duration() const { return isReadable(keyDuration) ? description_->duration : Time::invalid(); }
 
 std::vector<MetadataItem> Asset::commonMetadata() const {
-    if (statusOfValue(keyCommonMetadata).status != KeyValueStatus::loaded || !description_) return {};
-    return description_->commonMetadata;
+    return isReadable(keyCommonMetadata) ? description_->commonMetadata : std::vector<MetadataItem>{};
 }
 
 std::vector<AssetTrack> Asset::tracks() const {
-    if (statusOfValue(keyTracks).status != KeyValueStatus::loaded || !description_) return {};
-    return description_->tracks;
+    return isReadable(keyTracks) ? description_->tracks : std::vector<AssetTrack>{};
 }
 
 std::vector<AssetTrack> Asset::tracks(MediaType mediaType) const {

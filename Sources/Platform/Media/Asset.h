@@ -28,9 +28,10 @@ struct KeyLoadStatus {
     ErrorPtr error;
 };
 
-/// A piece of media at a URL. Its properties are learnt asynchronously, key by key
-/// ("playable", "duration", "commonMetadata", "tracks"); reading a property whose key is not
-/// loaded gives its empty value. Created, used and released on the main queue.
+/// A piece of media at a URL. Its properties are learnt asynchronously ("playable", "duration",
+/// "commonMetadata", "tracks"); the backends learn all of them in one load, so once any load
+/// succeeded every property reads its value, except those whose key failed or was cancelled.
+/// Before that, properties read their empty values. Created, used and released on the main queue.
 class Asset : public std::enable_shared_from_this<Asset> {
 public:
     static constexpr const char* keyPlayable = "playable";
@@ -75,6 +76,7 @@ private:
     };
 
     static bool isKnownKey(const std::string& key);
+    bool isReadable(const std::string& key) const;
     bool isKeyLoaded(const std::string& key) const;
     void completeFinishedRequests();
 

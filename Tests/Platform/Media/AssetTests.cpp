@@ -31,7 +31,7 @@ TEST_F(AssetTests, LoadingAnswersEveryKeyAndCompletesOnce) {
     EXPECT_TRUE(asset->isPlayable());
     EXPECT_EQ(asset->duration(), Time::fromSeconds(42.5));
     EXPECT_THAT(asset->commonMetadata(), ElementsAre(MetadataItem{"title", "Sample"}));
-    EXPECT_TRUE(asset->tracks(MediaType::video).empty()) << "\"tracks\" was not asked for";
+    EXPECT_EQ(asset->tracks(MediaType::video).size(), 1u) << "learnt in the same load";
 }
 
 TEST_F(AssetTests, LoadedKeysAreNotLoadedAgain) {
