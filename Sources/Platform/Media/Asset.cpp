@@ -1,6 +1,7 @@
 #include "Platform/Media/Asset.h"
 
 #include "Platform/Dispatch/MainQueue.h"
+#include "Platform/Media/MainThreadCheck.h"
 #include "Platform/Media/AssetBackend.h"
 #include "Platform/Media/MediaBackend.h"
 #include "Platform/Media/MediaError.h"
@@ -32,6 +33,7 @@ bool Asset::isKeyLoaded(const std::string& key) const {
 }
 
 void Asset::loadValuesAsynchronously(const std::vector<std::string>& keys, std::function<void()> completion) {
+    ZUVO_MEDIA_ASSERT_MAIN_THREAD();
     bool needsLoad = false;
     for (const auto& key : keys) {
         auto& entry = keys_[key];
@@ -63,6 +65,7 @@ KeyLoadStatus Asset::statusOfValue(const std::string& key) const {
 }
 
 void Asset::cancelLoading() {
+    ZUVO_MEDIA_ASSERT_MAIN_THREAD();
     if (!isLoading_) return;
     isLoading_ = false;
     backend_->cancel();
@@ -75,6 +78,7 @@ void Asset::cancelLoading() {
 }
 
 void Asset::resolve(const AssetDescription& description) {
+    ZUVO_MEDIA_ASSERT_MAIN_THREAD();
     if (!isLoading_) return;
     isLoading_ = false;
     if (!description.error) description_ = description;

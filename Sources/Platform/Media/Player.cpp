@@ -1,6 +1,7 @@
 #include "Platform/Media/Player.h"
 
 #include "Platform/Dispatch/MainQueue.h"
+#include "Platform/Media/MainThreadCheck.h"
 #include "Platform/Media/MediaBackend.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ std::shared_ptr<Player> Player::create(std::shared_ptr<PlayerItem> item) {
 void Player::replaceCurrentItem(std::shared_ptr<PlayerItem> item) { setCurrentItem(std::move(item)); }
 
 void Player::setCurrentItem(std::shared_ptr<PlayerItem> item) {
+    ZUVO_MEDIA_ASSERT_MAIN_THREAD();
     if (item == currentItem_) return;
     completeSupersededSeek();
     if (currentItem_) currentItem_->platform().setPlayer({});
@@ -42,6 +44,7 @@ void Player::setCurrentItem(std::shared_ptr<PlayerItem> item) {
 }
 
 void Player::setRate(float rate) {
+    ZUVO_MEDIA_ASSERT_MAIN_THREAD();
     if (std::isnan(rate)) return;
     rate = std::max(rate, 0.0f);
     rate_ = rate;
@@ -50,6 +53,7 @@ void Player::setRate(float rate) {
 }
 
 void Player::setVolume(float volume) {
+    ZUVO_MEDIA_ASSERT_MAIN_THREAD();
     if (std::isnan(volume)) return;
     volume_ = std::clamp(volume, 0.0f, 1.0f);
     backend_->setVolume(volume_);
@@ -72,6 +76,7 @@ void Player::seek(Time to, std::function<void(bool)> completionHandler) {
 }
 
 void Player::seek(Time to, Time toleranceBefore, Time toleranceAfter, std::function<void(bool)> completionHandler) {
+    ZUVO_MEDIA_ASSERT_MAIN_THREAD();
     completeSupersededSeek();
     bool possible = currentItem_ && to.isNumeric() && _status.value() != PlayerStatus::failed &&
                     currentItem_->status().value() != PlayerItemStatus::failed;
@@ -95,6 +100,7 @@ void Player::completeSupersededSeek() {
 void Player::cancelPendingSeeks() { completeSupersededSeek(); }
 
 TimeObserverToken Player::addPeriodicTimeObserver(Time interval, std::function<void(Time)> block) {
+    ZUVO_MEDIA_ASSERT_MAIN_THREAD();
     auto observer = std::make_shared<TimeObserver>(weak_from_this(), interval, std::move(block));
     timeObservers_.push_back(observer);
     observer->reschedule();

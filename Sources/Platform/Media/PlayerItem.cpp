@@ -1,5 +1,6 @@
 #include "Platform/Media/PlayerItem.h"
 
+#include "Platform/Media/MainThreadCheck.h"
 #include "Platform/Media/Player.h"
 
 namespace zuvo::media {
@@ -17,6 +18,7 @@ void PlayerItem::cancelPendingSeeks() {
 }
 
 void PlayerItem::Platform::setStatus(PlayerItemStatus status, ErrorPtr error) {
+    ZUVO_MEDIA_ASSERT_MAIN_THREAD();
     if (error) item_._error.send(error);
     item_._status.send(status);
 }
@@ -24,10 +26,14 @@ void PlayerItem::Platform::setStatus(PlayerItemStatus status, ErrorPtr error) {
 void PlayerItem::Platform::setDuration(Time duration) { item_.duration_ = duration; }
 
 void PlayerItem::Platform::setLoadedTimeRanges(std::vector<TimeRange> ranges) {
+    ZUVO_MEDIA_ASSERT_MAIN_THREAD();
     item_._loadedTimeRanges.send(std::move(ranges));
 }
 
-void PlayerItem::Platform::setPlaybackLikelyToKeepUp(bool likely) { item_._isPlaybackLikelyToKeepUp.send(likely); }
+void PlayerItem::Platform::setPlaybackLikelyToKeepUp(bool likely) {
+    ZUVO_MEDIA_ASSERT_MAIN_THREAD();
+    item_._isPlaybackLikelyToKeepUp.send(likely);
+}
 
 void PlayerItem::Platform::setPlayer(std::weak_ptr<Player> player) { item_.player_ = std::move(player); }
 
