@@ -268,6 +268,17 @@ std::optional<Size> HlsContentLoader::size(std::string_view text) {
     return Size{static_cast<double>(*width), static_cast<double>(*height)};
 }
 
+// The reference's path appended to the base as a path component, with the reference's own
+// query and fragment kept as written. Appending the whole reference text would turn its "?"
+// into "%3F" (naming another resource, so a variant with a query would no longer load) and
+// escape its "%" escapes a second time.
+std::string HlsContentLoader::absoluteReference(const Url& base, const Url& reference) {
+    std::string text = base.appendingPathComponent(reference.path()).absoluteString();
+    if (reference.query()) text += "?" + *reference.query();
+    if (reference.fragment()) text += "#" + *reference.fragment();
+    return text;
+}
+
 std::vector<std::uint8_t> HlsContentLoader::prepareData(const Url& url, const M3U8MasterPlaylist& masterPlaylist,
                                                         const std::vector<std::uint8_t>& data) {
     const std::string_view text = textOf(data);
@@ -279,7 +290,7 @@ std::vector<std::uint8_t> HlsContentLoader::prepareData(const Url& url, const M3
         if (references.count(reference)) return;
         const auto parsed = Url::fromString(reference);
         if (!parsed || parsed->scheme()) return;
-        references.emplace(reference, base.appendingPathComponent(reference).absoluteString());
+        references.emplace(reference, absoluteReference(base, *parsed));
     };
     for (const auto& variant : masterPlaylist.playlists) {
         if (variant->path) collect(*variant->path);

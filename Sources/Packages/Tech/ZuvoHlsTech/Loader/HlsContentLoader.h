@@ -53,10 +53,12 @@ public:
     static std::optional<Size> size(std::string_view text);
     /// The master for the automatic record: every URI line and every quoted URI attribute whose
     /// text is one of the master's relative references (variant paths, I-frame URIs, rendition
-    /// URIs) becomes that reference appended as a path component to the master's folder; all
-    /// other bytes stay as received. A body that is not UTF-8 comes back unchanged.
+    /// URIs) becomes that reference's path appended as a path component to the master's folder,
+    /// followed by the reference's own query and fragment; all other bytes stay as received. A
+    /// body that is not UTF-8 comes back unchanged.
     static std::vector<std::uint8_t> prepareData(const Url& url, const M3U8MasterPlaylist& masterPlaylist,
                                                  const std::vector<std::uint8_t>& data);
+    static std::string absoluteReference(const Url& base, const Url& reference);
     /// Logs the numbered lines at info level under "HlsContentLoader.info.qualities".
     static void log(const std::vector<std::string>& qualities);
 

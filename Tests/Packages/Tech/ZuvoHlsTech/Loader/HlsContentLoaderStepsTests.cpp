@@ -125,11 +125,14 @@ TEST(HlsContentLoaderSteps, PrepareDataRewritesOnlyWholeReferences) {
               "#EXT-X-I-FRAME-STREAM-INF:BANDWIDTH=10,URI=\"iframe 1.m3u8\",CODECS=\"x\"\r\n"
               "#EXT-X-I-FRAME-STREAM-INF:BANDWIDTH=20,URI=\"https://cdn.example.com/vod/i/1.m3u8\"\r\n");
 
-    const std::string withQuery = "#EXT-X-STREAM-INF:BANDWIDTH=1\nv.m3u8?s=a b\nv.m3u8?s=1\n";
+    // A reference keeps its query and its escapes: the rewritten URI names the same resource.
+    const std::string withQuery =
+        "#EXT-X-STREAM-INF:BANDWIDTH=1\nv.m3u8?s=a b\nv.m3u8?s=1\n#EXT-X-STREAM-INF:BANDWIDTH=2\nlow%20rate.m3u8#t\n";
     const auto queried = M3U8ManifestBuilder().parseMasterPlaylistFromString(withQuery);
     const auto rewritten = HlsContentLoader::prepareData(kMaster, *queried, bytes(withQuery));
     EXPECT_EQ(std::string(rewritten.begin(), rewritten.end()),
-              "#EXT-X-STREAM-INF:BANDWIDTH=1\nv.m3u8?s=a b\nhttps://cdn.example.com/vod/v.m3u8%3Fs=1\n");
+              "#EXT-X-STREAM-INF:BANDWIDTH=1\nv.m3u8?s=a b\nhttps://cdn.example.com/vod/v.m3u8?s=1\n"
+              "#EXT-X-STREAM-INF:BANDWIDTH=2\nhttps://cdn.example.com/vod/low%20rate.m3u8#t\n");
 
     const std::vector<std::uint8_t> notText = {'#', 0xFF, '\n'};
     EXPECT_EQ(HlsContentLoader::prepareData(kMaster, *queried, notText), notText);
