@@ -242,8 +242,8 @@ void GstPlayerBackend::didFinishAsync(std::uint64_t generation) {
     seek_.reset();
     lastPosition_ = seek.target;
     rangeStart_ = seek.target;
-    updateBuffer();
     if (delegate_) delegate_->backendDidFinishSeek(seek.id, true);
+    updateBuffer();
 }
 
 void GstPlayerBackend::didFail(ErrorPtr error) {
