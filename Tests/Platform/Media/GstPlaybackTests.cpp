@@ -236,7 +236,9 @@ TEST_F(GstPlaybackTests, FramesReachTheVideoLayer) {
     EXPECT_EQ(frame->width, 320);
     EXPECT_EQ(frame->height, 180);
     auto shown = layer->currentFrame();
-    ASSERT_EQ(cairo_surface_write_to_png(shown->surface(), "gst-frame-at-4s.png"), CAIRO_STATUS_SUCCESS);
+    auto png = ::testing::TempDir() + "gst-frame-at-4s.png";
+    ASSERT_EQ(cairo_surface_write_to_png(shown->surface(), png.c_str()), CAIRO_STATUS_SUCCESS);
+    RecordProperty("frame", png);
     // ffmpeg's test card starts with a red bar, then a green one, each 1/7 of the width.
     auto channels = [](std::uint32_t rgba) { return std::array<int, 3>{int(rgba >> 24), int(rgba >> 16 & 0xff), int(rgba >> 8 & 0xff)}; };
     auto red = channels(frame->rgbaAt(20, 120)), green = channels(frame->rgbaAt(70, 120));
