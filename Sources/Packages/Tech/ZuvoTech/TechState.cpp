@@ -1,20 +1,9 @@
 #include "Packages/Tech/ZuvoTech/TechState.h"
 
 #include "Packages/Tech/ZuvoTech/HandleSeekTime.h"
+#include "Packages/ZuvoFoundation/Extensions/NumberDescription.h"
 
 namespace zuvo {
-
-namespace {
-
-std::string number(double value) {
-    std::string text = std::to_string(value);
-    auto dot = text.find('.');
-    if (dot == std::string::npos) return text;
-    while (text.size() > dot + 2 && text.back() == '0') text.pop_back();
-    return text;
-}
-
-}  // namespace
 
 bool operator==(const TechState& a, const TechState& b) {
     if (a.value_.index() != b.value_.index()) return false;
@@ -29,8 +18,8 @@ bool operator==(const TechState& a, const TechState& b) {
 
 std::string TechState::description() const {
     if (auto c = get<Loading>()) return "loading(" + (c->quality ? c->quality->id() : std::string("nil")) + ")";
-    if (auto c = get<Ready>()) return "ready(" + (c->duration ? number(*c->duration) : std::string("nil")) + ")";
-    if (auto c = get<Seeking>()) return "seeking(" + number(c->time) + ")";
+    if (auto c = get<Ready>()) return "ready(" + (c->duration ? describeNumber(*c->duration) : std::string("nil")) + ")";
+    if (auto c = get<Seeking>()) return "seeking(" + describeNumber(c->time) + ")";
     if (auto c = get<Error>()) return "error(" + c->error.description() + ")";
     static const char* const names[] = {"", "", "", "", "uninitialized", "idle", "buffering", "playing", "paused", "completed"};
     return names[value_.index()];
