@@ -47,27 +47,27 @@ std::size_t M3U8AttributeList::splitPiece(std::string_view text, std::size_t sta
     while (i < size && text[i] != '=' && text[i] != ',' && text[i] != '"') ++i;
     if (i == size || text[i] == ',') {
         const std::string_view piece = text.substr(start, i - start);
-        if (!piece.empty()) attributes_.push_back({piece, piece});
+        if (!piece.empty()) add(piece, piece);
         return i;
     }
     if (text[i] == '=') {
         const std::size_t valueStart = i + 1;
         if (valueStart < size && text[valueStart] == '"') {
-            const std::size_t close = findByte(text, valueStart + 1, '"');
-            if (close != std::string_view::npos && (close + 1 == size || text[close + 1] == ',')) {
+            // Values are short: a plain loop beats a call to memchr here.
+            std::size_t close = valueStart + 1;
+            while (close < size && text[close] != '"') ++close;
+            if (close < size && (close + 1 == size || text[close + 1] == ',')) {
                 if (i > start) {
-                    attributes_.push_back({text.substr(start, i - start),
-                                           text.substr(valueStart + 1, close - valueStart - 1)});
+                    add(text.substr(start, i - start), text.substr(valueStart + 1, close - valueStart - 1));
                 }
                 return close + 1;
             }
         } else {
-            std::size_t end = findByte(text, valueStart, ',');
-            if (end == std::string_view::npos) end = size;
-            if (findByte(text.substr(0, end), valueStart, '"') == std::string_view::npos) {
+            std::size_t end = valueStart;
+            while (end < size && text[end] != ',' && text[end] != '"') ++end;
+            if (end == size || text[end] == ',') {
                 if (i > start) {
-                    attributes_.push_back({text.substr(start, i - start),
-                                           text.substr(valueStart, end - valueStart)});
+                    add(text.substr(start, i - start), text.substr(valueStart, end - valueStart));
                 }
                 return end;
             }
@@ -126,11 +126,11 @@ std::string_view M3U8AttributeList::removeTagNames(std::string_view meta, std::s
 
 void M3U8AttributeList::addPiece(std::string_view piece, std::size_t equals) {
     if (equals == std::string_view::npos) {
-        attributes_.push_back({piece, unquoted(piece)});
+        add(piece, unquoted(piece));
         return;
     }
     if (equals == 0) return;
-    attributes_.push_back({piece.substr(0, equals), unquoted(piece.substr(equals + 1))});
+    add(piece.substr(0, equals), unquoted(piece.substr(equals + 1)));
 }
 
 std::string_view M3U8AttributeList::unquoted(std::string_view value) {

@@ -52,6 +52,13 @@ private:
     std::size_t splitPiece(std::string_view text, std::size_t start);
     std::size_t splitQuotedPiece(std::string_view text, std::size_t start);
     void addPiece(std::string_view piece, std::size_t equals);
+    // Fills the new pair field by field: handing the pair over whole made the copy read back
+    // 16 bytes just stored as two halves, which stalls on every attribute.
+    void add(std::string_view name, std::string_view value) {
+        Attribute& attribute = attributes_.emplace_back();
+        attribute.name = name;
+        attribute.value = value;
+    }
     std::string_view unquoted(std::string_view value);
 
     std::vector<Attribute> attributes_;
