@@ -26,13 +26,13 @@ public:
         // Deliver a copy: a receiver may send again, replacing `value_` mid-delivery.
         T delivered = value;
         value_ = delivered;
-        list_->deliver(delivered);
+        list_.deliver(delivered);
     }
 
     void sendCompletion() {
         if (completed_) return;
         completed_ = true;
-        list_->finish();
+        list_.finish();
     }
 
     AnyCancellable subscribe(Subscriber<T> subscriber) {
@@ -40,11 +40,11 @@ public:
             subscriber.sendFinished();
             return AnyCancellable();
         }
-        auto id = list_->add(std::move(subscriber));
-        auto handle = list_->handle(id);
+        auto id = list_.add(std::move(subscriber));
+        auto handle = detail::SubscriberList<T>::handle(this->weak_from_this(), id);
         // Deliver a copy: the receiver may send a new value while it handles this one.
         T current = value_;
-        list_->deliverTo(id, current);
+        list_.deliverTo(id, current);
         return handle;
     }
 
@@ -54,10 +54,12 @@ public:
         return AnyPublisher<T>([self](Subscriber<T> s) { return self->subscribe(std::move(s)); });
     }
 
+    detail::SubscriberList<T>& list() { return list_; }
+
 private:
     T value_;
     bool completed_ = false;
-    std::shared_ptr<detail::SubscriberList<T>> list_ = std::make_shared<detail::SubscriberList<T>>();
+    detail::SubscriberList<T> list_;
 };
 
 }  // namespace zuvo

@@ -15,13 +15,13 @@ public:
     static std::shared_ptr<PassthroughSubject> create() { return std::make_shared<PassthroughSubject>(); }
 
     void send(const T& value) {
-        if (!completed_) list_->deliver(value);
+        if (!completed_) list_.deliver(value);
     }
 
     void sendCompletion() {
         if (completed_) return;
         completed_ = true;
-        list_->finish();
+        list_.finish();
     }
 
     AnyCancellable subscribe(Subscriber<T> subscriber) {
@@ -29,7 +29,7 @@ public:
             subscriber.sendFinished();
             return AnyCancellable();
         }
-        return list_->handle(list_->add(std::move(subscriber)));
+        return detail::SubscriberList<T>::handle(this->weak_from_this(), list_.add(std::move(subscriber)));
     }
 
     AnyPublisher<T> eraseToAnyPublisher() {
@@ -37,9 +37,11 @@ public:
         return AnyPublisher<T>([self](Subscriber<T> s) { return self->subscribe(std::move(s)); });
     }
 
+    detail::SubscriberList<T>& list() { return list_; }
+
 private:
     bool completed_ = false;
-    std::shared_ptr<detail::SubscriberList<T>> list_ = std::make_shared<detail::SubscriberList<T>>();
+    detail::SubscriberList<T> list_;
 };
 
 }  // namespace zuvo

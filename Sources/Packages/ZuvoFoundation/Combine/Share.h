@@ -12,7 +12,7 @@ struct ShareState : std::enable_shared_from_this<ShareState<T>> {
     explicit ShareState(AnyPublisher<T> upstream) : upstream(std::move(upstream)) {}
 
     AnyCancellable attach(Subscriber<T> subscriber) {
-        auto slot = list->add(std::move(subscriber));
+        auto slot = list().add(std::move(subscriber));
         bool connect;
         {
             std::lock_guard lock(mutex);
@@ -22,16 +22,16 @@ struct ShareState : std::enable_shared_from_this<ShareState<T>> {
             std::weak_ptr<ShareState> weak = this->shared_from_this();
             auto connection = upstream.subscribe(Subscriber<T>{
                 [weak](const T& v) {
-                    if (auto self = weak.lock()) self->list->deliver(v);
+                    if (auto self = weak.lock()) self->list().deliver(v);
                 },
                 [weak] {
-                    if (auto self = weak.lock()) self->list->finish();
+                    if (auto self = weak.lock()) self->list().finish();
                 }});
             std::lock_guard lock(mutex);
             this->connection = std::move(connection);
         }
         std::weak_ptr<ShareState> weak = this->shared_from_this();
-        auto handle = std::make_shared<AnyCancellable>(list->handle(slot));
+        auto handle = std::make_shared<AnyCancellable>(detail::SubscriberList<T>::handle(weak, slot));
         return AnyCancellable([weak, handle] {
             handle->cancel();
             if (auto self = weak.lock()) self->detach();
@@ -48,8 +48,10 @@ struct ShareState : std::enable_shared_from_this<ShareState<T>> {
         ending.cancel();
     }
 
+    SubscriberList<T>& list() { return subscribers_; }
+
     AnyPublisher<T> upstream;
-    std::shared_ptr<SubscriberList<T>> list = std::make_shared<SubscriberList<T>>();
+    SubscriberList<T> subscribers_;
     std::mutex mutex;
     std::size_t subscribers = 0;
     AnyCancellable connection;

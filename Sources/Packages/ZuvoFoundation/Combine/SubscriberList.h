@@ -17,7 +17,7 @@ namespace zuvo::detail {
 /// subscriber cancelled during a delivery receives nothing more; a send from inside a
 /// receiver delivers at once (nested).
 template <class T>
-class SubscriberList : public std::enable_shared_from_this<SubscriberList<T>> {
+class SubscriberList {
 public:
     using SlotId = std::uint64_t;
 
@@ -26,11 +26,21 @@ public:
         return nextId_++;
     }
 
-    AnyCancellable handle(SlotId id) {
-        std::weak_ptr<SubscriberList> weakList = this->shared_from_this();
-        return AnyCancellable([weakList, id] {
-            if (auto list = weakList.lock()) list->remove(id);
+    /// The handle of a slot of the list that `owner` holds (as `list()`); it does nothing once
+    /// the owner is gone.
+    template <class Owner>
+    static AnyCancellable handle(std::weak_ptr<Owner> owner, SlotId id) {
+        return AnyCancellable([owner = std::move(owner), id] {
+            if (auto strong = owner.lock()) strong->list().remove(id);
         });
+    }
+
+    void remove(SlotId id) {
+        if (Slot* slot = find(id)) {
+            slot->active = false;
+            sweepNeeded_ = true;
+        }
+        if (depth_ == 0) sweep();
     }
 
     /// Delivers to one subscriber (the current value for a new subscription).
@@ -46,18 +56,13 @@ public:
 
     void deliver(const T& value) {
         ++depth_;
-        // Subscribers a receiver adds during this delivery wait for the next one.
-        const std::size_t count = slots_.size();
-        const std::size_t pendingCount = pending_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (slots_[i].active) slots_[i].subscriber.sendValue(value);
+        // `slots_` neither grows nor shrinks while a delivery runs (see `pending_`), so plain
+        // iterators stay valid even when a receiver subscribes or cancels.
+        const std::size_t pendingCount = pending_.empty() ? 0 : pending_.size();
+        for (auto slot = slots_.begin(), end = slots_.end(); slot != end; ++slot) {
+            if (slot->active) slot->subscriber.sendValue(value);
         }
-        // Subscribers added by an outer delivery still in progress must not miss this value.
-        for (std::size_t i = 0; i < pendingCount && i < pending_.size(); ++i) {
-            if (!pending_[i].active) continue;
-            auto receive = pending_[i].subscriber.receive;  // `pending_` may grow meanwhile
-            if (receive) receive(value);
-        }
+        if (pendingCount > 0) deliverToPending(value, pendingCount);
         leave();
     }
 
@@ -83,6 +88,15 @@ private:
         bool active;
     };
 
+    // Subscribers added by an outer delivery still in progress must not miss this value.
+    void deliverToPending(const T& value, std::size_t count) {
+        for (std::size_t i = 0; i < count && i < pending_.size(); ++i) {
+            if (!pending_[i].active) continue;
+            auto receive = pending_[i].subscriber.receive;  // `pending_` may grow meanwhile
+            if (receive) receive(value);
+        }
+    }
+
     Slot* find(SlotId id) {
         for (auto* list : {&slots_, &pending_}) {
             for (auto& slot : *list) {
@@ -90,14 +104,6 @@ private:
             }
         }
         return nullptr;
-    }
-
-    void remove(SlotId id) {
-        if (Slot* slot = find(id)) {
-            slot->active = false;
-            sweepNeeded_ = true;
-        }
-        if (depth_ == 0) sweep();
     }
 
     void leave() {
