@@ -1,40 +1,16 @@
-#include "Subcommand.h"
+#include "InspectRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace zuvo::inspect {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-class ContentCommandTests : public ::testing::Test {
+class ContentCommandTests : public test::InspectFileTest {
 protected:
-    void TearDown() override {
-        for (const auto& file : files) std::filesystem::remove(file);
-    }
-
-    std::string write(const std::string& text) {
-        auto file = std::filesystem::temp_directory_path() /
-                    ("zuvo-inspect-" + std::to_string(getpid()) + "-" + std::to_string(files.size()) + ".json");
-        std::ofstream(file, std::ios::binary) << text;
-        files.push_back(file);
-        return file.string();
-    }
-
-    int run(std::vector<std::string> arguments) {
-        out.str("");
-        err.str("");
-        return runInspect(arguments, out, err);
-    }
-
-    std::vector<std::filesystem::path> files;
-    std::ostringstream out;
-    std::ostringstream err;
+    ContentCommandTests() : InspectFileTest(".json") {}
 };
 
 TEST_F(ContentCommandTests, PrintsTheDecodedContentWithTheModelsFieldNames) {

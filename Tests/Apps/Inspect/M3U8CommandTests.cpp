@@ -1,40 +1,16 @@
-#include "Subcommand.h"
+#include "InspectRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace zuvo::inspect {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-class M3U8CommandTests : public ::testing::Test {
+class M3U8CommandTests : public test::InspectFileTest {
 protected:
-    void TearDown() override {
-        for (const auto& file : files) std::filesystem::remove(file);
-    }
-
-    std::string write(const std::string& text) {
-        auto file = std::filesystem::temp_directory_path() /
-                    ("zuvo-inspect-m3u8-" + std::to_string(getpid()) + "-" + std::to_string(files.size()) + ".m3u8");
-        std::ofstream(file, std::ios::binary) << text;
-        files.push_back(file);
-        return file.string();
-    }
-
-    int run(std::vector<std::string> arguments) {
-        out.str("");
-        err.str("");
-        return runInspect(arguments, out, err);
-    }
-
-    std::vector<std::filesystem::path> files;
-    std::ostringstream out;
-    std::ostringstream err;
+    M3U8CommandTests() : InspectFileTest(".m3u8") {}
 };
 
 TEST_F(M3U8CommandTests, PrintsAMasterWithTheModelsFieldNames) {

@@ -1,4 +1,4 @@
-#include "Subcommand.h"
+#include "InspectRun.h"
 #include "Support/HttpTestServer.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +10,12 @@ namespace zuvo::inspect {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using test::HttpTestServer;
+using zuvo::test::HttpTestServer;
 using Answer = HttpTestServer::Answer;
 
-class InspectOverHttp : public ::testing::Test {
+class InspectOverHttp : public ::testing::Test, public test::InspectRun {
 protected:
-    int run(std::vector<std::string> arguments) {
-        out.str("");
-        err.str("");
-        return runInspect(arguments, out, err);
-    }
-
     HttpTestServer server;
-    std::ostringstream out;
-    std::ostringstream err;
 };
 
 TEST_F(InspectOverHttp, QualitiesPrintsTheRecordsWithTheRewrittenMaster) {
