@@ -1,3 +1,4 @@
+#include "LocalDate.h"
 #include "Packages/ZuvoLogger/FileLogDestination.h"
 
 #include <gtest/gtest.h>
@@ -34,16 +35,7 @@ protected:
 };
 
 TEST_F(FileLogDestinationTests, FileIsNamedAfterTheMomentOfCreation) {
-    std::tm tm{};
-    tm.tm_year = 124;
-    tm.tm_mon = 0;
-    tm.tm_mday = 31;
-    tm.tm_hour = 23;
-    tm.tm_min = 59;
-    tm.tm_sec = 5;
-    tm.tm_isdst = -1;
-    EXPECT_EQ(FileLogDestination::fileName(std::chrono::system_clock::from_time_t(std::mktime(&tm))),
-              "records_2024_01_31_23_59_05.log");
+    EXPECT_EQ(FileLogDestination::fileName(test::localDate(2024, 1, 31, 23, 59, 5)), "records_2024_01_31_23_59_05.log");
 }
 
 TEST_F(FileLogDestinationTests, AppendsLinesOwnerOnlyAndSkipsInvalidText) {

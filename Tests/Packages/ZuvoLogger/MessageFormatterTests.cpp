@@ -1,3 +1,4 @@
+#include "LocalDate.h"
 #include "Packages/ZuvoLogger/MessageFormatter.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,7 @@ namespace zuvo {
 namespace {
 
 MessageFormatter record(LogLevel level, const std::string& module) {
-    std::tm tm{};
-    tm.tm_year = 2024 - 1900;
-    tm.tm_mon = 0;
-    tm.tm_mday = 31;
-    tm.tm_hour = 23;
-    tm.tm_min = 59;
-    tm.tm_sec = 5;
-    tm.tm_isdst = -1;
-    auto date = std::chrono::system_clock::from_time_t(std::mktime(&tm)) + std::chrono::milliseconds(42);
+    auto date = test::localDate(2024, 1, 31, 23, 59, 5) + std::chrono::milliseconds(42);
     return MessageFormatter{level, std::make_shared<const std::string>(module), "/src/Tech/ZuvoHlsTech.cpp", 120,
                             "handleLoaderSuccess", date};
 }
