@@ -13,7 +13,9 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace zuvo::test {
@@ -51,10 +53,8 @@ int localPort(int fd, bool peer) {
     return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
 }
 
-/// Shuts down the server-side sockets of this process on `serverPort` (all of them, or the
-/// one connected to `remotePort`). httplib gives handlers no access to their socket, so the
-/// sockets are found by their addresses.
-void shutdownServerSockets(int serverPort, std::optional<int> remotePort) {
+/// Calls `visit` with every file descriptor this process has open.
+void forEachOpenDescriptor(const std::function<void(int)>& visit) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
         int fd = 0;
@@ -63,29 +63,31 @@ void shutdownServerSockets(int serverPort, std::optional<int> remotePort) {
         } catch (const std::exception&) {
             continue;
         }
-        if (localPort(fd, false) != serverPort) continue;
-        int peer = localPort(fd, true);
-        if (peer < 0 || (remotePort && peer != *remotePort)) continue;
-        shutdown(fd, SHUT_RDWR);
+        visit(fd);
     }
+}
+
+/// Shuts down the server-side sockets of this process on `serverPort` (all of them, or the
+/// one connected to `remotePort`). httplib gives handlers no access to their socket, so the
+/// sockets are found by their addresses.
+void shutdownServerSockets(int serverPort, std::optional<int> remotePort) {
+    forEachOpenDescriptor([&](int fd) {
+        if (localPort(fd, false) != serverPort) return;
+        int peer = localPort(fd, true);
+        if (peer < 0 || (remotePort && peer != *remotePort)) return;
+        shutdown(fd, SHUT_RDWR);
+    });
 }
 
 /// httplib listens with a backlog of 5, so a burst of connections loses SYNs and the clients
 /// retry only a second later. Listening again on the same socket widens the backlog.
 void widenListenBacklog(int serverPort) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-        int fd = 0;
-        try {
-            fd = std::stoi(entry.path().filename().string());
-        } catch (const std::exception&) {
-            continue;
-        }
+    forEachOpenDescriptor([&](int fd) {
         int listening = 0;
         socklen_t length = sizeof(listening);
-        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0 || !listening) continue;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0 || !listening) return;
         if (localPort(fd, false) == serverPort) listen(fd, SOMAXCONN);
-    }
+    });
 }
 
 /// An HTTPS server for 127.0.0.1 whose certificate signs itself.

@@ -1,14 +1,31 @@
 #include "Packages/ZuvoLocalization/ZuvoLocalization.h"
 
 #include <cctype>
+#include <map>
+#include <mutex>
 
 namespace zuvo {
+
+namespace {
+
+// Language folders are opened once: localizations are made often (every rate title, every
+// error text), and a bundle never changes once read.
+std::shared_ptr<Bundle> openLanguageFolder(const std::string& folder) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<Bundle>> opened;
+    std::lock_guard lock(mutex);
+    auto found = opened.find(folder);
+    if (found == opened.end()) found = opened.emplace(folder, Bundle::open(folder)).first;
+    return found->second;
+}
+
+}  // namespace
 
 ZuvoLocalization::ZuvoLocalization(BundleLevel from, const std::optional<std::string>& language) {
     std::shared_ptr<Bundle> base = from == BundleLevel::package ? Bundle::kit() : Bundle::main();
     if (language) {
         if (auto folder = base->pathForResource(*language, "lproj")) {
-            if (auto localized = Bundle::open(*folder)) {
+            if (auto localized = openLanguageFolder(*folder)) {
                 bundle = localized;
                 return;
             }

@@ -1,6 +1,7 @@
 #include "Packages/ZuvoLogger/ZuvoLogger.h"
 
 #include <algorithm>
+#include <optional>
 #include <pthread.h>
 
 namespace zuvo {
@@ -113,19 +114,17 @@ void ZuvoLogger::run(Job& job) {
         case Job::Kind::message:
             break;
     }
-    auto admitted = std::any_of(destinations_.begin(), destinations_.end(),
-                                [&](const auto& d) { return admits(d->limitOutputLevel(), job.record.level); });
-    // The message and its arguments are built once, and only when some destination takes them.
-    if (!admitted) return;
-    write(job.record, job.message.evaluate(), job.params.evaluate());
+    write(job);
 }
 
-void ZuvoLogger::write(const MessageFormatter& record, const std::string& message,
-                       const std::vector<std::string>& params) {
+void ZuvoLogger::write(const Job& job) {
+    // The message and its arguments are built once, and only when some destination takes them.
+    std::optional<std::pair<std::string, std::vector<std::string>>> built;
     for (auto& destination : destinations_) {
-        if (!admits(destination->limitOutputLevel(), record.level)) continue;
-        std::string text = destination->localize(message, params);
-        destination->process(record.format(destination->format(), text), record.level);
+        if (!admits(destination->limitOutputLevel(), job.record.level)) continue;
+        if (!built) built.emplace(job.message.evaluate(), job.params.evaluate());
+        std::string text = destination->localize(built->first, built->second);
+        destination->process(job.record.format(destination->format(), text), job.record.level);
     }
 }
 

@@ -41,7 +41,7 @@ private:
     void enqueue(Job job);
     void work();
     void run(Job& job);
-    void write(const MessageFormatter& record, const std::string& message, const std::vector<std::string>& params);
+    void write(const Job& job);
 
     std::mutex mutex_;
     std::condition_variable wake_;

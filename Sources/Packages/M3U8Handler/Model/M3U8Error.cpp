@@ -1,16 +1,8 @@
 #include "Packages/M3U8Handler/Model/M3U8Error.h"
 
+#include "Packages/ZuvoFoundation/Overloaded.h"
+
 namespace zuvo {
-namespace {
-
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
-
-}  // namespace
 
 const std::string* M3U8Error::line() const {
     return std::visit(Overloaded{

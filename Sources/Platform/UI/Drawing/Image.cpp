@@ -67,9 +67,7 @@ Image::~Image() {
     if (svg_) g_object_unref(svg_);
 }
 
-ImagePtr Image::fromSvgData(const std::string& svg) {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+ImagePtr Image::fromSvgHandle(RsvgHandle* handle, GError* error) {
     if (!handle) {
         if (error) g_error_free(error);
         return nullptr;
@@ -81,19 +79,17 @@ ImagePtr Image::fromSvgData(const std::string& svg) {
     return image;
 }
 
+ImagePtr Image::fromSvgData(const std::string& svg) {
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+    return fromSvgHandle(handle, error);
+}
+
 ImagePtr Image::fromFile(const std::string& path) {
     if (endsWith(path, ".svg")) {
         GError* error = nullptr;
         RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
-        if (!handle) {
-            if (error) g_error_free(error);
-            return nullptr;
-        }
-        rsvg_handle_set_dpi(handle, 96);
-        std::shared_ptr<Image> image(new Image());
-        image->svg_ = handle;
-        image->size_ = svgSize(handle);
-        return image;
+        return fromSvgHandle(handle, error);
     }
     cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
     if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {

@@ -8,6 +8,7 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _RsvgHandle RsvgHandle;
+typedef struct _GError GError;
 
 namespace zuvo {
 class Bundle;
@@ -58,6 +59,8 @@ public:
 
 private:
     Image() = default;
+    /// Takes a freshly made handle, or frees the error of a failed one.
+    static ImagePtr fromSvgHandle(RsvgHandle* handle, GError* error);
     cairo_surface_t* rasterAt(int width, int height) const;
 
     Size size_;

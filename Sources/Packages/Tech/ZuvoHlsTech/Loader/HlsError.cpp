@@ -1,14 +1,9 @@
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsError.h"
 
+#include "Packages/ZuvoFoundation/Overloaded.h"
+
 namespace zuvo {
 namespace {
-
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
 
 constexpr const char* kCaseNames[] = {
     "assetMetadata", "http", "network", "unknown", "parsingFailed", "unowned", "emptyUrl",
