@@ -5,7 +5,7 @@ set_property(GLOBAL PROPERTY ZUVO_LIBRARIES "")
 
 # zuvo_add_library(Name SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # One static (or shared, with BUILD_SHARED_LIBS) library per package, aliased as Zuvo::Name.
-# Headers are included by their path below Sources/, e.g. "Packages/ZuvoFoundation/Combine/Value.h".
+# Headers are included by their path below Sources/, e.g. "Core/ZuvoFoundation/Combine/Value.h".
 function(zuvo_add_library name)
   cmake_parse_arguments(A "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   set(cxx_sources ${A_SOURCES})

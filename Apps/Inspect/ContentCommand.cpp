@@ -1,6 +1,6 @@
 #include "ContentCommand.h"
 
-#include "Packages/ZuvoLogger/Logger.h"
+#include "Core/ZuvoLogger/Logger.h"
 #include "Packages/ZuvoProvider/ZuvoProvider.h"
 #include "Subcommand.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsContentLoader.h"
-#include "Packages/ZuvoLogger/Logger.h"
+#include "Core/ZuvoLogger/Logger.h"
 #include "Subcommand.h"
 
 namespace zuvo::inspect {

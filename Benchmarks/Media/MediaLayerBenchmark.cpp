@@ -1,8 +1,8 @@
 // Time to the first frame and time for an accurate seek through the media layer (player, item,
 // player layer), against a bare GStreamer pipeline of the same element (playbin3 for HLS,
 // playbin for MP4) with the same sinks, on the same stream from a local HTTP server.
-#include "Platform/Dispatch/MainQueue.h"
-#include "Platform/Dispatch/RunLoop.h"
+#include "Core/Dispatch/MainQueue.h"
+#include "Core/Dispatch/RunLoop.h"
 #include "Platform/Media/Gst/GstRuntime.h"
 #include "Platform/Media/Player.h"
 #include "Platform/Media/PlayerLayer.h"

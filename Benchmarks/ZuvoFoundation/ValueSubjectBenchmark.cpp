@@ -1,6 +1,6 @@
 // A send on a ValueSubject reaching 1 and 8 subscribers, against a plain loop over
 // std::function callbacks doing the same work.
-#include "Packages/ZuvoFoundation/Combine/ValueSubject.h"
+#include "Core/ZuvoFoundation/Combine/ValueSubject.h"
 #include "RatioReporter.h"
 
 #include <functional>

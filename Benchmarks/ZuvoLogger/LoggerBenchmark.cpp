@@ -1,8 +1,8 @@
 // The caller-side cost of one log call and the sustained lines per second into a file,
 // against spdlog's asynchronous logger set up the same way: one background thread, a file
 // sink, the same line layout (time of day, level letter, module, message with arguments).
-#include "Packages/ZuvoLogger/FileLogDestination.h"
-#include "Packages/ZuvoLogger/Logger.h"
+#include "Core/ZuvoLogger/FileLogDestination.h"
+#include "Core/ZuvoLogger/Logger.h"
 #include "RatioReporter.h"
 
 #include <spdlog/async.h>

@@ -1,7 +1,7 @@
 // URL parsing, resolution and editing over any text: nothing crashes, a parsed URL reads back
 // as the text it was parsed from, and every edit yields a URL that parses again.
 #include "FuzzCheck.h"
-#include "Platform/Url/Url.h"
+#include "Core/Url/Url.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The content-service answer decoder over any body: it either yields a content description
 // whose stream URL parses and ends in "mp4" or "m3u8", or one of the provider's errors.
 #include "FuzzCheck.h"
-#include "Packages/ZuvoLogger/ZuvoLogger.h"
+#include "Core/ZuvoLogger/ZuvoLogger.h"
 #include "Packages/ZuvoProvider/ZuvoContentDecoder.h"
 
 #include <cstdint>

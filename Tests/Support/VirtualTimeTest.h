@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Dispatch/MainQueue.h"
-#include "Platform/Dispatch/VirtualRunLoop.h"
+#include "Core/Dispatch/MainQueue.h"
+#include "Core/Dispatch/VirtualRunLoop.h"
 
 #include <gtest/gtest.h>
 

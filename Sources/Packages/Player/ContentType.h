@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Url/Url.h"
+#include "Core/Url/Url.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "Packages/Player/ContentType.h"
 #include "Packages/Player/ProviderError.h"
-#include "Packages/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/Error.h"
 
 #include <string>
 #include <variant>

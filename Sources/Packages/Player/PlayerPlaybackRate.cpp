@@ -1,6 +1,6 @@
 #include "Packages/Player/PlayerPlaybackRate.h"
 
-#include "Packages/ZuvoLocalization/ZuvoLocalization.h"
+#include "Core/ZuvoLocalization/ZuvoLocalization.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Packages/Tech/ZuvoTech/TechQuality.h"
-#include "Packages/ZuvoFoundation/Geometry/Size.h"
+#include "Core/ZuvoFoundation/Geometry/Size.h"
 
 #include <cstdint>
 #include <memory>

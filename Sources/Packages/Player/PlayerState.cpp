@@ -1,6 +1,6 @@
 #include "Packages/Player/PlayerState.h"
 
-#include "Packages/ZuvoFoundation/Extensions/NumberDescription.h"
+#include "Core/ZuvoFoundation/Extensions/NumberDescription.h"
 
 
 namespace zuvo {

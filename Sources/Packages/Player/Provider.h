@@ -2,7 +2,7 @@
 
 #include "Packages/Player/PlayerContent.h"
 #include "Packages/Player/ProviderError.h"
-#include "Packages/ZuvoFoundation/Result.h"
+#include "Core/ZuvoFoundation/Result.h"
 
 #include <functional>
 

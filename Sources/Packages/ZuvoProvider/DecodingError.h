@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Packages/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/Error.h"
 
 #include <string>
 

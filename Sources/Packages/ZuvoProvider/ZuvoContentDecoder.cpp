@@ -1,6 +1,6 @@
 #include "Packages/ZuvoProvider/ZuvoContentDecoder.h"
 
-#include "Packages/ZuvoLogger/Logger.h"
+#include "Core/ZuvoLogger/Logger.h"
 #include "Packages/ZuvoProvider/DecodingError.h"
 #include "Packages/ZuvoProvider/SnakeCaseKeys.h"
 

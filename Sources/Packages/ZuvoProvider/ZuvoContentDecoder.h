@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Packages/Player/ProviderError.h"
-#include "Packages/ZuvoFoundation/Result.h"
+#include "Core/ZuvoFoundation/Result.h"
 #include "Packages/ZuvoProvider/ZuvoContent.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Packages/ZuvoProvider/ZuvoProvider.h"
 
-#include "Packages/ZuvoLogger/Logger.h"
+#include "Core/ZuvoLogger/Logger.h"
 #include "Packages/ZuvoProvider/ZuvoContentDecoder.h"
 
 namespace zuvo {

@@ -1,6 +1,6 @@
 #include "Platform/Media/Asset.h"
 
-#include "Platform/Dispatch/MainQueue.h"
+#include "Core/Dispatch/MainQueue.h"
 #include "Platform/Media/MainThreadCheck.h"
 #include "Platform/Media/AssetBackend.h"
 #include "Platform/Media/MediaBackend.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Packages/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/Error.h"
 #include "Platform/Media/AssetDescription.h"
 #include "Platform/Media/AssetTrack.h"
 #include "Platform/Media/MetadataItem.h"
 #include "Platform/Media/ResourceLoader.h"
 #include "Platform/Media/Time.h"
-#include "Platform/Url/Url.h"
+#include "Core/Url/Url.h"
 
 #include <functional>
 #include <map>

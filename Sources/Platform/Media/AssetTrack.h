@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Media/Time.h"
-#include "Packages/ZuvoFoundation/Geometry/Size.h"
+#include "Core/ZuvoFoundation/Geometry/Size.h"
 
 #include <string>
 

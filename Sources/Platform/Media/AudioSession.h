@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Packages/ZuvoFoundation/Combine/Value.h"
-#include "Packages/ZuvoFoundation/Combine/ValueSubject.h"
-#include "Packages/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/Combine/Value.h"
+#include "Core/ZuvoFoundation/Combine/ValueSubject.h"
+#include "Core/ZuvoFoundation/Error.h"
 
 #include <memory>
 

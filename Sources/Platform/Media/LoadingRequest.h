@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Packages/ZuvoFoundation/Error.h"
-#include "Packages/ZuvoFoundation/Result.h"
-#include "Platform/Url/Url.h"
+#include "Core/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/Result.h"
+#include "Core/Url/Url.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Dispatch/MainQueue.h"
+#include "Core/Dispatch/MainQueue.h"
 
 #include <cassert>
 

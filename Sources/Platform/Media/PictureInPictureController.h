@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Packages/ZuvoFoundation/Combine/Value.h"
-#include "Packages/ZuvoFoundation/Combine/ValueSubject.h"
+#include "Core/ZuvoFoundation/Combine/Value.h"
+#include "Core/ZuvoFoundation/Combine/ValueSubject.h"
 #include "Platform/Media/PictureInPictureHost.h"
 #include "Platform/Media/PlayerLayer.h"
 

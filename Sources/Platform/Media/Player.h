@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Packages/ZuvoFoundation/Combine/Value.h"
-#include "Packages/ZuvoFoundation/Combine/ValueSubject.h"
-#include "Packages/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/Combine/Value.h"
+#include "Core/ZuvoFoundation/Combine/ValueSubject.h"
+#include "Core/ZuvoFoundation/Error.h"
 #include "Platform/Media/PlaybackStatus.h"
 #include "Platform/Media/PlayerBackend.h"
 #include "Platform/Media/PlayerItem.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Packages/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/Error.h"
 #include "Platform/Media/PlaybackStatus.h"
 #include "Platform/Media/Time.h"
 

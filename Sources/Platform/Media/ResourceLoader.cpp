@@ -1,6 +1,6 @@
 #include "Platform/Media/ResourceLoader.h"
 
-#include "Platform/Dispatch/SerialQueue.h"
+#include "Core/Dispatch/SerialQueue.h"
 #include "Platform/Media/MediaError.h"
 
 namespace zuvo::media {

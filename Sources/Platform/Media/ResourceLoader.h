@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Packages/ZuvoFoundation/Error.h"
-#include "Packages/ZuvoFoundation/Result.h"
-#include "Platform/Dispatch/Queue.h"
+#include "Core/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/Result.h"
+#include "Core/Dispatch/Queue.h"
 #include "Platform/Media/LoadingRequest.h"
 #include "Platform/Media/ResourceLoaderDelegate.h"
-#include "Platform/Url/Url.h"
+#include "Core/Url/Url.h"
 
 #include <chrono>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "Platform/Media/TimeObserver.h"
 
-#include "Platform/Dispatch/MainQueue.h"
+#include "Core/Dispatch/MainQueue.h"
 #include "Platform/Media/Player.h"
 
 #include <cmath>

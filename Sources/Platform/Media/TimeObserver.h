@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Dispatch/WorkItem.h"
+#include "Core/Dispatch/WorkItem.h"
 #include "Platform/Media/Time.h"
 
 #include <functional>

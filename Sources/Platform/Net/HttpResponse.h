@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Net/HeaderFields.h"
-#include "Platform/Url/Url.h"
+#include "Core/Url/Url.h"
 
 #include <optional>
 #include <string>

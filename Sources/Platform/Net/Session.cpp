@@ -1,7 +1,7 @@
 #include "Platform/Net/Session.h"
 
-#include "Platform/Dispatch/MainQueue.h"
-#include "Platform/Dispatch/SerialQueue.h"
+#include "Core/Dispatch/MainQueue.h"
+#include "Core/Dispatch/SerialQueue.h"
 #include "Platform/Net/NetworkThread.h"
 #include "Platform/Net/SessionCore.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Dispatch/Queue.h"
+#include "Core/Dispatch/Queue.h"
 #include "Platform/Net/DataTask.h"
 #include "Platform/Net/Request.h"
 #include "Platform/Net/SessionConfiguration.h"

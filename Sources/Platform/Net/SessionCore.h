@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Dispatch/Queue.h"
+#include "Core/Dispatch/Queue.h"
 #include "Platform/Net/SessionConfiguration.h"
 
 #include <memory>

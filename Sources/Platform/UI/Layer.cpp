@@ -1,6 +1,6 @@
 #include "Platform/UI/Layer.h"
 
-#include "Platform/Dispatch/MainQueue.h"
+#include "Core/Dispatch/MainQueue.h"
 #include "Platform/UI/SceneRevision.h"
 
 #include <algorithm>

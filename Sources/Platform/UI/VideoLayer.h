@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Packages/ZuvoFoundation/Combine/AnyCancellable.h"
+#include "Core/ZuvoFoundation/Combine/AnyCancellable.h"
 #include "Platform/UI/Layer.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "Platform/UI/View.h"
 
-#include "Platform/Dispatch/MainQueue.h"
+#include "Core/Dispatch/MainQueue.h"
 #include "Platform/UI/Gestures/GestureRecognizer.h"
 #include "Platform/UI/Gestures/Touch.h"
 #include "Platform/UI/Layout/LayoutEngine.h"

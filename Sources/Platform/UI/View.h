@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Packages/ZuvoFoundation/Combine/Value.h"
-#include "Packages/ZuvoFoundation/Combine/ValueSubject.h"
+#include "Core/ZuvoFoundation/Combine/Value.h"
+#include "Core/ZuvoFoundation/Combine/ValueSubject.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Geometry.h"
 #include "Platform/UI/Layer.h"

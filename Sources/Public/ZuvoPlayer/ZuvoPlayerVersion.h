@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Bundle/Bundle.h"
+#include "Core/Bundle/Bundle.h"
 
 #include <string>
 

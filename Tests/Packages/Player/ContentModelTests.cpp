@@ -3,7 +3,7 @@
 #include "Packages/Player/PlayerQualityRecord.h"
 #include "Packages/Player/SubtitleType.h"
 #include "Packages/Tech/ZuvoTech/CommonTechQuality.h"
-#include "Packages/ZuvoFoundation/Extensions/OptionalExtensions.h"
+#include "Core/ZuvoFoundation/Extensions/OptionalExtensions.h"
 #include "Packages/ZuvoProvider/CommonPlayerContent.h"
 #include "Packages/ZuvoProvider/CommonProvider.h"
 

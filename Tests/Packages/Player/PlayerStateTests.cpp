@@ -1,5 +1,5 @@
 #include "Packages/Player/PlayerState.h"
-#include "Packages/ZuvoFoundation/Combine/ValueSubject.h"
+#include "Core/ZuvoFoundation/Combine/ValueSubject.h"
 #include "Packages/ZuvoProvider/CommonPlayerContent.h"
 
 #include <gtest/gtest.h>

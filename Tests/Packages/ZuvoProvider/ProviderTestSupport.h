@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Packages/ZuvoLogger/CapturingDestination.h"
-#include "Packages/ZuvoLogger/Logger.h"
+#include "Core/ZuvoLogger/CapturingDestination.h"
+#include "Core/ZuvoLogger/Logger.h"
 
 #include <gtest/gtest.h>
 

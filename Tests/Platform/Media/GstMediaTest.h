@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/Dispatch/MainQueue.h"
-#include "Platform/Dispatch/RunLoop.h"
+#include "Core/Dispatch/MainQueue.h"
+#include "Core/Dispatch/RunLoop.h"
 #include "Platform/Media/MediaBackend.h"
-#include "Platform/Url/Url.h"
+#include "Core/Url/Url.h"
 #include "Support/HttpTestServer.h"
 #include "Support/SampleMedia.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/Dispatch/SerialQueue.h"
+#include "Core/Dispatch/SerialQueue.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/ResourceLoader.h"
 

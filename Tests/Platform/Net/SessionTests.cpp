@@ -1,4 +1,4 @@
-#include "Platform/Dispatch/SerialQueue.h"
+#include "Core/Dispatch/SerialQueue.h"
 #include "Platform/Net/Session.h"
 #include "Support/HttpTestServer.h"
 #include "Support/VirtualTimeTest.h"

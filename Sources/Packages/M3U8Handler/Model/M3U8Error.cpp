@@ -1,6 +1,6 @@
 #include "Packages/M3U8Handler/Model/M3U8Error.h"
 
-#include "Packages/ZuvoFoundation/Overloaded.h"
+#include "Core/ZuvoFoundation/Overloaded.h"
 
 namespace zuvo {
 

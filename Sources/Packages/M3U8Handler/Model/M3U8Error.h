@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "Packages/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/Error.h"
 
 namespace zuvo {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Packages/ZuvoFoundation/Geometry/Size.h"
+#include "Core/ZuvoFoundation/Geometry/Size.h"
 #include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
 
 namespace zuvo {

@@ -8,7 +8,7 @@
 
 #include "Packages/M3U8Handler/Model/M3U8Error.h"
 #include "Packages/M3U8Handler/Model/M3U8MediaSegment.h"
-#include "Packages/ZuvoFoundation/Geometry/Size.h"
+#include "Core/ZuvoFoundation/Geometry/Size.h"
 
 namespace zuvo {
 

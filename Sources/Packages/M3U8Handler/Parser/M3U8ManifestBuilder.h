@@ -12,7 +12,7 @@
 #include "Packages/M3U8Handler/Model/M3U8MediaPlaylist.h"
 #include "Packages/M3U8Handler/Readers/M3U8BufferedReader.h"
 #include "Platform/Net/SessionConfiguration.h"
-#include "Platform/Url/Url.h"
+#include "Core/Url/Url.h"
 
 namespace zuvo {
 

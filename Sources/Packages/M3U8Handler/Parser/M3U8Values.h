@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "Packages/ZuvoFoundation/Geometry/Size.h"
+#include "Core/ZuvoFoundation/Geometry/Size.h"
 #include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
 #include "Packages/M3U8Handler/Parser/M3U8Text.h"
 

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "Packages/M3U8Handler/Readers/M3U8BufferedReader.h"
-#include "Platform/Url/Url.h"
+#include "Core/Url/Url.h"
 
 namespace zuvo {
 

@@ -9,7 +9,7 @@
 #include "Platform/Net/DataTask.h"
 #include "Platform/Net/Session.h"
 #include "Platform/Net/SessionConfiguration.h"
-#include "Platform/Url/Url.h"
+#include "Core/Url/Url.h"
 
 namespace zuvo {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "Platform/Url/Url.h"
+#include "Core/Url/Url.h"
 
 namespace zuvo {
 

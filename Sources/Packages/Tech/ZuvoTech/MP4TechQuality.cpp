@@ -1,6 +1,6 @@
 #include "Packages/Tech/ZuvoTech/MP4TechQuality.h"
 
-#include "Packages/ZuvoFoundation/Extensions/UUID.h"
+#include "Core/ZuvoFoundation/Extensions/UUID.h"
 
 namespace zuvo {
 

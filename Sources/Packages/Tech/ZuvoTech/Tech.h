@@ -7,9 +7,9 @@
 #include "Packages/Tech/ZuvoTech/TechPlayingContext.h"
 #include "Packages/Tech/ZuvoTech/TechQuality.h"
 #include "Packages/Tech/ZuvoTech/TechState.h"
-#include "Packages/ZuvoFoundation/Combine/Value.h"
+#include "Core/ZuvoFoundation/Combine/Value.h"
 #include "Platform/UI/Layer.h"
-#include "Platform/Url/Url.h"
+#include "Core/Url/Url.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Packages/ZuvoFoundation/Combine/Value.h"
+#include "Core/ZuvoFoundation/Combine/Value.h"
 
 namespace zuvo {
 

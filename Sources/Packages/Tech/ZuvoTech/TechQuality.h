@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Packages/ZuvoFoundation/Geometry/Size.h"
+#include "Core/ZuvoFoundation/Geometry/Size.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Packages/Tech/ZuvoTech/TechState.h"
 
 #include "Packages/Tech/ZuvoTech/HandleSeekTime.h"
-#include "Packages/ZuvoFoundation/Extensions/NumberDescription.h"
+#include "Core/ZuvoFoundation/Extensions/NumberDescription.h"
 
 namespace zuvo {
 

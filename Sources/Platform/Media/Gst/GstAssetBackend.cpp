@@ -1,6 +1,6 @@
 #include "Platform/Media/Gst/GstAssetBackend.h"
 
-#include "Platform/Dispatch/MainQueue.h"
+#include "Core/Dispatch/MainQueue.h"
 #include "Platform/Media/Gst/CustomSchemeSource.h"
 #include "Platform/Media/Gst/GstErrorMapping.h"
 #include "Platform/Media/Gst/GstRuntime.h"

@@ -1,6 +1,6 @@
 #include "Platform/Media/Gst/GstPlayerBackend.h"
 
-#include "Platform/Dispatch/MainQueue.h"
+#include "Core/Dispatch/MainQueue.h"
 
 #include <gst/gst.h>
 

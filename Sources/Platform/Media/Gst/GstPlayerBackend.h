@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Dispatch/RepeatingTimer.h"
+#include "Core/Dispatch/RepeatingTimer.h"
 #include "Platform/Media/Gst/Playbin.h"
 #include "Platform/Media/PlayerBackend.h"
 #include "Platform/Media/PlayerItem.h"

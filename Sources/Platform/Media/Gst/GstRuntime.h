@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Dispatch/SerialQueue.h"
+#include "Core/Dispatch/SerialQueue.h"
 
 #include <functional>
 #include <string>

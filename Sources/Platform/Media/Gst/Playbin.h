@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Packages/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/Error.h"
 #include "Platform/Media/ResourceLoader.h"
 #include "Platform/Media/Time.h"
 #include "Platform/Media/VideoOutput.h"
-#include "Platform/Url/Url.h"
+#include "Core/Url/Url.h"
 
 #include <atomic>
 #include <cstdint>

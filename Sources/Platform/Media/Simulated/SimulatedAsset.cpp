@@ -1,6 +1,6 @@
 #include "Platform/Media/Simulated/SimulatedAsset.h"
 
-#include "Platform/Dispatch/MainQueue.h"
+#include "Core/Dispatch/MainQueue.h"
 
 namespace zuvo::media {
 

@@ -1,6 +1,6 @@
 #include "Platform/Media/Simulated/SimulatedPlayer.h"
 
-#include "Platform/Dispatch/MainQueue.h"
+#include "Core/Dispatch/MainQueue.h"
 
 #include <algorithm>
 #include <cmath>

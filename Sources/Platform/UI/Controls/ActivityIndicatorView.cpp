@@ -1,6 +1,6 @@
 #include "Platform/UI/Controls/ActivityIndicatorView.h"
 
-#include "Platform/Dispatch/MainQueue.h"
+#include "Core/Dispatch/MainQueue.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 
 #include <cmath>

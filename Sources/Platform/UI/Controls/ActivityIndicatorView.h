@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Dispatch/RepeatingTimer.h"
+#include "Core/Dispatch/RepeatingTimer.h"
 #include "Platform/UI/View.h"
 
 namespace zuvo::ui {

@@ -1,6 +1,6 @@
 #include "Platform/UI/Drawing/Image.h"
 
-#include "Platform/Bundle/Bundle.h"
+#include "Core/Bundle/Bundle.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Drawing/GraphicsImageRenderer.h"
 

@@ -1,6 +1,6 @@
 #include "Platform/UI/Layout/LayoutConstraint.h"
 
-#include "Packages/ZuvoLogger/Logger.h"
+#include "Core/ZuvoLogger/Logger.h"
 #include "Platform/UI/Layout/LayoutIssue.h"
 #include "Platform/UI/Layout/LayoutItem.h"
 #include "Platform/UI/SceneRevision.h"

@@ -1,5 +1,5 @@
 #include "Packages/Tech/ZuvoTech/HandleSeekTime.h"
-#include "Packages/ZuvoFoundation/Geometry/Size.h"
+#include "Core/ZuvoFoundation/Geometry/Size.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Packages/ZuvoFoundation/Geometry/Size.h"
+#include "Core/ZuvoFoundation/Geometry/Size.h"
 
 namespace zuvo {
 

@@ -11,12 +11,12 @@
 #include "Packages/M3U8Handler/Model/M3U8MasterPlaylist.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsError.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsQualityRecord.h"
-#include "Packages/ZuvoFoundation/Geometry/Size.h"
-#include "Packages/ZuvoFoundation/Result.h"
-#include "Packages/ZuvoLogger/Logger.h"
+#include "Core/ZuvoFoundation/Geometry/Size.h"
+#include "Core/ZuvoFoundation/Result.h"
+#include "Core/ZuvoLogger/Logger.h"
 #include "Platform/Net/HttpResponse.h"
 #include "Platform/Net/NetError.h"
-#include "Platform/Url/Url.h"
+#include "Core/Url/Url.h"
 
 namespace zuvo {
 

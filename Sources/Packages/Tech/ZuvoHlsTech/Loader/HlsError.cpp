@@ -1,6 +1,6 @@
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsError.h"
 
-#include "Packages/ZuvoFoundation/Overloaded.h"
+#include "Core/ZuvoFoundation/Overloaded.h"
 
 namespace zuvo {
 namespace {

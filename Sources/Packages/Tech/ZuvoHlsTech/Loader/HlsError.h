@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "Packages/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/Error.h"
 
 namespace zuvo {
 

@@ -4,8 +4,8 @@
 #include <variant>
 #include <vector>
 
-#include "Packages/ZuvoFoundation/Geometry/Size.h"
-#include "Platform/Url/Url.h"
+#include "Core/ZuvoFoundation/Geometry/Size.h"
+#include "Core/Url/Url.h"
 
 namespace zuvo {
 

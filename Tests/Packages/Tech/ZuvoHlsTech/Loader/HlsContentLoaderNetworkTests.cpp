@@ -7,7 +7,7 @@
 
 #include "LoaderSupport.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsContentLoader.h"
-#include "Platform/Dispatch/MainQueue.h"
+#include "Core/Dispatch/MainQueue.h"
 #include "Support/HttpTestServer.h"
 
 namespace zuvo {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsContentLoader.h"
-#include "Packages/ZuvoLogger/Logger.h"
+#include "Core/ZuvoLogger/Logger.h"
 
 namespace zuvo::test {
 

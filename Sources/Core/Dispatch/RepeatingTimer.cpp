@@ -1,0 +1,37 @@
+#include "Core/Dispatch/RepeatingTimer.h"
+
+#include "Core/Dispatch/MainQueue.h"
+
+namespace zuvo::dispatch {
+
+RepeatingTimer::RepeatingTimer(double interval, std::function<void()> tick)
+    : interval_(interval > 0 ? interval : 0.001), tick_(std::move(tick)) {}
+
+std::shared_ptr<RepeatingTimer> RepeatingTimer::schedule(double interval, std::function<void()> tick) {
+    auto timer = std::make_shared<RepeatingTimer>(interval, std::move(tick));
+    timer->nextFire_ = mainQueue().now() + timer->interval_;
+    timer->scheduleNext();
+    return timer;
+}
+
+RepeatingTimer::~RepeatingTimer() { cancel(); }
+
+void RepeatingTimer::cancel() {
+    cancelled_ = true;
+    if (pending_) pending_->cancel();
+    pending_.reset();
+}
+
+void RepeatingTimer::scheduleNext() {
+    std::weak_ptr<RepeatingTimer> weak = weak_from_this();
+    pending_ = WorkItem::create([weak] {
+        auto self = weak.lock();
+        if (!self || self->cancelled_) return;
+        self->nextFire_ += self->interval_;
+        self->scheduleNext();
+        self->tick_();
+    });
+    mainQueue().asyncAfter(nextFire_ - mainQueue().now(), pending_);
+}
+
+}  // namespace zuvo::dispatch

@@ -1,0 +1,55 @@
+#include "Core/ZuvoLogger/LogDestination.h"
+
+#include <cstdio>
+
+namespace zuvo {
+namespace {
+
+void appendQuoted(std::string& out, const std::string& text) {
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\0': out += "\\0"; break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    char escape[12];
+                    std::snprintf(escape, sizeof escape, "\\u{%x}", c);
+                    out += escape;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::string LogDestination::localize(const std::string& message, const std::vector<std::string>& params) const {
+    std::string out = message;
+    out += " [";
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (i > 0) out += ", ";
+        appendQuoted(out, params[i]);
+    }
+    out += ']';
+    return out;
+}
+
+void ConsoleLogDestination::process(const std::string& line, LogLevel) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+void XcodeLogDestination::process(const std::string& line, LogLevel) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace zuvo
