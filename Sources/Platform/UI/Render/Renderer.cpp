@@ -294,6 +294,9 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
         drew = true;
     }
     if (video) {
+        // Taken before the frame is read: a frame pushed meanwhile leaves the serial stale, so
+        // the next render draws it instead of taking it for drawn.
+        inlineSerials_.emplace_back(video, video->frameSerial());
         if (auto frame = video->currentFrame()) {
             VideoDraw inlineDraw{std::static_pointer_cast<VideoLayer>(video->shared_from_this()), t.ctm, 0};
             cairo_save(cr);
@@ -301,7 +304,6 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
             cairo_restore(cr);
             drew = true;
         }
-        inlineSerials_.emplace_back(video, video->frameSerial());
     } else if (layer.delegate()) {
         Rect area = layer.delegate()->drawingRect(layer);
         if (drawContent(layer, area, t, alpha)) {
@@ -494,9 +496,10 @@ void Renderer::composite(const std::optional<PixelBox>& clip) {
         if (i < videos_.size()) {
             cairo_save(cr);
             if (covered && i == 0) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            std::uint64_t serial = videos_[i].layer->frameSerial();  // before the read, as above
             drawVideo(videos_[i], cr);
             cairo_restore(cr);
-            videos_[i].serial = videos_[i].layer->frameSerial();
+            videos_[i].serial = serial;
         }
     }
     cairo_destroy(cr);
