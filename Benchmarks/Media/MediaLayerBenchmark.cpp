@@ -1,8 +1,10 @@
-// Time to the first frame and time for an accurate seek through the media layer (player, item,
-// player layer), against a bare GStreamer pipeline of the same element (playbin3 for HLS,
+// Time to the first frame (through a player alone, and through the engines' way in: the asset's
+// keys, then an item, then play) and time for an accurate seek through the media layer (player,
+// item, player layer), against a bare GStreamer pipeline of the same element (playbin3 for HLS,
 // playbin for MP4) with the same sinks, on the same stream from a local HTTP server.
 #include "Core/Dispatch/MainQueue.h"
 #include "Core/Dispatch/RunLoop.h"
+#include "Platform/Media/Asset.h"
 #include "Platform/Media/Gst/GstRuntime.h"
 #include "Platform/Media/Player.h"
 #include "Platform/Media/PlayerLayer.h"
@@ -193,6 +195,33 @@ double firstFrameThroughLayer(const zuvo::Url& url) {
     return elapsed;
 }
 
+/// The engines' way in: the asset's keys first, then an item of that asset, then play.
+double firstFrameThroughAsset(const zuvo::Url& url, zuvo::media::AssetContentType type) {
+    using zuvo::media::Asset;
+    std::atomic<bool> shown{false};
+    Clock::time_point shownAt;
+    auto start = Clock::now();
+    auto asset = Asset::create(url, type);
+    bool loaded = false;
+    asset->loadValuesAsynchronously({Asset::keyPlayable, Asset::keyDuration, Asset::keyCommonMetadata, Asset::keyTracks},
+                                    [&] { loaded = true; });
+    if (!mainLoop()->runUntil([&] { return loaded; }, 10) || !asset->isPlayable()) return -1;
+    auto player = zuvo::media::Player::create(zuvo::media::PlayerItem::create(asset));
+    auto layer = zuvo::media::PlayerLayer::create(player);
+    auto observer = layer->observeFrames([&](std::uint64_t) {
+        if (!shown.exchange(true)) shownAt = Clock::now();
+    });
+    player->play();
+    if (!mainLoop()->runUntil([&] { return shown.load(); }, 10)) return -1;
+    double elapsed = seconds(shownAt - start);
+    observer.cancel();
+    layer.reset();
+    player.reset();
+    asset.reset();
+    settle();
+    return elapsed;
+}
+
 double firstFrameBare(const char* element, const std::string& uri) {
     auto start = Clock::now();
     BarePipeline pipeline(element, uri);
@@ -267,6 +296,32 @@ void FirstFrame(benchmark::State& state) {
     pairs.report(state);
 }
 
+void FirstFrameThroughAsset(benchmark::State& state) {
+    auto uri = server().url(streams[state.range(0)]);
+    auto url = *zuvo::Url::fromString(uri);
+    auto type = state.range(0) == 0 ? zuvo::media::AssetContentType::hls : zuvo::media::AssetContentType::file;
+    Pairs pairs;
+    bool assetFirst = true;
+    for (auto _ : state) {
+        double layer, bare;
+        if (assetFirst) {
+            layer = firstFrameThroughAsset(url, type);
+            bare = firstFrameBare(elements[state.range(0)], uri);
+        } else {
+            bare = firstFrameBare(elements[state.range(0)], uri);
+            layer = firstFrameThroughAsset(url, type);
+        }
+        assetFirst = !assetFirst;
+        if (layer < 0 || bare < 0) {
+            state.SkipWithError("no frame");
+            break;
+        }
+        pairs.add(layer, bare);
+        state.SetIterationTime(layer);
+    }
+    pairs.report(state);
+}
+
 void AccurateSeek(benchmark::State& state) {
     auto uri = server().url(streams[state.range(0)]);
     auto player = zuvo::media::Player::create(*zuvo::Url::fromString(uri));
@@ -314,6 +369,7 @@ void streamsArg(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(FirstFrame)->Apply(streamsArg)->Iterations(32);
+BENCHMARK(FirstFrameThroughAsset)->Apply(streamsArg)->Iterations(32);
 BENCHMARK(AccurateSeek)->Apply(streamsArg)->Iterations(32);
 
 }  // namespace
