@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,21 @@ TEST_F(SessionTests, TheResourceTimeOutBoundsTheWholeTransfer) {
     configuration.timeoutIntervalForResource = 0.3;
     auto session = Session::create(configuration);
     EXPECT_EQ(fetch(*session, Request(url("/slow")), 3).errorCode(), Code::timedOut);
+}
+
+TEST_F(SessionTests, TimeOutsTooLargeForTheClockMeanNoTimeOut) {
+    server.answer("/late", Answer::ok("late").delayed(0.2));
+    const double huge[] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max(), 1e300, 1e12};
+    for (double seconds : huge) {
+        SCOPED_TRACE(seconds);
+        SessionConfiguration configuration;
+        configuration.timeoutIntervalForRequest = seconds;
+        configuration.timeoutIntervalForResource = seconds;
+        auto session = Session::create(configuration);
+        auto call = fetch(*session, Request(url("/late"), CachePolicy::useProtocolCachePolicy, seconds));
+        EXPECT_FALSE(call.error) << (call.error ? call.error->localizedDescription() : "");
+        EXPECT_EQ(call.body(), "late");
+    }
 }
 
 TEST_F(SessionTests, AConnectionClosedWithoutAnswerFails) {
