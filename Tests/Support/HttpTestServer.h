@@ -92,6 +92,8 @@ public:
     /// Serves the files below `directory` under the URL path prefix `urlPrefix` ("/media"),
     /// answering Range requests with 206. Scripted answers take precedence.
     void serveDirectory(const std::string& urlPrefix, const std::filesystem::path& directory);
+    /// Served files trickle out at about `bytesPerSecond` each (0: as fast as possible).
+    void throttle(std::size_t bytesPerSecond) { bytesPerSecond_ = bytesPerSecond; }
 
     /// The requests received so far, in arrival order (all, or those for one path).
     std::vector<ReceivedRequest> requests() const;
@@ -123,6 +125,7 @@ private:
     Transport transport_;
     std::thread thread_;
     std::atomic<bool> listenEnded_{false};
+    std::atomic<std::size_t> bytesPerSecond_{0};
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;

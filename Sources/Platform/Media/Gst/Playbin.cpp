@@ -8,9 +8,12 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include "Core/Dispatch/MainQueue.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <thread>
 
 namespace zuvo::media::gst {
 
@@ -147,6 +150,25 @@ void Playbin::shutdown() {
     hlsDemux_ = nullptr;
 }
 
+void Playbin::retire(double graceSeconds) {
+    retired_ = true;
+    setVolume(0);
+    if (!hasFlushingSeekInFlight()) {
+        runOnControlQueue([](Playbin& p) { p.shutdown(); });
+        return;
+    }
+    dispatch::mainQueue().asyncAfter(graceSeconds, [self = shared_from_this()] {
+        if (!self->stopped_) self->abandon();
+    });
+}
+
+void Playbin::abandon() {
+    retired_ = true;
+    runOnControlQueue([](Playbin& p) {
+        std::thread([self = p.shared_from_this()] { self->shutdown(); }).detach();
+    });
+}
+
 // Queries -------------------------------------------------------------------------------------
 
 void Playbin::setVolume(double volume) {
@@ -202,7 +224,7 @@ std::optional<double> Playbin::downloadedFraction() const {
 // GStreamer threads ---------------------------------------------------------------------------
 
 void Playbin::emit(Event event) {
-    if (!stopped_ && handler_) handler_(event);
+    if (!stopped_ && !retired_ && handler_) handler_(event);
 }
 
 int Playbin::onBusMessage(GstBus*, GstMessage* message, void* data) {
@@ -213,9 +235,13 @@ int Playbin::onBusMessage(GstBus*, GstMessage* message, void* data) {
 
 void Playbin::handle(GstMessage* message) {
     switch (GST_MESSAGE_TYPE(message)) {
-        case GST_MESSAGE_ASYNC_DONE:
-            emit(Event::of(Event::Type::asyncDone, activeGeneration_.load()));
+        case GST_MESSAGE_ASYNC_DONE: {
+            std::uint64_t generation = activeGeneration_.load();
+            settledGeneration_ = generation;
+            if (retired_) runOnControlQueue([](Playbin& self) { self.shutdown(); });
+            emit(Event::of(Event::Type::asyncDone, generation));
             break;
+        }
         case GST_MESSAGE_ERROR: {
             GError* error = nullptr;
             gchar* debug = nullptr;
@@ -313,6 +339,10 @@ void Playbin::deliverFrame(GstElement* appsink, bool preroll) {
     GstSample* sample = preroll ? gst_app_sink_pull_preroll(GST_APP_SINK(appsink))
                                 : gst_app_sink_pull_sample(GST_APP_SINK(appsink));
     if (!sample) return;
+    if (retired_) {
+        gst_sample_unref(sample);
+        return;
+    }
     // The frame keeps the sample and its mapping: the pixels are the decoder's buffer, not a copy.
     struct Mapped {
         GstSample* sample = nullptr;

@@ -81,6 +81,18 @@ public:
     /// Stops the pipeline (state NULL); no event follows.
     void shutdown();
 
+    // Main queue.
+    /// True from sending a flushing seek until the ASYNC_DONE that follows it.
+    bool hasFlushingSeekInFlight() const { return settledGeneration_ < activeGeneration_; }
+    /// Ends a pipeline that is being replaced: no event, frame or sound comes out of it from now
+    /// on. A flushing seek in flight is left to finish first (stopping hlsdemux2 in the middle of
+    /// one is what breaks it), for at most `graceSeconds`; a pipeline still stuck then is
+    /// abandoned.
+    void retire(double graceSeconds);
+    /// Stops a pipeline that may be stuck, on a thread of its own, after the control work queued
+    /// so far: a stuck pipeline must not hold up the control queue.
+    void abandon();
+
     // Any thread.
     void setVolume(double volume);
     void setLooping(bool looping) { looping_ = looping; }
@@ -123,6 +135,9 @@ private:
 
     std::atomic<std::uint64_t> nextGeneration_{0};
     std::atomic<std::uint64_t> activeGeneration_{0};
+    std::atomic<std::uint64_t> settledGeneration_{0};
+    /// Replaced: events and frames stop; stops at the next ASYNC_DONE.
+    std::atomic<bool> retired_{false};
     std::atomic<bool> looping_{false};
     std::atomic<bool> buffering_{false};
     std::atomic<bool> stopped_{false};
