@@ -1,7 +1,6 @@
 #include "Platform/Media/Gst/GstRuntime.h"
 
 #include "Core/ZuvoLogger/Logger.h"
-#include "Platform/Media/Gst/CustomSchemeSource.h"
 
 #include <dlfcn.h>
 #include <gst/gst.h>
@@ -29,7 +28,6 @@ void ensureInitialized() {
     std::call_once(once, [] {
         preferLibsoup2();
         gst_init(nullptr, nullptr);
-        registerCustomSchemeSource();
     });
 }
 
