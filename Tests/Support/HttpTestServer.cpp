@@ -159,6 +159,12 @@ HttpTestServer::Answer HttpTestServer::Answer::delayed(double seconds) const {
     return answer;
 }
 
+HttpTestServer::Answer HttpTestServer::Answer::truncated(std::size_t bytes) const {
+    Answer answer = *this;
+    answer.truncateAfter = bytes;
+    return answer;
+}
+
 HttpTestServer::Answer HttpTestServer::Answer::withHeader(std::string name, std::string value) const {
     Answer answer = *this;
     answer.headers.emplace_back(std::move(name), std::move(value));
@@ -318,6 +324,16 @@ void HttpTestServer::handle(const httplib::Request& request, httplib::Response& 
         } else {
             response.set_header(name, value);
         }
+    }
+    if (answer->truncateAfter) {
+        auto body = std::make_shared<std::string>(answer->body);
+        std::size_t cut = std::min(*answer->truncateAfter, body->size());
+        response.set_content_provider(body->size(), contentType,
+                                      [body, cut](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                          // Returning false drops the connection mid-body.
+                                          return offset < cut && sink.write(body->data() + offset, cut - offset);
+                                      });
+        return;
     }
     if (!answer->body.empty()) response.set_content(answer->body, contentType);
 }

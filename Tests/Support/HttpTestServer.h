@@ -44,6 +44,8 @@ public:
         double delaySeconds = 0;
         /// Close the connection without sending a single byte.
         bool closeConnection = false;
+        /// Announce the whole body but close the connection after this many bytes of it.
+        std::optional<std::size_t> truncateAfter;
 
         static Answer ok(std::string body, std::string contentType = "text/plain");
         static Answer json(std::string body);
@@ -52,6 +54,7 @@ public:
         static Answer closeWithoutAnswer();
 
         Answer delayed(double seconds) const;
+        Answer truncated(std::size_t bytes) const;
         Answer withHeader(std::string name, std::string value) const;
     };
 

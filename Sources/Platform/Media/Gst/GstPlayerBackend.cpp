@@ -1,11 +1,13 @@
 #include "Platform/Media/Gst/GstPlayerBackend.h"
 
 #include "Core/Dispatch/MainQueue.h"
+#include "Platform/Media/MediaError.h"
 
 #include <gst/gst.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace zuvo::media::gst {
 
@@ -49,7 +51,10 @@ void GstPlayerBackend::buildPlaybin() {
     playbin_->setLooping(looping_);
     playbin_->runOnControlQueue([](Playbin& p) { p.setPaused(); });
     pollTimer_ = dispatch::RepeatingTimer::schedule(bufferPollInterval, [weak] {
-        if (auto self = weak.lock()) self->updateBuffer();
+        if (auto self = weak.lock()) {
+            self->updateBuffer();
+            self->checkForStall();
+        }
     });
 }
 
@@ -64,6 +69,7 @@ void GstPlayerBackend::setItem(const std::shared_ptr<PlayerItem>& item) {
     appliedRate_ = 1;
     seek_.reset();
     wantedSeek_.reset();
+    stallingSince_.reset();
     if (item_) buildPlaybin();
     updateTimeControlStatus();
 }
@@ -219,7 +225,12 @@ void GstPlayerBackend::rebuildAt(Seek seek) {
     if (pollTimer_) pollTimer_->cancel();
     pollTimer_.reset();
     seekTimeout_.reset();
-    std::exchange(playbin_, nullptr)->abandon();
+    auto stuck = std::exchange(playbin_, nullptr);
+    if (auto waited = stuck->longestUnansweredRequestSeconds(); waited && !stallingSince_) {
+        stallingSince_ = std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                                 std::chrono::duration<double>(*waited));
+    }
+    stuck->abandon();
     ++playbinSerial_;
     seek_.reset();
     wantedSeek_ = seek;
@@ -324,6 +335,24 @@ void GstPlayerBackend::didEnd() {
     if (duration_.isNumeric()) lastPosition_ = duration_.seconds();
     updateBuffer();
     if (delegate_) delegate_->backendItemDidPlayToEnd();
+}
+
+void GstPlayerBackend::checkForStall() {
+    if (!playbin_ || failed_) return;
+    auto waited = playbin_->longestUnansweredRequestSeconds();
+    if (!waited) {
+        stallingSince_.reset();
+        return;
+    }
+    double longest = *waited;
+    if (stallingSince_) {
+        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - *stallingSince_).count());
+    }
+    if (longest < stallTimeoutSeconds) return;
+    auto uri = playbin_->oldestUnansweredRequestUri().value_or(playbin_->uri());
+    char text[96];
+    std::snprintf(text, sizeof text, "No answer from the server within %.0f s (", stallTimeoutSeconds);
+    didFail(MediaError::make(MediaError::Code::timedOut, text + uri + ")"));
 }
 
 // Derived state -------------------------------------------------------------------------------

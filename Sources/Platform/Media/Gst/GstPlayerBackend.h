@@ -6,6 +6,7 @@
 #include "Platform/Media/PlayerBackend.h"
 #include "Platform/Media/PlayerItem.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -51,6 +52,9 @@ public:
 
     /// A flushing seek not done after this long is taken for stuck.
     static constexpr double seekTimeoutSeconds = 4.0;
+    /// An HTTP request without an answer for this long fails the item (hlsdemux2 itself waits
+    /// four times 10 s).
+    static constexpr double stallTimeoutSeconds = 8.0;
 
 private:
     struct Seek {
@@ -78,6 +82,7 @@ private:
     void applyRateAndState();
     void updateTimeControlStatus();
     void updateBuffer();
+    void checkForStall();
     void tearDown();
     int seekFlags(bool accurate, bool flush) const;
 
@@ -110,6 +115,9 @@ private:
     dispatch::WorkItemPtr seekTimeout_;
     /// The pipeline is being rebuilt after a stuck seek: the item stays ready meanwhile.
     bool rebuilding_ = false;
+    /// When the request that a rebuilt pipeline replaced began to wait, so that a rebuild does
+    /// not restart the stall clock.
+    std::optional<std::chrono::steady_clock::time_point> stallingSince_;
     int rebuildCount_ = 0;
 
     TimeControlStatus reportedStatus_ = TimeControlStatus::paused;

@@ -3,6 +3,8 @@
 #include "Platform/Media/Gst/CustomSchemeSource.h"
 #include "Platform/Media/Gst/GstErrorMapping.h"
 #include "Platform/Media/Gst/GstRuntime.h"
+#include "Platform/Media/Gst/SoupRequestMonitor.h"
+#include "Platform/Media/MediaError.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -62,6 +64,11 @@ Playbin::~Playbin() {
 }
 
 void Playbin::build() {
+    std::weak_ptr<Playbin> weak = weak_from_this();
+    http_ = std::make_shared<HttpActivity>([weak](int status, const std::string& uri) {
+        if (auto self = weak.lock()) self->emit(Event::of(Event::Type::error, 0, MediaError::httpStatus(status, uri)));
+    });
+    soup::watch(http_, uri_);
     pipeline_ = gst_element_factory_make(element_ == Element::playbin3 ? "playbin3" : "playbin", nullptr);
     if (!pipeline_) return;
     gst_object_ref_sink(pipeline_);
@@ -139,6 +146,7 @@ void Playbin::shutdown() {
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
     gst_object_unref(bus);
     g_signal_handlers_disconnect_by_data(pipeline_, this);
+    soup::forget(http_);
     std::lock_guard lock(elementsMutex_);
     if (hlsDemux_) gst_object_unref(hlsDemux_);
     hlsDemux_ = nullptr;
@@ -146,6 +154,7 @@ void Playbin::shutdown() {
 
 void Playbin::retire(double graceSeconds) {
     retired_ = true;
+    soup::forget(http_);
     setVolume(0);
     if (!hasFlushingSeekInFlight()) {
         runOnControlQueue([](Playbin& p) { p.shutdown(); });
@@ -240,7 +249,7 @@ void Playbin::handle(GstMessage* message) {
             GError* error = nullptr;
             gchar* debug = nullptr;
             gst_message_parse_error(message, &error, &debug);
-            emit(Event::of(Event::Type::error, 0, mediaErrorFrom(error, debug, uri_)));
+            emit(Event::of(Event::Type::error, 0, mediaErrorFrom(error, debug, uri_, httpStatusDetail(message))));
             g_clear_error(&error);
             g_free(debug);
             break;

@@ -2,6 +2,7 @@
 
 #include "Core/ZuvoFoundation/Error.h"
 #include "Platform/Media/AssetContentType.h"
+#include "Platform/Media/Gst/HttpActivity.h"
 #include "Platform/Media/ResourceLoader.h"
 #include "Platform/Media/Time.h"
 #include "Platform/Media/VideoOutput.h"
@@ -109,6 +110,10 @@ public:
     /// The downloaded share (0 to 1) of a progressively downloaded file; absent when unknown.
     std::optional<double> downloadedFraction() const;
     bool isStreamedOverHttp() const { return isHttp_; }
+    /// How long this pipeline's oldest HTTP request still without an answer has waited.
+    std::optional<double> longestUnansweredRequestSeconds() const { return http_->longestUnansweredSeconds(); }
+    /// The URI of that request.
+    std::optional<std::string> oldestUnansweredRequestUri() const { return http_->oldestUnansweredUri(); }
 
     Playbin(Element element, std::string uri, std::shared_ptr<ResourceLoader> loader,
             std::shared_ptr<VideoOutput> output, EventHandler handler);
@@ -133,6 +138,7 @@ private:
     std::shared_ptr<VideoOutput> output_;
     EventHandler handler_;
 
+    std::shared_ptr<HttpActivity> http_;
     GstElement* pipeline_ = nullptr;
     mutable std::mutex elementsMutex_;
     GstElement* hlsDemux_ = nullptr;
