@@ -1,0 +1,46 @@
+#include "Packages/Tech/ZuvoMP4Tech/FileEngineSupport.h"
+
+namespace zuvo {
+
+const std::vector<std::string>& fileAutomaticallyLoadedAssetKeys() {
+    static const std::vector<std::string> keys{media::Asset::keyPlayable, media::Asset::keyDuration,
+                                               media::Asset::keyCommonMetadata};
+    return keys;
+}
+
+bool keepsPreviousState(const TechState& previous, const TechState& next) {
+    return previous.isError() && (next.is<TechState::Completed>() || next.is<TechState::Playing>());
+}
+
+bool ignoresTimeTick(const TechState& state) {
+    return state.is<TechState::Loading>() || state.isError() || state.is<TechState::Uninitialized>() ||
+           state.is<TechState::Idle>();
+}
+
+MetadataOutcome checkMetadata(const media::Asset& asset, const Logger& log) {
+    auto status = asset.statusOfValue(media::Asset::keyCommonMetadata);
+    if (status.status == media::KeyValueStatus::loaded) {
+        log.info("ZuvoTech.download.end", {asset.url().absoluteString()});
+        return {true, nullptr};
+    }
+    if (status.error) {
+        log.error("ZuvoTech.download.error", {status.error->localizedDescription()});
+        return {false, status.error};
+    }
+    return {};
+}
+
+void loadFirstVideoTrack(const std::shared_ptr<media::Asset>& asset,
+                         std::function<void(std::optional<media::AssetTrack>)> completion) {
+    std::weak_ptr<media::Asset> weak = asset;
+    asset->loadValuesAsynchronously({media::Asset::keyTracks}, [weak, completion = std::move(completion)] {
+        auto asset = weak.lock();
+        if (!asset || asset->statusOfValue(media::Asset::keyTracks).status != media::KeyValueStatus::loaded) {
+            return completion(std::nullopt);
+        }
+        auto tracks = asset->tracks(media::MediaType::video);
+        completion(tracks.empty() ? std::nullopt : std::optional(tracks.front()));
+    });
+}
+
+}  // namespace zuvo

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Core/Url/Url.h"
+#include "Core/ZuvoFoundation/Error.h"
+#include "Core/ZuvoLogger/Logger.h"
+#include "Packages/Tech/ZuvoTech/TechState.h"
+#include "Platform/Media/Asset.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zuvo {
+
+/// Pieces that the two file engines share.
+
+/// The keys loaded before the item goes into the player: "playable", "duration",
+/// "commonMetadata", in this order.
+const std::vector<std::string>& fileAutomaticallyLoadedAssetKeys();
+
+/// True when an assignment of `next` over `previous` puts `previous` back: an engine in `error`
+/// neither plays nor completes.
+bool keepsPreviousState(const TechState& previous, const TechState& next);
+
+/// True in the states in which the time tick does nothing: `loading`, `error`, `uninitialized`
+/// and `idle`.
+bool ignoresTimeTick(const TechState& state);
+
+/// Loads the automatically loaded keys of `asset`; then, on the main queue, runs `then` with
+/// the engine, or logs warning "ZuvoTech.download.cancel" with the asset's URL when the engine
+/// is gone by then. The load holds neither the engine nor the asset.
+template <class Engine>
+void loadFileAssetKeys(const std::shared_ptr<media::Asset>& asset, std::weak_ptr<Engine> engine, Logger log,
+                       std::function<void(Engine&)> then) {
+    asset->loadValuesAsynchronously(
+        fileAutomaticallyLoadedAssetKeys(),
+        [engine = std::move(engine), url = asset->url(), log = std::move(log), then = std::move(then)] {
+            auto self = engine.lock();
+            if (!self) {
+                log.warning("ZuvoTech.download.cancel", {url.absoluteString()});
+                return;
+            }
+            then(*self);
+        });
+}
+
+/// What asking the status of "commonMetadata" after the key load found, logged: loaded gives
+/// info "ZuvoTech.download.end" with the URL; failed with an error gives error
+/// "ZuvoTech.download.error" with its description.
+struct MetadataOutcome {
+    bool loaded = false;
+    /// Set when the key failed with an error.
+    ErrorPtr error;
+};
+MetadataOutcome checkMetadata(const media::Asset& asset, const Logger& log);
+
+/// Loads the tracks of `asset` and runs `completion` on the main queue with its first video
+/// track, or absent when it has none or the loading failed (or the asset went away).
+void loadFirstVideoTrack(const std::shared_ptr<media::Asset>& asset,
+                         std::function<void(std::optional<media::AssetTrack>)> completion);
+
+}  // namespace zuvo
