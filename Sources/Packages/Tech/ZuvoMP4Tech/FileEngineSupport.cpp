@@ -32,10 +32,9 @@ MetadataOutcome checkMetadata(const media::Asset& asset, const Logger& log) {
 
 void loadFirstVideoTrack(const std::shared_ptr<media::Asset>& asset,
                          std::function<void(std::optional<media::AssetTrack>)> completion) {
-    std::weak_ptr<media::Asset> weak = asset;
-    asset->loadValuesAsynchronously({media::Asset::keyTracks}, [weak, completion = std::move(completion)] {
-        auto asset = weak.lock();
-        if (!asset || asset->statusOfValue(media::Asset::keyTracks).status != media::KeyValueStatus::loaded) {
+    // The load keeps the asset until it answers (an asset loads all its keys at once).
+    asset->loadValuesAsynchronously({media::Asset::keyTracks}, [asset, completion = std::move(completion)] {
+        if (asset->statusOfValue(media::Asset::keyTracks).status != media::KeyValueStatus::loaded) {
             return completion(std::nullopt);
         }
         auto tracks = asset->tracks(media::MediaType::video);

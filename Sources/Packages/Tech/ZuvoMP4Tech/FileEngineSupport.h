@@ -57,7 +57,7 @@ struct MetadataOutcome {
 MetadataOutcome checkMetadata(const media::Asset& asset, const Logger& log);
 
 /// Loads the tracks of `asset` and runs `completion` on the main queue with its first video
-/// track, or absent when it has none or the loading failed (or the asset went away).
+/// track, or absent when it has none or the loading failed. The load keeps the asset until then.
 void loadFirstVideoTrack(const std::shared_ptr<media::Asset>& asset,
                          std::function<void(std::optional<media::AssetTrack>)> completion);
 
