@@ -9,6 +9,8 @@
 #include <charconv>
 #include <memory>
 
+#include "Core/ZuvoFoundation/Text/StringHelpers.h"
+
 namespace zuvo {
 namespace {
 
@@ -38,13 +40,6 @@ bool isValidComponent(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return url::isUrlCharacter(c) && c != '#'; }) &&
            url::hasValidEscapes(text);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 std::string_view trailingSlashTrimmed(std::string_view path) {
@@ -157,9 +152,7 @@ std::optional<Url> Url::resolvedAgainst(const Url& base) const {
     // libcurl resolves the rest (merging paths and removing dot segments). It needs a base with
     // a host, apart from "file" URLs, whose host may be empty.
     if (!base.authority_ || (!base.host_ && !base.isFileUrl())) return std::nullopt;
-    Url withoutFragment = base;
-    withoutFragment.fragment_.reset();
-    withoutFragment.rebuildText();
+    const Url withoutFragment = base.withoutFragment();
 
     CurlUrl handle(curl_url());
     if (!handle) return std::nullopt;
@@ -214,6 +207,21 @@ Url Url::appendingPathComponent(std::string_view component) const {
     return result;
 }
 
+Url Url::joiningReference(const Url& reference) const {
+    Url result = deletingLastPathComponent().appendingPathComponent(reference.path());
+    if (reference.query_) result.query_ = reference.query_;
+    result.fragment_ = reference.fragment_;
+    result.rebuildText();
+    return result;
+}
+
+Url Url::withoutFragment() const {
+    Url result = *this;
+    result.fragment_.reset();
+    result.rebuildText();
+    return result;
+}
+
 std::vector<Url::QueryItem> Url::queryItems() const {
     std::vector<QueryItem> items;
     if (!query_ || query_->empty()) return items;
@@ -253,7 +261,7 @@ std::optional<Url> Url::withScheme(std::string_view scheme) const {
     return result;
 }
 
-bool Url::isFileUrl() const { return scheme_ && equalsIgnoringCase(*scheme_, "file"); }
+bool Url::isFileUrl() const { return scheme_ && equalsIgnoringAsciiCase(*scheme_, "file"); }
 
 void Url::rebuildText() {
     text_.clear();

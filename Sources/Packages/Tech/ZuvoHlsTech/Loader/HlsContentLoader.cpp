@@ -5,6 +5,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "Core/ZuvoFoundation/Text/StringHelpers.h"
+#include "Core/ZuvoFoundation/Text/TextDecoding.h"
 #include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
 #include "Packages/M3U8Handler/Parser/M3U8Text.h"
 #include "Packages/M3U8Handler/Readers/M3U8StringBufferedReader.h"
@@ -20,18 +22,6 @@ bool isZero(Size size) { return size.width == 0 && size.height == 0; }
 
 std::string_view textOf(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-std::vector<std::string_view> splitDroppingEmpty(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
 }
 
 // A size side as an integer, truncated; a side no integer can hold shows as its shortest text.
@@ -198,7 +188,7 @@ Result<Records, HlsError> HlsContentLoader::handleTaskCompletion(
     if (status == 403 || status == 404 || status >= 500) {
         return R::failure(HlsError::http(status, net::HttpResponse::localizedString(status)));
     }
-    if (!data || !m3u8text::isValidUtf8(textOf(*data))) return R::failure(HlsError::emptyResponseData());
+    if (!data || !isValidUtf8(textOf(*data))) return R::failure(HlsError::emptyResponseData());
 
     const auto reader = M3U8StringBufferedReader::borrowing(textOf(*data));
     const auto master = M3U8ManifestBuilder().parseMasterPlaylist(*reader);
@@ -237,9 +227,11 @@ std::string HlsContentLoader::makeLogLine(const M3U8MediaPlaylist& variant, cons
            ", codecs: " + variant.codecs.value_or("null") + ", frame-rate: " + frameRate + ", url: " + url;
 }
 
+// The reference's query is carried over (a variant's session id or token lives there); its
+// fragment is not.
 Url HlsContentLoader::supplySchemeIfNeeded(const Url& url, const Url& masterURL) {
     if (url.scheme()) return url;
-    return masterURL.deletingLastPathComponent().appendingPathComponent(url.path());
+    return masterURL.joiningReference(url).withoutFragment();
 }
 
 std::optional<std::pair<Size, std::int64_t>> HlsContentLoader::parseVideoInfo(const std::optional<std::string>& path) {
@@ -268,29 +260,18 @@ std::optional<Size> HlsContentLoader::size(std::string_view text) {
     return Size{static_cast<double>(*width), static_cast<double>(*height)};
 }
 
-// The reference's path appended to the base as a path component, with the reference's own
-// query and fragment kept as written. Appending the whole reference text would turn its "?"
-// into "%3F" (naming another resource, so a variant with a query would no longer load) and
-// escape its "%" escapes a second time.
-std::string HlsContentLoader::absoluteReference(const Url& base, const Url& reference) {
-    std::string text = base.appendingPathComponent(reference.path()).absoluteString();
-    if (reference.query()) text += "?" + *reference.query();
-    if (reference.fragment()) text += "#" + *reference.fragment();
-    return text;
-}
 
 std::vector<std::uint8_t> HlsContentLoader::prepareData(const Url& url, const M3U8MasterPlaylist& masterPlaylist,
                                                         const std::vector<std::uint8_t>& data) {
     const std::string_view text = textOf(data);
-    if (!m3u8text::isValidUtf8(text)) return data;
-    const Url base = url.deletingLastPathComponent();
+    if (!isValidUtf8(text)) return data;
 
     References references;
     const auto collect = [&](const std::string& reference) {
         if (references.count(reference)) return;
         const auto parsed = Url::fromString(reference);
         if (!parsed || parsed->scheme()) return;
-        references.emplace(reference, absoluteReference(base, *parsed));
+        references.emplace(reference, url.joiningReference(*parsed).absoluteString());
     };
     for (const auto& variant : masterPlaylist.playlists) {
         if (variant->path) collect(*variant->path);
