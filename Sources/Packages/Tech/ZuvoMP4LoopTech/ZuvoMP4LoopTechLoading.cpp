@@ -12,7 +12,7 @@ namespace zuvo {
 void ZuvoMP4LoopTech::load(const Url& url) {
     setState(TechState::loading(CommonTechQuality::create()));
     log_.info("ZuvoTech.download.start", {url.absoluteString()});
-    setupPlayer(media::Asset::create(url));
+    setupPlayer(media::Asset::create(url, media::AssetContentType::file));
 }
 
 void ZuvoMP4LoopTech::setupPlayer(const std::shared_ptr<media::Asset>& asset) {

@@ -12,7 +12,7 @@ void ZuvoMP4Tech::load(const Url& url) {
     stateBeforeSeek_.reset();
     setState(TechState::loading(CommonTechQuality::create()));
     log_.info("ZuvoTech.download.start", {url.absoluteString()});
-    auto asset = media::Asset::create(url);
+    auto asset = media::Asset::create(url, media::AssetContentType::file);
     setupPlayer(asset);
     announceQuality(asset);
 }

@@ -99,7 +99,16 @@ TEST_F(ZuvoMP4LoopTechTests, TheLoopPointChangesNoStateAndNothingCompletes) {
     EXPECT_NEAR(engine->currentTime(), 1, 1e-9);
     EXPECT_EQ(player().rate(), 1);
     // The ticks of the playback position, which starts over at each loop.
-    EXPECT_THAT(delegate->times, ElementsAre(1, 2, 1, 2, 1, 2, 1));
+    EXPECT_THAT(delegate->times, ElementsAre(1, 2, 0, 1, 2, 0, 1, 2, 0, 1));
+}
+
+TEST_F(ZuvoMP4LoopTechTests, TicksReportThePositionUnrounded) {
+    load(30);
+    player().setPosition(12.9);
+    engine->play();
+    runUntilIdle();
+    ASSERT_FALSE(delegate->times.empty());
+    EXPECT_EQ(delegate->times.front(), 12.9) << "the tick at the start of playback";
 }
 
 TEST_F(ZuvoMP4LoopTechTests, ThePlaybackRateReadsNormalWhateverIsWritten) {
