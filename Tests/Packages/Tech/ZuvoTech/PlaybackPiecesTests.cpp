@@ -108,7 +108,8 @@ TEST_F(PlaybackPiecesTests, ANewSetupEndsEarlierSubscriptionsAndReplacesTheTimeO
     auto item = newItem();
     player->replaceCurrentItem(item);
     auto backend = sim->backendOf(*player);
-    int oldTicks = 0, newTicks = 0, likely = 0;
+    int oldTicks = 0, likely = 0;
+    std::vector<double> newTicks;
     CancellableSet cancellables;
     media::TimeObserverToken token;
     TechItemObservers first;
@@ -117,18 +118,14 @@ TEST_F(PlaybackPiecesTests, ANewSetupEndsEarlierSubscriptionsAndReplacesTheTimeO
     setupItemObservers(item, *player, *sim->audioSession(), first, cancellables, token);
     auto firstToken = token;
     TechItemObservers second;
-    second.tick = [&](Time t) {
-        ++newTicks;
-        EXPECT_NEAR(t.seconds(), newTicks, 1e-3);
-    };
-    second.timeControlStatusOnMainQueue = false;
+    second.tick = [&](Time t) { newTicks.push_back(t.seconds()); };
     setupItemObservers(item, *player, *sim->audioSession(), second, cancellables, token);
     EXPECT_NE(token, firstToken);
     backend->makeItemReady(10);
     player->play();
     advance(3.5);
     EXPECT_EQ(oldTicks, 0) << "the first time observer was removed";
-    EXPECT_EQ(newTicks, 3);
+    EXPECT_THAT(newTicks, ElementsAre(0.0, 1.0, 2.0, 3.0)) << "at the start, then every second";
     EXPECT_EQ(likely, 1) << "the first setup's subscription ended with the second";
 }
 
