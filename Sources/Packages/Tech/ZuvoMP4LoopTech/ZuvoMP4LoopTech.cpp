@@ -35,12 +35,7 @@ const std::vector<std::string>& ZuvoMP4LoopTech::automaticallyLoadedAssetKeys() 
 // State ---------------------------------------------------------------------------------------
 
 void ZuvoMP4LoopTech::setState(TechState state) {
-    TechState previous = std::exchange(state_, std::move(state));
-    if (previous == state_) return;
-    if (keepsPreviousState(previous, state_)) {
-        state_ = std::move(previous);
-        return;
-    }
+    if (!assignState(state_, std::move(state))) return;
     // The job keeps the engine: a change made just before a release is still reported.
     dispatch::mainQueue().async([self = shared_from_this()] { self->handleStateChange(self->state_); });
 }
@@ -71,13 +66,7 @@ void ZuvoMP4LoopTech::stop() {
 
 void ZuvoMP4LoopTech::setVolume(float volume) {
     volume_ = volume;
-    player_->setVolume(volume);
-    std::weak_ptr<ZuvoMP4LoopTech> weak = weak_from_this();
-    systemVolume_->changeSystemVolume(volume, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto delegate = self->delegate_.lock()) delegate->didChangeVolume(self->volume_);
-    });
+    applyVolume(shared_from_this(), *player_, *systemVolume_, volume);
 }
 
 }  // namespace zuvo

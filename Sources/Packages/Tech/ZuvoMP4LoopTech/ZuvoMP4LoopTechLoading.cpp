@@ -26,19 +26,9 @@ void ZuvoMP4LoopTech::setupPlayer(const std::shared_ptr<media::Asset>& asset) {
 }
 
 void ZuvoMP4LoopTech::observe(const std::shared_ptr<media::PlayerItem>& item) {
-    std::weak_ptr<ZuvoMP4LoopTech> weak = weak_from_this();
-    auto with = [weak](auto body) {
-        return [weak, body](auto&&... args) {
-            if (auto self = weak.lock()) body(*self, args...);
-        };
-    };
+    auto with = [weak = weak_from_this()](auto body) { return weakly(weak, body); };
     TechItemObservers observers;
-    observers.itemError = with([](ZuvoMP4LoopTech& self, const ErrorPtr&) {
-        if (auto current = self.player_->currentItem()) {
-            current->cancelPendingSeeks();
-            current->asset()->cancelLoading();
-        }
-    });
+    observers.itemError = with([](ZuvoMP4LoopTech& self, const ErrorPtr&) { cancelCurrentItemWork(*self.player_); });
     observers.outputVolume = with([](ZuvoMP4LoopTech& self, float volume) { self.setVolume(volume); });
     observers.tick = with([](ZuvoMP4LoopTech& self, media::Time time) { self.didChangeTime(time); });
     observers.timeControlStatus = with([](ZuvoMP4LoopTech& self, media::TimeControlStatus status) {

@@ -8,8 +8,32 @@ const std::vector<std::string>& fileAutomaticallyLoadedAssetKeys() {
     return keys;
 }
 
-bool keepsPreviousState(const TechState& previous, const TechState& next) {
-    return previous.isError() && (next.is<TechState::Completed>() || next.is<TechState::Playing>());
+bool assignState(TechState& stored, TechState next) {
+    if (stored == next) {
+        stored = std::move(next);
+        return false;
+    }
+    if (stored.isError() && (next.is<TechState::Completed>() || next.is<TechState::Playing>())) return false;
+    stored = std::move(next);
+    return true;
+}
+
+void cancelCurrentItemWork(media::Player& player) {
+    if (auto current = player.currentItem()) {
+        current->cancelPendingSeeks();
+        current->asset()->cancelLoading();
+    }
+}
+
+void applyVolume(const std::shared_ptr<Tech>& engine, media::Player& player, TechSystemVolume& systemVolume,
+                 float volume) {
+    player.setVolume(volume);
+    std::weak_ptr<Tech> weak = engine;
+    systemVolume.changeSystemVolume(volume, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto delegate = self->delegate()) delegate->didChangeVolume(self->volume());
+    });
 }
 
 bool ignoresTimeTick(const TechState& state) {

@@ -3,8 +3,11 @@
 #include "Core/Url/Url.h"
 #include "Core/ZuvoFoundation/Error.h"
 #include "Core/ZuvoLogger/Logger.h"
+#include "Packages/Tech/ZuvoTech/Playback/TechSystemVolume.h"
+#include "Packages/Tech/ZuvoTech/Tech.h"
 #include "Packages/Tech/ZuvoTech/TechState.h"
 #include "Platform/Media/Asset.h"
+#include "Platform/Media/Player.h"
 
 #include <functional>
 #include <memory>
@@ -20,9 +23,27 @@ namespace zuvo {
 /// "commonMetadata", in this order.
 const std::vector<std::string>& fileAutomaticallyLoadedAssetKeys();
 
-/// True when an assignment of `next` over `previous` puts `previous` back: an engine in `error`
-/// neither plays nor completes.
-bool keepsPreviousState(const TechState& previous, const TechState& next);
+/// Assigns `next` to `stored` under the file engines' rule: an equal state changes nothing, and
+/// an engine in `error` neither plays nor completes (the error is put back). True when the
+/// state changed, so that its handling is to be queued.
+bool assignState(TechState& stored, TechState next);
+
+/// `body` bound to the engine held weakly: it does nothing once the engine is gone.
+template <class Engine, class Body>
+auto weakly(std::weak_ptr<Engine> engine, Body body) {
+    return [engine = std::move(engine), body](auto&&... args) {
+        if (auto self = engine.lock()) body(*self, args...);
+    };
+}
+
+/// What an item error delivery does in both file engines: the player's current item ends its
+/// pending seeks and its asset's loading.
+void cancelCurrentItemWork(media::Player& player);
+
+/// The effects of writing an engine's volume: the player's volume, then the system volume,
+/// whose completion reports the engine's volume then to its delegate (while both exist).
+void applyVolume(const std::shared_ptr<Tech>& engine, media::Player& player, TechSystemVolume& systemVolume,
+                 float volume);
 
 /// True in the states in which the time tick does nothing: `loading`, `error`, `uninitialized`
 /// and `idle`.

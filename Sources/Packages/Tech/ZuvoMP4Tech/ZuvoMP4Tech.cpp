@@ -41,12 +41,7 @@ const std::vector<std::string>& ZuvoMP4Tech::automaticallyLoadedAssetKeys() { re
 // State ---------------------------------------------------------------------------------------
 
 void ZuvoMP4Tech::setState(TechState state) {
-    TechState previous = std::exchange(state_, std::move(state));
-    if (previous == state_) return;
-    if (keepsPreviousState(previous, state_)) {
-        state_ = std::move(previous);
-        return;
-    }
+    if (!assignState(state_, std::move(state))) return;
     std::weak_ptr<ZuvoMP4Tech> weak = weak_from_this();
     dispatch::mainQueue().async([weak] {
         if (auto self = weak.lock()) self->handleStateChange(self->state_);
@@ -103,13 +98,7 @@ void ZuvoMP4Tech::setPlaybackRate(TechPlaybackRate rate) {
 
 void ZuvoMP4Tech::setVolume(float volume) {
     volume_ = volume;
-    player_->setVolume(volume);
-    std::weak_ptr<ZuvoMP4Tech> weak = weak_from_this();
-    systemVolume_->changeSystemVolume(volume, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto delegate = self->delegate_.lock()) delegate->didChangeVolume(self->volume_);
-    });
+    applyVolume(shared_from_this(), *player_, *systemVolume_, volume);
 }
 
 }  // namespace zuvo

@@ -15,12 +15,7 @@ double floorSeconds(media::Time time) { return std::floor(time.seconds()); }
 }  // namespace
 
 void ZuvoMP4Tech::setupObservers(const std::shared_ptr<media::PlayerItem>& item) {
-    std::weak_ptr<ZuvoMP4Tech> weak = weak_from_this();
-    auto with = [weak](auto body) {
-        return [weak, body](auto&&... args) {
-            if (auto self = weak.lock()) body(*self, args...);
-        };
-    };
+    auto with = [weak = weak_from_this()](auto body) { return weakly(weak, body); };
     TechItemObservers observers;
     observers.loadedTimeRanges = with([](ZuvoMP4Tech& self) { self.updateBufferedTimeIfNeeded(); });
     observers.likelyToKeepUp = with([](ZuvoMP4Tech& self, bool) {
@@ -29,12 +24,7 @@ void ZuvoMP4Tech::setupObservers(const std::shared_ptr<media::PlayerItem>& item)
     observers.statusAndLikelyToKeepUp = with([](ZuvoMP4Tech& self, media::PlayerItemStatus status, bool likely) {
         self.didChangeStatusAndLikelyToKeepUp(status, likely);
     });
-    observers.itemError = with([](ZuvoMP4Tech& self, const ErrorPtr&) {
-        if (auto current = self.player_->currentItem()) {
-            current->cancelPendingSeeks();
-            current->asset()->cancelLoading();
-        }
-    });
+    observers.itemError = with([](ZuvoMP4Tech& self, const ErrorPtr&) { cancelCurrentItemWork(*self.player_); });
     std::weak_ptr<media::PlayerItem> weakItem = item;
     observers.status = with([weakItem](ZuvoMP4Tech& self, media::PlayerItemStatus status) {
         auto item = weakItem.lock();

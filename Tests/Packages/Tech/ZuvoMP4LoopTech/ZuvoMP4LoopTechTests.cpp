@@ -21,20 +21,9 @@ using ::testing::IsEmpty;
 
 const char* const fileUrl = "http://127.0.0.1/media/loop.mp4";
 
-class ZuvoMP4LoopTechTests : public test::SimulatedTechTest {
+class ZuvoMP4LoopTechTests : public test::FileEngineTest<ZuvoMP4LoopTech> {
 protected:
-    ZuvoMP4LoopTechTests() : SimulatedTechTest("ZuvoMP4LoopTech") {}
-
-    void SetUp() override {
-        SimulatedTechTest::SetUp();
-        engine = ZuvoMP4LoopTech::create();
-        engine->setDelegate(delegate);
-    }
-    void TearDown() override {
-        engine.reset();
-        runUntilIdle();
-        SimulatedTechTest::TearDown();
-    }
+    ZuvoMP4LoopTechTests() : FileEngineTest("ZuvoMP4LoopTech") {}
 
     /// Loads a playable file of `seconds`; its item is then made ready as a player would.
     void load(double seconds) {
@@ -51,10 +40,6 @@ protected:
         delegate->states.clear();
         delegate->times.clear();
     }
-
-    SimulatedPlayer& player() { return *sim->backendOf(*engine->player()); }
-
-    std::shared_ptr<ZuvoMP4LoopTech> engine;
 };
 
 TEST_F(ZuvoMP4LoopTechTests, FilesShorterThanThreeHundredSecondsLoadAndLongerOnesAreRefused) {
@@ -71,8 +56,7 @@ TEST_F(ZuvoMP4LoopTechTests, FilesShorterThanThreeHundredSecondsLoadAndLongerOne
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
-        engine = ZuvoMP4LoopTech::create();
-        engine->setDelegate(delegate);
+        renewEngine();
         delegate->states.clear();
         load(c.seconds);
         EXPECT_THAT(delegate->stateTexts(), ElementsAre("loading", c.state));
@@ -155,8 +139,7 @@ TEST_F(ZuvoMP4LoopTechTests, AnyWaitBuffersAndPlayingPlays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        engine = ZuvoMP4LoopTech::create();
-        engine->setDelegate(delegate);
+        renewEngine();
         loadAndPlay(5);
         player().forceTimeControlStatus(c.status, c.reason);
         runUntilIdle();

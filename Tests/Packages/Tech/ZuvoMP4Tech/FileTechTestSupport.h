@@ -110,4 +110,30 @@ protected:
     std::shared_ptr<EngineLog> log;
 };
 
+/// The fixture of one engine type: a fresh engine reporting to `delegate` for each test (and
+/// for each case of a table, through `renewEngine`).
+template <class Engine>
+class FileEngineTest : public SimulatedTechTest {
+protected:
+    using SimulatedTechTest::SimulatedTechTest;
+
+    void SetUp() override {
+        SimulatedTechTest::SetUp();
+        renewEngine();
+    }
+    void TearDown() override {
+        engine.reset();
+        runUntilIdle();
+        SimulatedTechTest::TearDown();
+    }
+
+    void renewEngine() {
+        engine = Engine::create();
+        engine->setDelegate(delegate);
+    }
+    media::SimulatedPlayer& player() { return *sim->backendOf(*engine->player()); }
+
+    std::shared_ptr<Engine> engine;
+};
+
 }  // namespace zuvo::test

@@ -20,20 +20,9 @@ using ::testing::IsEmpty;
 
 const char* const fileUrl = "http://127.0.0.1/media/file.mp4";
 
-class ZuvoMP4TechTests : public test::SimulatedTechTest {
+class ZuvoMP4TechTests : public test::FileEngineTest<ZuvoMP4Tech> {
 protected:
-    ZuvoMP4TechTests() : SimulatedTechTest("ZuvoMP4Tech") {}
-
-    void SetUp() override {
-        SimulatedTechTest::SetUp();
-        engine = ZuvoMP4Tech::create();
-        engine->setDelegate(delegate);
-    }
-    void TearDown() override {
-        engine.reset();
-        runUntilIdle();
-        SimulatedTechTest::TearDown();
-    }
+    ZuvoMP4TechTests() : FileEngineTest("ZuvoMP4Tech") {}
 
     /// Loads a playable file of `seconds` whose item then becomes ready; forgets what the
     /// delegate heard so far.
@@ -56,8 +45,6 @@ protected:
         delegate->times.clear();
         player().clearCalls();
     }
-
-    SimulatedPlayer& player() { return *sim->backendOf(*engine->player()); }
     std::vector<std::string> seekCalls() {
         std::vector<std::string> seeks;
         for (const auto& call : player().calls()) {
@@ -65,8 +52,6 @@ protected:
         }
         return seeks;
     }
-
-    std::shared_ptr<ZuvoMP4Tech> engine;
 };
 
 // State mechanism --------------------------------------------------------------------------------
@@ -109,8 +94,7 @@ TEST_F(ZuvoMP4TechTests, AnErrorIsKeptAgainstPlayingAndCompletedButNotAgainstOth
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        engine = ZuvoMP4Tech::create();
-        engine->setDelegate(delegate);
+        renewEngine();
         loadReady(30);
         player().failItem(media::MediaError::make(media::MediaError::Code::decode, "broken"));
         runUntilIdle();
@@ -332,8 +316,7 @@ TEST_F(ZuvoMP4TechTests, TimeControlStatusBecomesStates) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        engine = ZuvoMP4Tech::create();
-        engine->setDelegate(delegate);
+        renewEngine();
         loadReady(30);
         player().forceTimeControlStatus(c.status, c.reason);
         runUntilIdle();
@@ -420,8 +403,7 @@ TEST_F(ZuvoMP4TechTests, ASeekEndsInTheStateItStartedFrom) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        engine = ZuvoMP4Tech::create();
-        engine->setDelegate(delegate);
+        renewEngine();
         loadReady(30);
         c.before();
         runUntilIdle();
