@@ -1,5 +1,9 @@
 #include "Platform/Media/Gst/GstRuntime.h"
 
+#include "Core/ZuvoLogger/Logger.h"
+#include "Platform/Media/Gst/SoupRequestMonitor.h"
+
+#include <dlfcn.h>
 #include <gst/gst.h>
 
 #include <atomic>
@@ -8,9 +12,29 @@
 
 namespace zuvo::media::gst {
 
+namespace {
+
+/// GStreamer's HTTP elements use whichever libsoup is already in the process and load
+/// libsoup 3 otherwise. libsoup 3 crashes when a cancelled download's body stream is closed
+/// (which every flushing seek during an HLS download does), so libsoup 2.4 goes in first.
+void* preferLibsoup2() {
+    if (void* library = dlopen("libsoup-2.4.so.1", RTLD_NOW | RTLD_GLOBAL)) return library;
+    Logger("ZuvoMedia").warning("ZuvoMedia.gstreamer.libsoup2Missing", {std::string(dlerror())});
+    return nullptr;
+}
+
+}  // namespace
+
 void ensureInitialized() {
     static std::once_flag once;
-    std::call_once(once, [] { gst_init(nullptr, nullptr); });
+    std::call_once(once, [] {
+        void* libsoup = preferLibsoup2();
+        gst_init(nullptr, nullptr);
+        // Without the hooks, HTTP faults are only what GStreamer reports by itself.
+        if (libsoup && !soup::install(libsoup)) {
+            Logger("ZuvoMedia").warning("ZuvoMedia.gstreamer.httpWatchUnavailable");
+        }
+    });
 }
 
 namespace {
@@ -51,50 +75,6 @@ GstElement* makeAudioSink() {
 dispatch::SerialQueue& controlQueue() {
     static dispatch::SerialQueue queue("zuvo.media.gst-control");
     return queue;
-}
-
-namespace {
-
-/// A thread that runs a GLib main loop on its own context for the whole process.
-class GlibThread {
-public:
-    GlibThread() : context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)) {
-        thread_ = std::thread([this] {
-            g_main_context_push_thread_default(context_);
-            g_main_loop_run(loop_);
-            g_main_context_pop_thread_default(context_);
-        });
-    }
-    ~GlibThread() {
-        g_main_loop_quit(loop_);
-        thread_.join();
-        g_main_loop_unref(loop_);
-        g_main_context_unref(context_);
-    }
-
-    void run(std::function<void()> work) {
-        auto* box = new std::function<void()>(std::move(work));
-        g_main_context_invoke_full(
-            context_, G_PRIORITY_DEFAULT,
-            [](gpointer data) {
-                (*static_cast<std::function<void()>*>(data))();
-                return G_SOURCE_REMOVE;
-            },
-            box, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-    }
-
-private:
-    GMainContext* context_;
-    GMainLoop* loop_;
-    std::thread thread_;
-};
-
-}  // namespace
-
-void runOnGlibThread(std::function<void()> work) {
-    ensureInitialized();
-    static GlibThread thread;
-    thread.run(std::move(work));
 }
 
 }  // namespace zuvo::media::gst
