@@ -159,15 +159,22 @@ public:
         texts_.reserve(expectedBytes / 2);
     }
 
-    /// Adds a cue whose text is `cue` without CRs and tags.
-    void add(std::int64_t number, std::string_view cue, SubtitleRecord::Timecode timecode) {
+    /// Adds a cue whose text is `region` without CRs, trimmed of line terminators and without
+    /// tags; a text that trims to nothing adds no cue.
+    void add(std::int64_t number, std::string_view region, SubtitleRecord::Timecode timecode) {
+        const CueCharacters characters = findCueCharacters(region);
         const std::size_t offset = texts_.size();
-        const CueCharacters characters = findCueCharacters(cue);
         if (characters.carriageReturn) {
-            appendWithoutCarriageReturns(texts_, cue);
+            // CRs go before trimming: one may split a multi-byte line terminator.
+            appendWithoutCarriageReturns(texts_, region);
+            const std::string_view cue = trimLineBreaks(std::string_view(texts_).substr(offset));
+            const auto from = static_cast<std::size_t>(cue.data() - texts_.data());
+            std::memmove(texts_.data() + offset, texts_.data() + from, cue.size());
+            texts_.resize(offset + cue.size());
         } else {
-            texts_.append(cue);
+            texts_.append(trimLineBreaks(region));
         }
+        if (texts_.size() == offset) return;
         if (characters.lessThan) {
             texts_.resize(offset + removeTags(texts_.data() + offset, texts_.size() - offset));
         }
@@ -204,8 +211,7 @@ private:
 };
 
 /// Reads blocks with the standard timing pattern, in place: the timing follows the number's
-/// line feed. Line terminators are trimmed before CRs are removed, which gives the same text
-/// as the other way round, since CR is one of them.
+/// line feed.
 void readStandardBlocks(std::string_view text, Cues& cues) {
     BlockScanner scanner(text);
     auto current = scanner.next();
@@ -215,8 +221,6 @@ void readStandardBlocks(std::string_view text, Cues& cues) {
         const BlockStart block = *current;
         current = following;
 
-        const std::string_view cue = trimLineBreaks(text.substr(block.timingEnd, blockEnd - block.timingEnd));
-        if (cue.empty()) continue;
         const char* timing = text.data() + block.lineFeed + 1;
         char gathered[timingLength];
         if (block.timingEnd - block.lineFeed - 1 != timingLength) {
@@ -228,7 +232,8 @@ void readStandardBlocks(std::string_view text, Cues& cues) {
         }
         const auto timecode = standardTiming(timing);
         if (!timecode) continue;
-        cues.add(blockNumber(text.data() + block.start, text.data() + block.lineFeed), cue, *timecode);
+        cues.add(blockNumber(text.data() + block.start, text.data() + block.lineFeed),
+                 text.substr(block.timingEnd, blockEnd - block.timingEnd), *timecode);
     }
 }
 
