@@ -1,7 +1,9 @@
-// Time to the first frame and time for an accurate seek through the media layer (player, item,
-// player layer), against a bare GStreamer pipeline of the same element (playbin3 for HLS,
+// Time to the first frame (through a player alone, and through the engines' way in: the asset's
+// keys, then an item, then play) and time for an accurate seek through the media layer (player,
+// item, player layer), against a bare GStreamer pipeline of the same element (playbin3 for HLS,
 // playbin for MP4) with the same sinks, on the same stream from a local HTTP server.
 #include "GstBenchSupport.h"
+#include "Platform/Media/Asset.h"
 #include "Platform/Media/Player.h"
 #include "Platform/Media/PlayerLayer.h"
 #include "RatioReporter.h"
@@ -25,23 +27,39 @@ void letTheDemuxerSettle() { std::this_thread::sleep_for(std::chrono::duration<d
 
 // One measurement of each kind ----------------------------------------------------------------
 
-double firstFrameThroughLayer(const zuvo::Url& url) {
+/// Plays `player` through a layer and waits for its first shown frame; the seconds since
+/// `start`, or -1. Releases the player and lets its pipeline stop.
+double untilFirstFrame(std::shared_ptr<zuvo::media::Player> player, Clock::time_point start) {
     std::atomic<bool> shown{false};
     Clock::time_point shownAt;
-    auto start = Clock::now();
-    auto player = zuvo::media::Player::create(url);
     auto layer = zuvo::media::PlayerLayer::create(player);
     auto observer = layer->observeFrames([&](std::uint64_t) {
         if (!shown.exchange(true)) shownAt = Clock::now();
     });
     player->play();
-    if (!mainLoop()->runUntil([&] { return shown.load(); }, 10)) return -1;
-    double elapsed = seconds(shownAt - start);
+    bool ok = mainLoop()->runUntil([&] { return shown.load(); }, 10);
     observer.cancel();
     layer.reset();
     player.reset();
     settle();
-    return elapsed;
+    return ok ? seconds(shownAt - start) : -1;
+}
+
+double firstFrameThroughLayer(const zuvo::Url& url) {
+    auto start = Clock::now();
+    return untilFirstFrame(zuvo::media::Player::create(url), start);
+}
+
+/// The engines' way in: the asset's keys first, then an item of that asset, then play.
+double firstFrameThroughAsset(const zuvo::Url& url, zuvo::media::AssetContentType type) {
+    using zuvo::media::Asset;
+    auto start = Clock::now();
+    auto asset = Asset::create(url, type);
+    bool loaded = false;
+    asset->loadValuesAsynchronously({Asset::keyPlayable, Asset::keyDuration, Asset::keyCommonMetadata, Asset::keyTracks},
+                                    [&] { loaded = true; });
+    if (!mainLoop()->runUntil([&] { return loaded; }, 10) || !asset->isPlayable()) return -1;
+    return untilFirstFrame(zuvo::media::Player::create(zuvo::media::PlayerItem::create(asset)), start);
 }
 
 double seekThroughLayer(zuvo::media::Player& player, double target) {
@@ -65,26 +83,16 @@ double seekBare(BarePipeline& pipeline, double target) {
 void FirstFrame(benchmark::State& state) {
     auto uri = server().url(streams[state.range(0)]);
     auto url = *zuvo::Url::fromString(uri);
-    Pairs pairs;
-    bool layerFirst = true;
-    for (auto _ : state) {
-        double layer, bare;
-        if (layerFirst) {
-            layer = firstFrameThroughLayer(url);
-            bare = firstFrameBare(elements[state.range(0)], uri);
-        } else {
-            bare = firstFrameBare(elements[state.range(0)], uri);
-            layer = firstFrameThroughLayer(url);
-        }
-        layerFirst = !layerFirst;
-        if (layer < 0 || bare < 0) {
-            state.SkipWithError("no frame");
-            break;
-        }
-        pairs.add(layer, bare);
-        state.SetIterationTime(layer);
-    }
-    pairs.report(state);
+    firstFramePairs(state, [&] { return firstFrameThroughLayer(url); },
+                    [&] { return firstFrameBare(elements[state.range(0)], uri); });
+}
+
+void FirstFrameThroughAsset(benchmark::State& state) {
+    auto uri = server().url(streams[state.range(0)]);
+    auto url = *zuvo::Url::fromString(uri);
+    auto type = state.range(0) == 0 ? zuvo::media::AssetContentType::hls : zuvo::media::AssetContentType::file;
+    firstFramePairs(state, [&] { return firstFrameThroughAsset(url, type); },
+                    [&] { return firstFrameBare(elements[state.range(0)], uri); });
 }
 
 void AccurateSeek(benchmark::State& state) {
@@ -134,6 +142,7 @@ void streamsArg(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(FirstFrame)->Apply(streamsArg)->Iterations(32);
+BENCHMARK(FirstFrameThroughAsset)->Apply(streamsArg)->Iterations(32);
 BENCHMARK(AccurateSeek)->Apply(streamsArg)->Iterations(32);
 
 }  // namespace

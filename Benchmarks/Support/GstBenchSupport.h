@@ -197,4 +197,30 @@ private:
     std::vector<double> subject_times_, bare_;
 };
 
+/// Measures `subjectRun` and `bareRun` once per iteration, in alternating order, so that the
+/// machine's slow and fast phases fall on both alike; the iteration time is the subject's.
+template <typename Subject, typename Bare>
+void firstFramePairs(benchmark::State& state, Subject subjectRun, Bare bareRun, std::string subject = "layer") {
+    Pairs pairs(std::move(subject));
+    bool subjectFirst = true;
+    for (auto _ : state) {
+        double measured, bare;
+        if (subjectFirst) {
+            measured = subjectRun();
+            bare = bareRun();
+        } else {
+            bare = bareRun();
+            measured = subjectRun();
+        }
+        subjectFirst = !subjectFirst;
+        if (measured < 0 || bare < 0) {
+            state.SkipWithError("no frame");
+            break;
+        }
+        pairs.add(measured, bare);
+        state.SetIterationTime(measured);
+    }
+    pairs.report(state);
+}
+
 }  // namespace zuvo::bench

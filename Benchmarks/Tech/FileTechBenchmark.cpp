@@ -75,31 +75,11 @@ double firstFrameThroughEngine(const std::string& uri) {
     return seconds(shownAt - start);
 }
 
-/// Each iteration measures the engine and the bare playbin once, in alternating order, so that
-/// the machine's slow and fast phases fall on both alike.
 template <class Engine>
 void FirstFrame(benchmark::State& state) {
     auto uri = uriOf("mp4/short.mp4", static_cast<int>(state.range(0)));
-    Pairs pairs("engine");
-    bool engineFirst = true;
-    for (auto _ : state) {
-        double engine, bare;
-        if (engineFirst) {
-            engine = firstFrameThroughEngine<Engine>(uri);
-            bare = firstFrameBare("playbin", uri);
-        } else {
-            bare = firstFrameBare("playbin", uri);
-            engine = firstFrameThroughEngine<Engine>(uri);
-        }
-        engineFirst = !engineFirst;
-        if (engine < 0 || bare < 0) {
-            state.SkipWithError("no frame");
-            break;
-        }
-        pairs.add(engine, bare);
-        state.SetIterationTime(engine);
-    }
-    pairs.report(state);
+    firstFramePairs(state, [&] { return firstFrameThroughEngine<Engine>(uri); },
+                    [&] { return firstFrameBare("playbin", uri); }, "engine");
 }
 
 /// Frames shown by the layer: arrival time and presentation time.
