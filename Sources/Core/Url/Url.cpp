@@ -157,9 +157,7 @@ std::optional<Url> Url::resolvedAgainst(const Url& base) const {
     // libcurl resolves the rest (merging paths and removing dot segments). It needs a base with
     // a host, apart from "file" URLs, whose host may be empty.
     if (!base.authority_ || (!base.host_ && !base.isFileUrl())) return std::nullopt;
-    Url withoutFragment = base;
-    withoutFragment.fragment_.reset();
-    withoutFragment.rebuildText();
+    const Url withoutFragment = base.withoutFragment();
 
     CurlUrl handle(curl_url());
     if (!handle) return std::nullopt;
@@ -210,6 +208,21 @@ Url Url::appendingPathComponent(std::string_view component) const {
     }
     if (needsSlash) result.path_ += '/';
     result.path_ += url::percentEncode(component, url::CharacterSet::path);
+    result.rebuildText();
+    return result;
+}
+
+Url Url::joiningReference(const Url& reference) const {
+    Url result = deletingLastPathComponent().appendingPathComponent(reference.path());
+    if (reference.query_) result.query_ = reference.query_;
+    result.fragment_ = reference.fragment_;
+    result.rebuildText();
+    return result;
+}
+
+Url Url::withoutFragment() const {
+    Url result = *this;
+    result.fragment_.reset();
     result.rebuildText();
     return result;
 }

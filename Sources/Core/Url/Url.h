@@ -61,6 +61,16 @@ public:
     /// behind a "/", escaping what a path cannot hold, such as "?", "#", "%" and blanks.
     Url appendingPathComponent(std::string_view component) const;
 
+    /// How the kit joins a playlist's relative reference to the playlist's URL: this URL without
+    /// its last path component, with the reference's path (percent-decoded) appended as a path
+    /// component and the reference's own query and fragment as written. A reference without a
+    /// query keeps this URL's query. Unlike `resolvedAgainst`, "../" and a leading "/" are
+    /// appended as they stand, which is what the players reading these playlists expect of
+    /// the kit's rewritten URIs.
+    Url joiningReference(const Url& reference) const;
+    /// The same URL without its fragment.
+    Url withoutFragment() const;
+
     /// The query's items, split at "&" and at the first "=" of each, percent-decoded
     /// ("+" stays "+"). An item without "=" has no value. Empty without a query.
     std::vector<QueryItem> queryItems() const;

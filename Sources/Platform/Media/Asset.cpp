@@ -10,14 +10,15 @@
 
 namespace zuvo::media {
 
-Asset::Asset(Url url) : url_(std::move(url)), resourceLoader_(ResourceLoader::create()) {}
+Asset::Asset(Url url, AssetContentType contentType)
+    : url_(std::move(url)), contentType_(resolvedContentType(contentType, url_)), resourceLoader_(ResourceLoader::create()) {}
 
 Asset::~Asset() {
     if (backend_) backend_->cancel();
 }
 
-std::shared_ptr<Asset> Asset::create(const Url& url) {
-    auto asset = std::make_shared<Asset>(url);
+std::shared_ptr<Asset> Asset::create(const Url& url, AssetContentType contentType) {
+    auto asset = std::make_shared<Asset>(url, contentType);
     asset->backend_ = MediaBackend::current()->makeAssetBackend(asset);
     return asset;
 }

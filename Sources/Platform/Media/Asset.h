@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/ZuvoFoundation/Error.h"
+#include "Platform/Media/AssetContentType.h"
 #include "Platform/Media/AssetDescription.h"
 #include "Platform/Media/AssetTrack.h"
 #include "Platform/Media/MetadataItem.h"
@@ -39,11 +40,14 @@ public:
     static constexpr const char* keyCommonMetadata = "commonMetadata";
     static constexpr const char* keyTracks = "tracks";
 
-    /// `assetWithURL:`.
-    static std::shared_ptr<Asset> create(const Url& url);
+    /// An asset for `url`, made with the installed backend. `contentType` says how to play it;
+    /// left unspecified, the URL suggests it (see `AssetContentType`). Loads nothing yet.
+    static std::shared_ptr<Asset> create(const Url& url, AssetContentType contentType = AssetContentType::unspecified);
     ~Asset();
 
     const Url& url() const { return url_; }
+    /// HLS or file: the caller's hint, or what the URL suggested when there was none.
+    AssetContentType contentType() const { return contentType_; }
 
     /// Loads the keys that are not loaded yet, then runs `completion` once on the main queue,
     /// also when the loading fails or is cancelled. Unknown keys fail.
@@ -67,7 +71,7 @@ public:
     /// What the last load learnt, if it succeeded in part or whole.
     const std::optional<AssetDescription>& description() const { return description_; }
 
-    explicit Asset(Url url);
+    Asset(Url url, AssetContentType contentType);
 
 private:
     struct Request {
@@ -81,6 +85,7 @@ private:
     void completeFinishedRequests();
 
     Url url_;
+    AssetContentType contentType_;
     std::shared_ptr<ResourceLoader> resourceLoader_;
     std::unique_ptr<AssetBackend> backend_;
     std::map<std::string, KeyLoadStatus> keys_;

@@ -11,7 +11,9 @@ std::shared_ptr<PlayerItem> PlayerItem::create(std::shared_ptr<Asset> asset) {
     return std::make_shared<PlayerItem>(std::move(asset));
 }
 
-std::shared_ptr<PlayerItem> PlayerItem::create(const Url& url) { return create(Asset::create(url)); }
+std::shared_ptr<PlayerItem> PlayerItem::create(const Url& url, AssetContentType contentType) {
+    return create(Asset::create(url, contentType));
+}
 
 void PlayerItem::cancelPendingSeeks() {
     if (auto p = player_.lock(); p && p->currentItem().get() == this) p->cancelPendingSeeks();

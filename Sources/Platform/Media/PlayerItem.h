@@ -19,9 +19,10 @@ class Player;
 /// backends hand their results over to it). Created, used and released on the main queue.
 class PlayerItem : public std::enable_shared_from_this<PlayerItem> {
 public:
-    /// `initWithAsset:`.
+    /// An item that plays `asset`; it becomes ready once a player has it as current item.
     static std::shared_ptr<PlayerItem> create(std::shared_ptr<Asset> asset);
-    static std::shared_ptr<PlayerItem> create(const Url& url);
+    /// An item over a new asset for `url` (see `Asset::create`).
+    static std::shared_ptr<PlayerItem> create(const Url& url, AssetContentType contentType = AssetContentType::unspecified);
 
     const std::shared_ptr<Asset>& asset() const { return asset_; }
 

@@ -16,10 +16,17 @@ std::shared_ptr<dispatch::Queue> sharedDelegateQueue() {
 
 std::shared_ptr<ResourceLoader> ResourceLoader::create() { return std::make_shared<ResourceLoader>(); }
 
-void ResourceLoader::setDelegate(std::weak_ptr<ResourceLoaderDelegate> delegate, std::shared_ptr<dispatch::Queue> queue) {
+void ResourceLoader::setDelegate(std::weak_ptr<ResourceLoaderDelegate> delegate, std::string scheme,
+                                 std::shared_ptr<dispatch::Queue> queue) {
     std::lock_guard lock(mutex_);
     delegate_ = std::move(delegate);
+    scheme_ = std::move(scheme);
     queue_ = std::move(queue);
+}
+
+std::string ResourceLoader::scheme() const {
+    std::lock_guard lock(mutex_);
+    return scheme_;
 }
 
 std::shared_ptr<ResourceLoaderDelegate> ResourceLoader::delegate() const {

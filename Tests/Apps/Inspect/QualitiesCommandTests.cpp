@@ -30,7 +30,7 @@ TEST_F(InspectOverHttp, QualitiesPrintsTheRecordsWithTheRewrittenMaster) {
                         {"data", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=800000,RESOLUTION=640x360\n" + vod +
                                      "hi.m3u8\n#EXT-X-STREAM-INF:BANDWIDTH=400000\n" + vod +
                                      "lo.m3u8?i=416x234_400000\n"}});
-    expected.push_back({{"type", "playlist"}, {"url", vod + "lo.m3u8"}, {"bandwidth", 400000},
+    expected.push_back({{"type", "playlist"}, {"url", vod + "lo.m3u8?i=416x234_400000"}, {"bandwidth", 400000},
                         {"resolution", {{"width", 416.0}, {"height", 234.0}}}});
     expected.push_back({{"type", "playlist"}, {"url", vod + "hi.m3u8"}, {"bandwidth", 800000},
                         {"resolution", {{"width", 640.0}, {"height", 360.0}}}});

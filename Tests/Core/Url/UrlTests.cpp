@@ -199,6 +199,29 @@ TEST(UrlTests, AppendedComponentReadsBackDecoded) {
     EXPECT_EQ(Url::fromString(url.absoluteString()), url);
 }
 
+TEST(UrlTests, JoinsPlaylistReferencesKeepingTheirOwnQueryAndFragment) {
+    const struct {
+        const char* document;
+        const char* reference;
+        const char* joined;
+    } cases[] = {
+        {"http://h/vod/master.m3u8", "low.m3u8", "http://h/vod/low.m3u8"},
+        {"http://h/vod/master.m3u8", "v/low.m3u8?id=1&t=a%2Fb#f", "http://h/vod/v/low.m3u8?id=1&t=a%2Fb#f"},
+        {"http://h/vod/master.m3u8", "a%20b.m3u8", "http://h/vod/a%20b.m3u8"},
+        {"http://h/vod/master.m3u8?token=9", "low.m3u8", "http://h/vod/low.m3u8?token=9"},
+        {"http://h/vod/master.m3u8?token=9", "low.m3u8?s=1", "http://h/vod/low.m3u8?s=1"},
+        {"http://h/vod/master.m3u8#top", "low.m3u8", "http://h/vod/low.m3u8"},
+        {"http://h/master.m3u8", "../up.m3u8", "http://h/../up.m3u8"},
+    };
+    for (const auto& c : cases) {
+        const auto document = Url::fromString(c.document);
+        const auto reference = Url::fromString(c.reference);
+        ASSERT_TRUE(document && reference) << c.reference;
+        EXPECT_EQ(document->joiningReference(*reference).absoluteString(), c.joined) << c.document << " + " << c.reference;
+    }
+    EXPECT_EQ(Url::fromString("http://h/a.m3u8?q=1#f")->withoutFragment().absoluteString(), "http://h/a.m3u8?q=1");
+}
+
 TEST(UrlTests, ReadsQueryItems) {
     using Item = Url::QueryItem;
     struct Case {

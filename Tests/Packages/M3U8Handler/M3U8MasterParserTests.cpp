@@ -49,10 +49,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "variant id=-1 bw=2 res=0x0 codecs=- fps=- path=\"b\"\n"
                    "variant id=-1 bw=3 res=720x720 codecs=- fps=- path=\"c\"\n"
                    "variant id=-1 bw=4 res=0x0 codecs=- fps=- path=\"d\"\n"},
-        MasterCase{"AFurtherUriLineNamesTheSameVariantAgain",
-                   "#EXT-X-STREAM-INF:BANDWIDTH=7\na.m3u8\nb.m3u8\n",
-                   "variant id=-1 bw=7 res=0x0 codecs=- fps=- path=\"b.m3u8\"\n"
-                   "variant id=-1 bw=7 res=0x0 codecs=- fps=- path=\"b.m3u8\"\n"},
+        MasterCase{"AStrayUriLineNamesNoVariant",
+                   "#EXT-X-STREAM-INF:BANDWIDTH=7\na.m3u8\nb.m3u8\n#EXT-X-STREAM-INF:BANDWIDTH=8\nc.m3u8\n",
+                   "variant id=-1 bw=7 res=0x0 codecs=- fps=- path=\"a.m3u8\"\n"
+                   "variant id=-1 bw=8 res=0x0 codecs=- fps=- path=\"c.m3u8\"\n"},
+        MasterCase{"BlankLinesAndTrailingBlanksAreNoPartOfUris",
+                   "#EXT-X-STREAM-INF:BANDWIDTH=7\n  \t\na.m3u8  \n \n#EXT-X-STREAM-INF:BANDWIDTH=8\n\tb.m3u8\t\n",
+                   "variant id=-1 bw=7 res=0x0 codecs=- fps=- path=\"a.m3u8\"\n"
+                   "variant id=-1 bw=8 res=0x0 codecs=- fps=- path=\"\tb.m3u8\"\n"},
+        MasterCase{"BlanksAroundAttributeNames",
+                   "#EXT-X-STREAM-INF:BANDWIDTH=1280000, RESOLUTION=640x360,\tCODECS=\"avc1\", PROGRAM-ID=2\na.m3u8\n",
+                   "variant id=2 bw=1280000 res=640x360 codecs=\"avc1\" fps=- path=\"a.m3u8\"\n"},
+        MasterCase{"RenditionFlagsAfterABlank",
+                   "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"en\", DEFAULT=YES, AUTOSELECT=YES,URI=\"en.m3u8\"\n"
+                   "#EXT-X-STREAM-INF:BANDWIDTH=1\na.m3u8\n",
+                   "audio group=\"a\" lang=\"\" name=\"en\" auto=1 default=1 uri=\"en.m3u8\"\n"
+                   "variant id=-1 bw=1 res=0x0 codecs=- fps=- path=\"a.m3u8\"\n"},
+        MasterCase{"LongerTagNamesMatchNoShorterTag",
+                   "#EXT-X-STREAM-INFO:BANDWIDTH=9\nx.m3u8\n#EXT-X-MEDIAS:TYPE=AUDIO,URI=\"a\"\n"
+                   "#EXT-X-STREAM-INF:BANDWIDTH=1\na.m3u8\n",
+                   "variant id=-1 bw=1 res=0x0 codecs=- fps=- path=\"a.m3u8\"\n"},
         MasterCase{"Renditions",
                    "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aac\",NAME=\"Main, 5.1\",LANGUAGE=\"en\",AUTOSELECT=YES,"
                    "DEFAULT=NO,URI=\"a/en.m3u8?x=1,y=2\"\n"

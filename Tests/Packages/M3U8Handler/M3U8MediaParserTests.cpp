@@ -38,8 +38,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "version=3 target=10 sequence=100\n"
                   "seq=100 dur=9.009 title=\"\" path=\"a.ts\"\n"
                   "seq=101 dur=9.009 title=\"Second\" path=\"b.ts\"\n"},
-        MediaCase{"InfWithoutCommaHasNoDurationAndIsItsOwnTitle", kHead + "#EXTINF:10\na.ts\n",
-                  kHeadSummary + "seq=0 dur=- title=\"#EXTINF:10\" path=\"a.ts\"\n"},
+        MediaCase{"InfWithoutCommaTakesANumberAsTheDurationWithNoTitle",
+                  kHead + "#EXTINF:10\na.ts\n#EXTINF:3.2\nb.ts\n",
+                  kHeadSummary + "seq=0 dur=10 title=- path=\"a.ts\"\nseq=1 dur=3.2 title=- path=\"b.ts\"\n"},
+        MediaCase{"InfWithoutCommaOrNumberHasNoDurationAndIsItsOwnTitle",
+                  kHead + "#EXTINF:ten\na.ts\n#EXTINF: 5\nb.ts\n",
+                  kHeadSummary + "seq=0 dur=- title=\"#EXTINF:ten\" path=\"a.ts\"\n"
+                                 "seq=1 dur=- title=\"#EXTINF: 5\" path=\"b.ts\"\n"},
         MediaCase{"TitleWithCommaKeepsTheDuration", kHead + "#EXTINF:10.5,Episode 1, part 2\na.ts\n",
                   kHeadSummary + "seq=0 dur=10.5 title=\"Episode 1, part 2\" path=\"a.ts\"\n"},
         MediaCase{"TitleWithColon", kHead + "#EXTINF:10.5,A: B\na.ts\n",
@@ -76,11 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
                   kHead + "#EXTINF:4,\n#EXT-X-BYTERANGE:10@0\na.ts\n#EXT-X-BYTERANGE:20@10\n#EXTINF:4,\na.ts\n",
                   kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" range=10@0\n"
                                  "seq=1 dur=4 title=\"\" path=\"a.ts\" range=20@10\n"},
-        MediaCase{"DiscontinuitySequenceTagIsCaughtByThePrefix",
-                  kHead + "#EXT-X-DISCONTINUITY-SEQUENCE:3\n#EXTINF:4,\na.ts\n",
-                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" disc\n"},
-        MediaCase{"LongerInfTagIsCaughtByThePrefix", kHead + "#EXTINFO:5,x\na.ts\n",
-                  kHeadSummary + "seq=0 dur=5 title=\"x\" path=\"a.ts\"\n"},
+        MediaCase{"DiscontinuitySequenceTagIsNoDiscontinuity",
+                  kHead + "#EXT-X-DISCONTINUITY-SEQUENCE:4\n#EXTINF:4,\na.ts\n#EXT-X-DISCONTINUITY\n#EXTINF:4,\nb.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\"\nseq=1 dur=4 title=\"\" path=\"b.ts\" disc\n"},
+        MediaCase{"LongerTagNamesMatchNoShorterTag",
+                  "#EXT-X-VERSIONS:9\n#EXT-X-TARGETDURATIONS:9\n#EXT-X-MEDIA-SEQUENCES:9\n#EXTINF:4,\n"
+                  "#EXT-X-BYTERANGES:7@1\n#EXTINFO:5,x\na.ts\n",
+                  "version=- target=- sequence=-\nseq=0 dur=4 title=\"\" path=\"a.ts\"\n"},
+        MediaCase{"TagNamesEndAtAColonTheLineEndOrABlank",
+                  kHead + "#EXT-X-DISCONTINUITY \n#EXTINF:4,\na.ts\n#EXT-X-DISCONTINUITY\r\n#EXTINF:4,\nb.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" disc\nseq=1 dur=4 title=\"\" path=\"b.ts\" disc\n"},
         MediaCase{"InfWithoutUriLineGivesNoSegment", kHead + "#EXTINF:4,\n#EXT-X-ENDLIST\n",
                   kHeadSummary + "error emptyMediaplaylist\n"},
         MediaCase{"UriBeforeAnyInfIsIgnored", kHead + "stray.ts\n#EXTINF:4,\na.ts\n",

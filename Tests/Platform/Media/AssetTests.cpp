@@ -97,5 +97,29 @@ TEST_F(AssetTests, ScriptedAssetsAnswerOnTheNextTurnAndUnknownKeysFail) {
     EXPECT_EQ(asset->statusOfValue("naturalSize").status, KeyValueStatus::failed);
 }
 
+TEST_F(AssetTests, TheCallersContentTypeIsKeptAndTheUrlSuggestsOneOnlyWithoutIt) {
+    struct Case {
+        const char* url;
+        AssetContentType given;
+        AssetContentType kept;
+    };
+    using T = AssetContentType;
+    const Case cases[] = {
+        {"http://127.0.0.1/video/7", T::hls, T::hls},
+        {"http://127.0.0.1/master.m3u8", T::file, T::file},
+        {"http://127.0.0.1/master.m3u8", T::unspecified, T::hls},
+        {"http://127.0.0.1/video/7", T::unspecified, T::file},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Asset::create(url(c.url), c.given)->contentType(), c.kept) << c.url;
+    std::vector<std::string> created;
+    for (auto& call : sim->calls()) {
+        if (call.find(".create(") != std::string::npos) created.push_back(call);
+    }
+    EXPECT_THAT(created, ElementsAre("asset0.create(http://127.0.0.1/video/7,hls)",
+                                     "asset1.create(http://127.0.0.1/master.m3u8,file)",
+                                     "asset2.create(http://127.0.0.1/master.m3u8,hls)",
+                                     "asset3.create(http://127.0.0.1/video/7,file)"));
+}
+
 }  // namespace
 }  // namespace zuvo::media::test

@@ -1,4 +1,6 @@
+#include "Platform/Media/Gst/CustomSchemeSource.h"
 #include "Platform/Media/Gst/GstErrorMapping.h"
+#include "Platform/Media/Gst/GstRuntime.h"
 #include "Platform/Media/Gst/Playbin.h"
 #include "Platform/Media/MediaError.h"
 
@@ -31,13 +33,55 @@ TEST(GstMappingTests, ErrorsKeepTheStatusInTheirDescription) {
     g_error_free(error);
 }
 
-TEST(GstMappingTests, HlsAndTheCustomSchemeGoToPlaybin3AndFilesToPlaybin) {
-    auto element = [](const char* text) { return Playbin::elementFor(*Url::fromString(text)); };
-    EXPECT_EQ(element("http://127.0.0.1/hls/master.m3u8"), Playbin::Element::playbin3);
-    EXPECT_EQ(element("http://127.0.0.1/hls/v0/INDEX.M3U8?token=1"), Playbin::Element::playbin3);
-    EXPECT_EQ(element("tech.zuvo.custom.scheme://127.0.0.1/master"), Playbin::Element::playbin3);
-    EXPECT_EQ(element("http://127.0.0.1/mp4/short.mp4"), Playbin::Element::playbin);
-    EXPECT_EQ(element("file:///tmp/a.mp4"), Playbin::Element::playbin);
+TEST(GstMappingTests, TheContentTypeChoosesTheElementAndTheUrlOnlyWhenNoneIsGiven) {
+    struct Case {
+        const char* url;
+        AssetContentType type;
+        Playbin::Element element;
+    };
+    using E = Playbin::Element;
+    using T = AssetContentType;
+    for (auto c : {
+             Case{"http://127.0.0.1/hls/master.m3u8", T::unspecified, E::playbin3},
+             Case{"http://127.0.0.1/hls/v0/INDEX.M3U8?token=1", T::unspecified, E::playbin3},
+             Case{"http://127.0.0.1/live/playlistm3u8", T::unspecified, E::playbin3},
+             Case{"http://127.0.0.1/radio/list.m3u", T::unspecified, E::playbin3},
+             Case{"tech.zuvo.custom.scheme://127.0.0.1/master", T::unspecified, E::playbin3},
+             Case{"http://127.0.0.1/mp4/short.mp4", T::unspecified, E::playbin},
+             Case{"file:///tmp/a.mp4", T::unspecified, E::playbin},
+             Case{"http://127.0.0.1/stream?format=m3u8", T::unspecified, E::playbin},
+             Case{"http://127.0.0.1/stream?format=m3u8", T::hls, E::playbin3},
+             Case{"http://127.0.0.1/video/42", T::hls, E::playbin3},
+             Case{"http://127.0.0.1/hls/master.m3u8", T::file, E::playbin},
+             Case{"tech.zuvo.custom.scheme://127.0.0.1/clip", T::file, E::playbin},
+         }) {
+        auto url = *Url::fromString(c.url);
+        EXPECT_EQ(Playbin::elementFor(c.type, url), c.element) << c.url << " as " << static_cast<int>(c.type);
+        EXPECT_NE(resolvedContentType(c.type, url), T::unspecified) << c.url;
+    }
+}
+
+TEST(GstMappingTests, ACustomSchemeIsReadByTheKitsSourceAndNoSchemeOfGStreamersIsTakenOver) {
+    ensureInitialized();
+    for (const char* taken : {"http", "https", "file", "not a scheme", ""}) {
+        EXPECT_FALSE(registerCustomSchemeSource(taken)) << taken;
+    }
+    GstElement* http = gst_element_make_from_uri(GST_URI_SRC, "http://127.0.0.1/a.mp4", nullptr, nullptr);
+    ASSERT_NE(http, nullptr);
+    EXPECT_FALSE(isCustomSchemeSource(http));
+    gst_object_unref(http);
+
+    const char* uri = "zuvo.test.mapping-scheme://127.0.0.1/master.m3u8";
+    EXPECT_FALSE(gst_uri_protocol_is_supported(GST_URI_SRC, "zuvo.test.mapping-scheme")) << "nothing reads it yet";
+    ASSERT_TRUE(registerCustomSchemeSource("zuvo.test.mapping-scheme"));
+    EXPECT_TRUE(registerCustomSchemeSource("zuvo.test.mapping-scheme")) << "registering again is harmless";
+    GstElement* custom = gst_element_make_from_uri(GST_URI_SRC, uri, nullptr, nullptr);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_TRUE(isCustomSchemeSource(custom));
+    gchar* read = gst_uri_handler_get_uri(GST_URI_HANDLER(custom));
+    EXPECT_STREQ(read, uri);
+    g_free(read);
+    gst_object_unref(custom);
 }
 
 }  // namespace

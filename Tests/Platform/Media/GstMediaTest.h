@@ -2,7 +2,9 @@
 
 #include "Core/Dispatch/MainQueue.h"
 #include "Core/Dispatch/RunLoop.h"
+#include "Platform/Media/Gst/GstPlayerBackend.h"
 #include "Platform/Media/MediaBackend.h"
+#include "Platform/Media/Player.h"
 #include "Core/Url/Url.h"
 #include "Support/HttpTestServer.h"
 #include "Support/SampleMedia.h"
@@ -22,6 +24,21 @@
 #endif
 
 namespace zuvo::media::test {
+
+/// A player whose GStreamer half the test can look into.
+class InspectablePlayer : public Player {
+public:
+    static std::shared_ptr<InspectablePlayer> create(std::shared_ptr<PlayerItem> item) {
+        auto player = std::shared_ptr<InspectablePlayer>(new InspectablePlayer());
+        player->replaceCurrentItem(std::move(item));
+        return player;
+    }
+    /// The pipeline of the current item; null before an item or after a failure released it.
+    std::shared_ptr<gst::Playbin> playbin() { return dynamic_cast<gst::GstPlayerBackend&>(backend()).playbin(); }
+
+protected:
+    InspectablePlayer() = default;
+};
 
 /// Real playback: the GStreamer backend, a wall-clock main loop driven by the test, and the
 /// sample media served by a local HTTP server on an ephemeral port.

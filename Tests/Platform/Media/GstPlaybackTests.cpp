@@ -52,6 +52,36 @@ TEST_F(GstPlaybackTests, AnHlsVariantAndTheMp4BecomeReadyWithTheirDurations) {
     }
 }
 
+TEST_F(GstPlaybackTests, TheCallersContentTypeChoosesThePipelineWhateverTheUrl) {
+    // A media playlist at a path without a playlist extension, its segments named absolutely.
+    std::ifstream file(zuvo::test::samplePath("hls/v1/index.m3u8"));
+    std::stringstream playlist;
+    for (std::string line; std::getline(file, line);) {
+        playlist << (line.rfind("seg", 0) == 0 ? server->url("/media/hls/v1/" + line) : line) << "\n";
+    }
+    server->answer("/stream/v1", zuvo::test::HttpTestServer::Answer::ok(playlist.str(), "application/vnd.apple.mpegurl"));
+    using Element = gst::Playbin::Element;
+    struct Case {
+        std::string url;
+        AssetContentType type;
+        Element element;
+        double duration;  // 0: the case only checks the element
+    };
+    for (const auto& c : {Case{server->url("/stream/v1"), AssetContentType::hls, Element::playbin3, 70},
+                          Case{server->url("/stream/v1"), AssetContentType::unspecified, Element::playbin, 0},
+                          Case{server->url("/media/hls/v1/index.m3u8"), AssetContentType::unspecified, Element::playbin3, 70},
+                          Case{server->url("/media/mp4/short.mp4"), AssetContentType::file, Element::playbin, 10}}) {
+        auto player = InspectablePlayer::create(PlayerItem::create(*Url::fromString(c.url), c.type));
+        ASSERT_TRUE(player->playbin()) << c.url;
+        EXPECT_EQ(player->playbin()->element(), c.element) << c.url;
+        if (c.duration == 0) continue;
+        ASSERT_TRUE(waitFor([&] { return player->currentItem()->status().value() != PlayerItemStatus::unknown; }))
+            << c.url;
+        EXPECT_EQ(player->currentItem()->status().value(), PlayerItemStatus::readyToPlay) << c.url;
+        EXPECT_NEAR(player->currentItem()->duration().seconds(), c.duration, 0.05) << c.url;
+    }
+}
+
 TEST_F(GstPlaybackTests, LiveStreamsHaveAnIndefiniteDuration) {
     auto player = readyPlayer("live/v0/index.m3u8");
     EXPECT_TRUE(player->currentItem()->duration().isIndefinite());
@@ -163,9 +193,9 @@ TEST_F(GstPlaybackTests, AMissingItemFailsWithItsHttpStatus) {
 /// Serves the master playlist from memory with absolute variant URIs, as the HLS engine does.
 class MasterFromMemory : public ResourceLoaderDelegate {
 public:
-    explicit MasterFromMemory(std::string master) : master_(std::move(master)) {}
+    MasterFromMemory(std::string scheme, std::string master) : scheme_(std::move(scheme)), master_(std::move(master)) {}
     bool shouldWaitForLoadingOfRequestedResource(ResourceLoader&, const std::shared_ptr<LoadingRequest>& r) override {
-        if (!r->url() || r->url()->scheme() != std::string("tech.zuvo.custom.scheme")) return false;
+        if (!r->url() || r->url()->scheme() != scheme_) return false;
         ++requests;
         if (auto* data = r->dataRequest()) data->respond({master_.begin(), master_.end()});
         r->finishLoading();
@@ -174,6 +204,7 @@ public:
     std::atomic<int> requests{0};
 
 private:
+    std::string scheme_;
     std::string master_;
 };
 
@@ -183,23 +214,26 @@ TEST_F(GstPlaybackTests, AMasterPlaylistServedFromMemoryThroughTheCustomSchemePl
     for (std::string line; std::getline(file, line);) {
         master << (line.rfind("v", 0) == 0 ? server->url("/media/hls/" + line) : line) << "\n";
     }
-    auto delegate = std::make_shared<MasterFromMemory>(master.str());
-    auto url = *Url::fromString("tech.zuvo.custom.scheme://127.0.0.1/media/hls/master.m3u8");
-    auto asset = Asset::create(url);
-    asset->resourceLoader()->setDelegate(delegate);
+    // The scheme is the caller's: any name GStreamer does not read by itself.
+    for (std::string scheme : {"tech.zuvo.custom.scheme", "zuvo.test.other-scheme"}) {
+        auto delegate = std::make_shared<MasterFromMemory>(scheme, master.str());
+        auto url = *Url::fromString(scheme + "://127.0.0.1/media/hls/master.m3u8");
+        auto asset = Asset::create(url, AssetContentType::hls);
+        asset->resourceLoader()->setDelegate(delegate, scheme);
 
-    bool loaded = false;
-    asset->loadValuesAsynchronously({Asset::keyPlayable, Asset::keyDuration}, [&] { loaded = true; });
-    ASSERT_TRUE(waitFor([&] { return loaded; }));
-    EXPECT_TRUE(asset->isPlayable());
-    EXPECT_NEAR(asset->duration().seconds(), 70, 0.05);
+        bool loaded = false;
+        asset->loadValuesAsynchronously({Asset::keyPlayable, Asset::keyDuration}, [&] { loaded = true; });
+        ASSERT_TRUE(waitFor([&] { return loaded; })) << scheme;
+        EXPECT_TRUE(asset->isPlayable()) << scheme;
+        EXPECT_NEAR(asset->duration().seconds(), 70, 0.05) << scheme;
 
-    auto player = Player::create(PlayerItem::create(asset));
-    auto layer = PlayerLayer::create(player);
-    player->play();
-    ASSERT_TRUE(waitFor([&] { return position(*player) > 1.0; }, 8));
-    EXPECT_TRUE(layer->isReadyForDisplay());
-    EXPECT_GE(delegate->requests, 2) << "the discoverer and the player each asked the delegate";
+        auto player = Player::create(PlayerItem::create(asset));
+        auto layer = PlayerLayer::create(player);
+        player->play();
+        ASSERT_TRUE(waitFor([&] { return position(*player) > 1.0; }, 8)) << scheme;
+        EXPECT_TRUE(layer->isReadyForDisplay()) << scheme;
+        EXPECT_GE(delegate->requests, 2) << scheme << ": the discoverer and the player each asked the delegate";
+    }
     EXPECT_TRUE(server->requests("/media/hls/master.m3u8").empty()) << "the master never went over HTTP";
     bool variantFetched = false;
     for (auto& r : server->requests()) variantFetched |= r.path.find("/index.m3u8") != std::string::npos;

@@ -39,9 +39,11 @@ const Url customUrl = *Url::fromString("tech.zuvo.custom.scheme://127.0.0.1/mast
 
 TEST(ResourceLoaderTests, TheDelegateAnswersFromMemoryOnItsQueue) {
     auto loader = ResourceLoader::create();
+    EXPECT_EQ(loader->scheme(), "");
     auto delegate = std::make_shared<MemoryDelegate>("tech.zuvo.custom.scheme", "#EXTM3U\n");
     auto queue = std::make_shared<dispatch::SerialQueue>("test.delegate");
-    loader->setDelegate(delegate, queue);
+    loader->setDelegate(delegate, "tech.zuvo.custom.scheme", queue);
+    EXPECT_EQ(loader->scheme(), "tech.zuvo.custom.scheme");
     auto result = loader->load(customUrl, 2000ms);
     ASSERT_TRUE(result.isSuccess()) << result.error()->description();
     EXPECT_EQ(result.value(), bytes("#EXTM3U\n"));
@@ -57,7 +59,7 @@ TEST(ResourceLoaderTests, ADeclinedRequestOrAMissingDelegateFails) {
     EXPECT_EQ(std::dynamic_pointer_cast<const MediaError>(none.error())->code(), MediaError::Code::resourceLoader);
 
     auto delegate = std::make_shared<MemoryDelegate>("other.scheme", "x");
-    loader->setDelegate(delegate);
+    loader->setDelegate(delegate, "tech.zuvo.custom.scheme");
     auto declined = loader->load(customUrl, 2000ms);
     ASSERT_TRUE(declined.isFailure());
     EXPECT_NE(declined.error()->description().find("declined"), std::string::npos);
@@ -81,7 +83,7 @@ TEST(ResourceLoaderTests, AnAnswerMayComeLaterFromAnotherThreadAndASilentDelegat
     };
     auto loader = ResourceLoader::create();
     auto delegate = std::make_shared<LateDelegate>();
-    loader->setDelegate(delegate);
+    loader->setDelegate(delegate, "tech.zuvo.custom.scheme");
     EXPECT_EQ(loader->load(customUrl, 2000ms).value(), bytes("abcd"));
 
     delegate->silent = true;
@@ -96,7 +98,7 @@ TEST(ResourceLoaderTests, AnAnswerMayComeLaterFromAnotherThreadAndASilentDelegat
 TEST(ResourceLoaderTests, TheDelegateIsHeldWeakly) {
     auto loader = ResourceLoader::create();
     auto delegate = std::make_shared<MemoryDelegate>("tech.zuvo.custom.scheme", "x");
-    loader->setDelegate(delegate);
+    loader->setDelegate(delegate, "tech.zuvo.custom.scheme");
     EXPECT_TRUE(loader->hasDelegate());
     delegate.reset();
     EXPECT_FALSE(loader->hasDelegate());

@@ -15,9 +15,10 @@ using M3U8Attributes = std::map<std::string, std::string, std::less<>>;
 
 /// The NAME=VALUE pairs of one tag line, split as the HLS attribute-list grammar does: a quoted
 /// value runs to its closing quote and may hold commas and "=", the name is the text before the
-/// first "=", and the double quotes are removed from the value. A piece without "=" is a pair
-/// whose name is the piece and whose value is the piece without quotes; a piece with an empty
-/// name is skipped. Every occurrence of "#" META ":" (case-insensitive) is cut out first.
+/// first "=" without the blanks around it, and the double quotes are removed from the value. A
+/// piece without "=" is a pair whose name is the piece and whose value is the piece without
+/// quotes; a piece with an empty name is skipped. Every occurrence of "#" META ":"
+/// (case-insensitive) is cut out first.
 ///
 /// One list is reused line after line: the names and values it hands out are views into the
 /// split line or into the list's own storage, valid until the next `split` while the line lives.
@@ -55,6 +56,10 @@ private:
     // Fills the new pair field by field: handing the pair over whole made the copy read back
     // 16 bytes just stored as two halves, which stalls on every attribute.
     void add(std::string_view name, std::string_view value) {
+        // Blanks around a name are no part of it ("A=1, B=2" names B).
+        while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+        if (name.empty()) return;
         Attribute& attribute = attributes_.emplace_back();
         attribute.name = name;
         attribute.value = value;

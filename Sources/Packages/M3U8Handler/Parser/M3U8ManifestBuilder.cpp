@@ -21,6 +21,27 @@ bool startsWith(string_view line, string_view prefix) {
     return line.size() >= prefix.size() && std::memcmp(line.data(), prefix.data(), prefix.size()) == 0;
 }
 
+// A tag line names `tag` when the name ends right after it: at ":", at the end of the line or
+// at a blank or control character (a CR that the reader left). "#EXT-X-DISCONTINUITY" is then
+// no match for "#EXT-X-DISCONTINUITY-SEQUENCE:4".
+bool isTag(string_view line, string_view tag) {
+    if (!startsWith(line, tag)) return false;
+    if (line.size() == tag.size()) return true;
+    const char next = line[tag.size()];
+    return next == ':' || static_cast<unsigned char>(next) <= ' ';
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool isAllBlanks(string_view line) {
+    return std::all_of(line.begin(), line.end(), isBlank);
+}
+
+string_view withoutTrailingBlanks(string_view line) {
+    while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
+    return line;
+}
+
 enum class LineClass { empty, tag, comment, uri };
 
 // Lines are taken as they are, blanks included; a tag is any line that begins with "#EXT".
@@ -62,23 +83,25 @@ void readMaster(Reader& reader, M3U8MasterPlaylist& master,
         const string_view line = *next;
         switch (classify(line)) {
         case LineClass::uri:
-            // A further URI line before the next variant tag names the same variant again.
-            if (current) {
-                current->path.emplace(line);
+            // Each variant tag takes the first URI line after it; a stray URI line names nothing
+            // (taking it for the previous variant again would add that variant twice under
+            // another path). Blanks are no part of a URI.
+            if (current && !isAllBlanks(line)) {
+                current->path.emplace(withoutTrailingBlanks(line));
                 master.addPlaylist(current);
                 if (onMediaPlaylist) onMediaPlaylist(current);
+                current.reset();
             }
             break;
         case LineClass::tag:
-            if (startsWith(line, "#EXT-X-STREAM-INF")) {
+            if (isTag(line, "#EXT-X-STREAM-INF")) {
                 current = std::make_shared<M3U8MediaPlaylist>();
                 if (attributes.split("EXT-X-STREAM-INF", line)) applyStreamInf(*current, attributes);
-            } else if (startsWith(line, "#EXT-X-I-FRAME-STREAM-INF")) {
+            } else if (isTag(line, "#EXT-X-I-FRAME-STREAM-INF")) {
                 if (attributes.split("EXT-X-I-FRAME-STREAM-INF", line)) {
                     master.addIFrame(M3U8MediaIFrame::parse(attributes));
                 }
-            } else if (startsWith(line, "#EXT-X-MEDIA")) {
-                // Also catches EXT-X-MEDIA-SEQUENCE, which yields no rendition.
+            } else if (isTag(line, "#EXT-X-MEDIA")) {
                 if (attributes.split("EXT-X-MEDIA", line)) {
                     if (auto mediaType = M3U8MediaType::parse(attributes)) {
                         master.addMediaType(std::move(*mediaType));
@@ -147,11 +170,19 @@ struct MediaState {
 };
 
 // The duration is the text between the tag's ":" and the first comma, the title everything
-// after that comma; a line without a comma there has no duration and is its own title.
+// after that comma. Without a comma, a number after the ":" is the duration and there is no
+// title (some packagers leave the comma out); anything else has no duration and the whole line
+// is its title.
 void fillFromInf(M3U8MediaSegment* segment, string_view line) {
     const std::size_t colon = line.size() > 7 && line[7] == ':' ? 7 : line.find(':');
     const std::size_t comma = colon == npos ? npos : line.find(',', colon + 1);
     if (comma == npos) {
+        if (colon != npos) {
+            if (const auto duration = m3u8values::float32(line.substr(colon + 1))) {
+                segment->duration = duration;
+                return;
+            }
+        }
         segment->title.emplace(line);
     } else {
         segment->duration = m3u8values::float32(line.substr(colon + 1, comma - colon - 1));
@@ -178,20 +209,19 @@ std::optional<std::int64_t> tagInteger(string_view line, bool mayHoldTerminators
 }
 
 void handleMediaTag(string_view line, MediaState& state, M3U8MediaPlaylist& playlist) {
-    if (startsWith(line, "#EXTINF")) {
+    if (isTag(line, "#EXTINF")) {
         state.current = state.segments.make();
         fillFromInf(state.current, line);
         state.applyPending(*state.current);
-    } else if (startsWith(line, "#EXT-X-BYTERANGE")) {
+    } else if (isTag(line, "#EXT-X-BYTERANGE")) {
         state.pendingRange = byteRange(line, state.linesMayHoldTerminators);
-    } else if (startsWith(line, "#EXT-X-DISCONTINUITY")) {
-        // Also catches EXT-X-DISCONTINUITY-SEQUENCE.
+    } else if (isTag(line, "#EXT-X-DISCONTINUITY")) {
         state.pendingDiscontinuity = true;
-    } else if (startsWith(line, "#EXT-X-VERSION")) {
+    } else if (isTag(line, "#EXT-X-VERSION")) {
         playlist.version = tagInteger(line, state.linesMayHoldTerminators);
-    } else if (startsWith(line, "#EXT-X-TARGETDURATION")) {
+    } else if (isTag(line, "#EXT-X-TARGETDURATION")) {
         playlist.targetDuration = tagInteger(line, state.linesMayHoldTerminators);
-    } else if (startsWith(line, "#EXT-X-MEDIA-SEQUENCE")) {
+    } else if (isTag(line, "#EXT-X-MEDIA-SEQUENCE")) {
         if (const auto sequence = tagInteger(line, state.linesMayHoldTerminators)) {
             playlist.mediaSequence = sequence;
             state.sequence = *sequence;
@@ -361,6 +391,8 @@ std::shared_ptr<M3U8MasterPlaylist> M3U8ManifestBuilder::parse(const Url& url,
         if (startsWith(path, "http") || startsWith(path, "file")) {
             variantUrl = Url::fromString(path);
             if (!variantUrl) continue;
+        } else if (const auto reference = Url::fromString(path)) {
+            variantUrl = url.joiningReference(*reference);
         } else {
             variantUrl = url.deletingLastPathComponent().appendingPathComponent(path);
         }

@@ -53,7 +53,8 @@ public:
     /// The whole presentation: the master at `url`, then each variant that has a path, fetched
     /// one after another into the variant objects of the master. A path that begins with "http"
     /// or "file" is read as a URL (the variant is skipped when it is none); any other path is
-    /// appended as a path component to `url` without its last one.
+    /// joined to `url` as a relative reference (`Url::joiningReference`, so its query stays a
+    /// query), or appended as a path component when it is no valid reference.
     std::shared_ptr<M3U8MasterPlaylist> parse(const Url& url, const OnMediaPlaylist& onMediaPlaylist = {},
                                               const OnMediaSegment& onMediaSegment = {}) const;
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -142,9 +143,16 @@ GstFlowReturn create(GstBaseSrc* src, guint64, guint length, GstBuffer** out) {
 
 GstURIType uriType(GType) { return GST_URI_SRC; }
 
-const gchar* const* protocols(GType) {
-    static const gchar* const list[] = {zuvo::media::gst::customScheme, nullptr};
-    return list;
+/// Each registered scheme has a subtype of the source; its protocol list hangs on the type.
+GQuark protocolsQuark() {
+    static const GQuark quark = g_quark_from_static_string("zuvo-custom-scheme-protocols");
+    return quark;
+}
+
+const gchar* const* protocols(GType type) {
+    static const gchar* const none[] = {nullptr};
+    auto* list = static_cast<const gchar* const*>(g_type_get_qdata(type, protocolsQuark()));
+    return list ? list : none;
 }
 
 gchar* getUri(GstURIHandler* handler) {
@@ -198,8 +206,29 @@ static void zuvo_custom_scheme_src_uri_handler_init(gpointer iface, gpointer) {
 
 namespace zuvo::media::gst {
 
-void registerCustomSchemeSource() {
-    gst_element_register(nullptr, "zuvocustomschemesrc", GST_RANK_PRIMARY, zuvo_custom_scheme_src_get_type());
+bool registerCustomSchemeSource(const std::string& scheme) {
+    static std::mutex mutex;
+    static std::map<std::string, GType> registered;
+    std::lock_guard lock(mutex);
+    if (registered.count(scheme)) return true;
+    if (!gst_uri_protocol_is_valid(scheme.c_str()) || gst_uri_protocol_is_supported(GST_URI_SRC, scheme.c_str())) {
+        return false;
+    }
+    auto index = std::to_string(registered.size());
+    GTypeQuery query;
+    g_type_query(zuvo_custom_scheme_src_get_type(), &query);
+    GTypeInfo info{};
+    info.class_size = static_cast<guint16>(query.class_size);
+    info.instance_size = static_cast<guint16>(query.instance_size);
+    GType type = g_type_register_static(zuvo_custom_scheme_src_get_type(), ("ZuvoCustomSchemeSrc" + index).c_str(),
+                                        &info, GTypeFlags(0));
+    // Lives as long as the type: for the whole process.
+    auto** list = g_new0(gchar*, 2);
+    list[0] = g_strdup(scheme.c_str());
+    g_type_set_qdata(type, protocolsQuark(), list);
+    if (!gst_element_register(nullptr, ("zuvocustomschemesrc" + index).c_str(), GST_RANK_PRIMARY, type)) return false;
+    registered.emplace(scheme, type);
+    return true;
 }
 
 bool isCustomSchemeSource(GstElement* element) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 typedef struct _GstElement GstElement;
 
@@ -10,14 +11,13 @@ class ResourceLoader;
 
 namespace zuvo::media::gst {
 
-/// The URL scheme whose resources the player reads through an asset's resource loader.
-inline constexpr const char* customScheme = "tech.zuvo.custom.scheme";
-
-/// Registers "zuvocustomschemesrc": a source element (a `GstBaseSrc` that handles the custom
-/// scheme as a URI handler) which reads its bytes from a resource loader's delegate. The bytes
+/// Makes GStreamer read URIs in `scheme` from a resource loader's delegate: registers, once per
+/// scheme, a source element (a `GstBaseSrc` that handles the scheme as a URI handler). The bytes
 /// are asked for once per element, on its streaming thread, at the first buffer; later starts
-/// of the same element reuse them.
-void registerCustomSchemeSource();
+/// of the same element reuse them. False when `scheme` is no valid URI scheme or GStreamer
+/// already reads it with an element of its own (http, file, ...), which is never taken over.
+/// Any thread.
+bool registerCustomSchemeSource(const std::string& scheme);
 
 /// True when `element` is one of those sources.
 bool isCustomSchemeSource(GstElement* element);

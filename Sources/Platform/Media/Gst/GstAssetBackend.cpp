@@ -187,6 +187,7 @@ void GstAssetBackend::load() {
     auto discovery = std::make_shared<Discovery>();
     discovery->uri = asset->url().absoluteString();
     discovery->loader = asset->resourceLoader();
+    if (auto scheme = discovery->loader->scheme(); !scheme.empty()) registerCustomSchemeSource(scheme);
     discovery->asset = asset_;
     discovery_ = discovery;
     runOnGlibThread([discovery] { discovery->start(); });

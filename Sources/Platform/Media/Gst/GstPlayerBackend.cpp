@@ -50,7 +50,8 @@ void GstPlayerBackend::setItem(const std::shared_ptr<PlayerItem>& item) {
     if (item_) {
         std::uint64_t serial = playbinSerial_;
         std::weak_ptr<GstPlayerBackend> weak = weak_from_this();
-        playbin_ = Playbin::create(item_->asset()->url(), item_->asset()->resourceLoader(), output_,
+        const auto& asset = item_->asset();
+        playbin_ = Playbin::create(asset->url(), asset->contentType(), asset->resourceLoader(), output_,
                                    [weak, serial](const Playbin::Event& event) {
                                        dispatch::mainQueue().async([weak, serial, event] {
                                            if (auto self = weak.lock()) self->onEvent(serial, event);

@@ -1,7 +1,5 @@
 #include "Platform/Media/Gst/GstRuntime.h"
 
-#include "Platform/Media/Gst/CustomSchemeSource.h"
-
 #include <gst/gst.h>
 
 #include <atomic>
@@ -12,10 +10,7 @@ namespace zuvo::media::gst {
 
 void ensureInitialized() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        gst_init(nullptr, nullptr);
-        registerCustomSchemeSource();
-    });
+    std::call_once(once, [] { gst_init(nullptr, nullptr); });
 }
 
 namespace {

@@ -9,7 +9,7 @@ typedef struct _GstElement GstElement;
 
 namespace zuvo::media::gst {
 
-/// Initialises GStreamer once and registers the kit's own elements.
+/// Initialises GStreamer once.
 void ensureInitialized();
 
 /// True when this machine has an audio output that GStreamer can open (a sound server or an

@@ -9,7 +9,6 @@
 #include <gst/video/video.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace zuvo::media::gst {
@@ -23,11 +22,6 @@ constexpr guint playFlagDownload = 1 << 7;
 /// Decoder threads per pipeline: the default of one per core starves the rest of the machine.
 constexpr int decoderThreads = 2;
 
-std::string lowercase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 const char* factoryName(GstElement* element) {
     GstElementFactory* factory = gst_element_get_factory(element);
     return factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : "";
@@ -35,10 +29,8 @@ const char* factoryName(GstElement* element) {
 
 }  // namespace
 
-Playbin::Element Playbin::elementFor(const Url& url) {
-    if (url.scheme() && *url.scheme() == customScheme) return Element::playbin3;
-    auto extension = lowercase(url.pathExtension());
-    return extension == "m3u8" || extension == "m3u" ? Element::playbin3 : Element::playbin;
+Playbin::Element Playbin::elementFor(AssetContentType contentType, const Url& url) {
+    return resolvedContentType(contentType, url) == AssetContentType::hls ? Element::playbin3 : Element::playbin;
 }
 
 Playbin::Playbin(Element element, std::string uri, std::shared_ptr<ResourceLoader> loader,
@@ -50,10 +42,12 @@ Playbin::Playbin(Element element, std::string uri, std::shared_ptr<ResourceLoade
       output_(std::move(output)),
       handler_(std::move(handler)) {}
 
-std::shared_ptr<Playbin> Playbin::create(const Url& url, std::shared_ptr<ResourceLoader> loader,
-                                         std::shared_ptr<VideoOutput> output, EventHandler handler) {
+std::shared_ptr<Playbin> Playbin::create(const Url& url, AssetContentType contentType,
+                                         std::shared_ptr<ResourceLoader> loader, std::shared_ptr<VideoOutput> output,
+                                         EventHandler handler) {
     ensureInitialized();
-    auto playbin = std::make_shared<Playbin>(elementFor(url), url.absoluteString(), std::move(loader),
+    if (loader && !loader->scheme().empty()) registerCustomSchemeSource(loader->scheme());
+    auto playbin = std::make_shared<Playbin>(elementFor(contentType, url), url.absoluteString(), std::move(loader),
                                              std::move(output), std::move(handler));
     playbin->build();
     return playbin;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/ZuvoFoundation/Error.h"
+#include "Platform/Media/AssetContentType.h"
 #include "Platform/Media/ResourceLoader.h"
 #include "Platform/Media/Time.h"
 #include "Platform/Media/VideoOutput.h"
@@ -55,10 +56,13 @@ public:
     };
     using EventHandler = std::function<void(const Event&)>;
 
-    /// `playbin3` for HLS playlists and the custom scheme; `playbin` for everything else.
-    static Element elementFor(const Url& url);
+    /// `playbin3` for HLS; `playbin` for files (`unspecified` is resolved from `url` first).
+    static Element elementFor(AssetContentType contentType, const Url& url);
 
-    static std::shared_ptr<Playbin> create(const Url& url, std::shared_ptr<ResourceLoader> loader,
+    /// A pipeline for `url` played as `contentType`. Resources in the scheme of `loader`'s
+    /// delegate are read through `loader`.
+    static std::shared_ptr<Playbin> create(const Url& url, AssetContentType contentType,
+                                           std::shared_ptr<ResourceLoader> loader,
                                            std::shared_ptr<VideoOutput> output, EventHandler handler);
     ~Playbin();
 

@@ -47,7 +47,8 @@ std::unique_ptr<AssetBackend> SimulatedBackend::makeAssetBackend(const std::shar
         if (auto self = weak.lock()) self->record(call);
     });
     assets_.emplace_back(asset, inner.get());
-    record("asset" + std::to_string(index) + ".create(" + asset->url().absoluteString() + ")");
+    const char* type = asset->contentType() == AssetContentType::hls ? "hls" : "file";
+    record("asset" + std::to_string(index) + ".create(" + asset->url().absoluteString() + "," + type + ")");
     return std::make_unique<OwnedAssetBackend>(std::move(inner));
 }
 

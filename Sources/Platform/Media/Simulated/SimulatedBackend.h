@@ -34,7 +34,9 @@ private:
 /// The scriptable media backend for deterministic tests on the virtual clock: players and
 /// assets do nothing by themselves beyond the rules of `SimulatedPlayer`; the test makes items
 /// ready or failed, answers key loading, completes seeks and moves time. Every call the layer
-/// makes on it is recorded in `calls()` ("player0.setRate(1)", "asset0.load", ...).
+/// makes on it is recorded in `calls()` ("player0.setRate(1)", "asset0.create(URL,hls)",
+/// "asset0.load", ...; an asset's content type is "hls" or "file", as the caller said or its URL
+/// suggested).
 class SimulatedBackend final : public MediaBackend, public std::enable_shared_from_this<SimulatedBackend> {
 public:
     /// Makes one and installs it.

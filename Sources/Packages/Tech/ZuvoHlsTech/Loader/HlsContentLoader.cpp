@@ -237,9 +237,11 @@ std::string HlsContentLoader::makeLogLine(const M3U8MediaPlaylist& variant, cons
            ", codecs: " + variant.codecs.value_or("null") + ", frame-rate: " + frameRate + ", url: " + url;
 }
 
+// The reference's query is carried over (a variant's session id or token lives there); its
+// fragment is not.
 Url HlsContentLoader::supplySchemeIfNeeded(const Url& url, const Url& masterURL) {
     if (url.scheme()) return url;
-    return masterURL.deletingLastPathComponent().appendingPathComponent(url.path());
+    return masterURL.joiningReference(url).withoutFragment();
 }
 
 std::optional<std::pair<Size, std::int64_t>> HlsContentLoader::parseVideoInfo(const std::optional<std::string>& path) {
@@ -268,29 +270,18 @@ std::optional<Size> HlsContentLoader::size(std::string_view text) {
     return Size{static_cast<double>(*width), static_cast<double>(*height)};
 }
 
-// The reference's path appended to the base as a path component, with the reference's own
-// query and fragment kept as written. Appending the whole reference text would turn its "?"
-// into "%3F" (naming another resource, so a variant with a query would no longer load) and
-// escape its "%" escapes a second time.
-std::string HlsContentLoader::absoluteReference(const Url& base, const Url& reference) {
-    std::string text = base.appendingPathComponent(reference.path()).absoluteString();
-    if (reference.query()) text += "?" + *reference.query();
-    if (reference.fragment()) text += "#" + *reference.fragment();
-    return text;
-}
 
 std::vector<std::uint8_t> HlsContentLoader::prepareData(const Url& url, const M3U8MasterPlaylist& masterPlaylist,
                                                         const std::vector<std::uint8_t>& data) {
     const std::string_view text = textOf(data);
     if (!m3u8text::isValidUtf8(text)) return data;
-    const Url base = url.deletingLastPathComponent();
 
     References references;
     const auto collect = [&](const std::string& reference) {
         if (references.count(reference)) return;
         const auto parsed = Url::fromString(reference);
         if (!parsed || parsed->scheme()) return;
-        references.emplace(reference, absoluteReference(base, *parsed));
+        references.emplace(reference, url.joiningReference(*parsed).absoluteString());
     };
     for (const auto& variant : masterPlaylist.playlists) {
         if (variant->path) collect(*variant->path);

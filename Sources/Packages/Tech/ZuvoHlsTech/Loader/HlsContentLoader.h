@@ -44,8 +44,8 @@ public:
     static HlsError handleResponseError(const net::NetErrorPtr& error);
     /// "name: N, bandwidth: B, resolution: R, codecs: C, frame-rate: F, url: U" for a variant.
     static std::string makeLogLine(const M3U8MediaPlaylist& variant, const Url& masterURL);
-    /// A URL with a scheme as it is; otherwise the master's folder with the reference's path
-    /// appended (the reference's query and fragment are not carried over).
+    /// A URL with a scheme as it is; otherwise the reference joined to the master's URL
+    /// (`Url::joiningReference`) without the fragment: the query is carried over.
     static Url supplySchemeIfNeeded(const Url& url, const Url& masterURL);
     /// Size and bandwidth from the "i" query item of a variant URI ("i=1280x720_3500000").
     static std::optional<std::pair<Size, std::int64_t>> parseVideoInfo(const std::optional<std::string>& path);
@@ -53,12 +53,11 @@ public:
     static std::optional<Size> size(std::string_view text);
     /// The master for the automatic record: every URI line and every quoted URI attribute whose
     /// text is one of the master's relative references (variant paths, I-frame URIs, rendition
-    /// URIs) becomes that reference's path appended as a path component to the master's folder,
-    /// followed by the reference's own query and fragment; all other bytes stay as received. A
+    /// URIs) becomes that reference joined to the master's URL (`Url::joiningReference`, query and
+    /// fragment kept); all other bytes stay as received. A
     /// body that is not UTF-8 comes back unchanged.
     static std::vector<std::uint8_t> prepareData(const Url& url, const M3U8MasterPlaylist& masterPlaylist,
                                                  const std::vector<std::uint8_t>& data);
-    static std::string absoluteReference(const Url& base, const Url& reference);
     /// Logs the numbered lines at info level under "HlsContentLoader.info.qualities".
     static void log(const std::vector<std::string>& qualities);
 

@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "#EXT-X-STREAM-INF:CODECS=\"avc1\"\nvideo/low.m3u8?i=640x360_1200000\n"
                    "#EXT-X-STREAM-INF:BANDWIDTH=7,RESOLUTION=2x2\nvideo/high.m3u8?i=9x9_9\n",
                    "auto " + kMasterUrl + " res=0x0\n"  // sorted by the variants' own bandwidths, 0 and 7
-                   "playlist https://cdn.example.com/vod/video/low.m3u8 bw=1200000 res=640x360\n"
-                   "playlist https://cdn.example.com/vod/video/high.m3u8 bw=7 res=2x2\n"},
+                   "playlist https://cdn.example.com/vod/video/low.m3u8?i=640x360_1200000 bw=1200000 res=640x360\n"
+                   "playlist https://cdn.example.com/vod/video/high.m3u8?i=9x9_9 bw=7 res=2x2\n"},
         AnswerCase{"WithoutAnyQualityTheFirstRecordStays", 200,
                    "#EXT-X-STREAM-INF:CODECS=\"avc1\"\nb.m3u8\n#EXT-X-STREAM-INF:\na.m3u8\n",
                    "playlist https://cdn.example.com/vod/b.m3u8 bw=0 res=0x0\n"},

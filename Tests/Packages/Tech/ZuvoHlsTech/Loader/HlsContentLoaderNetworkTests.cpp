@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "#EXT-X-STREAM-INF:PROGRAM-ID=1\nvideo/low.m3u8?i=640x360_1200000\n"
                               "#EXT-X-STREAM-INF:PROGRAM-ID=1\nvideo/low.m3u8?i=640x360_1200000\n"),
                    "auto SERVER/vod/master.m3u8 res=0x0\n"
-                   "playlist SERVER/vod/video/low.m3u8 bw=1200000 res=640x360\n"
+                   "playlist SERVER/vod/video/low.m3u8?i=640x360_1200000 bw=1200000 res=640x360\n"
                    "playlist http://127.0.0.1:1/abs/hi.m3u8 bw=2000000 res=0x0\n"}),
     [](const testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
 

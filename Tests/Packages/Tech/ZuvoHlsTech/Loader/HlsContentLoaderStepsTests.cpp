@@ -58,10 +58,21 @@ TEST(HlsContentLoaderSteps, SizeAndBandwidthFromTheIQueryItem) {
     EXPECT_EQ(HlsContentLoader::size("x720x"), std::nullopt);
 }
 
-TEST(HlsContentLoaderSteps, RelativeReferencesLandInTheMastersFolderWithoutTheirQuery) {
-    EXPECT_EQ(HlsContentLoader::supplySchemeIfNeeded(*Url::fromString("video/low.m3u8?i=640x360_1"), kMaster)
-                  .absoluteString(),
-              "https://cdn.example.com/vod/video/low.m3u8");
+TEST(HlsContentLoaderSteps, RelativeReferencesLandInTheMastersFolderWithTheirQueryAndNoFragment) {
+    const struct {
+        const char* reference;
+        const char* expected;
+    } cases[] = {
+        {"video/low.m3u8?i=640x360_1", "https://cdn.example.com/vod/video/low.m3u8?i=640x360_1"},
+        {"chunklist-b600000.m3u8?wowzasessionid=123", "https://cdn.example.com/vod/chunklist-b600000.m3u8?wowzasessionid=123"},
+        {"a%20b.m3u8?t=x%2Fy#frag", "https://cdn.example.com/vod/a%20b.m3u8?t=x%2Fy"},
+        {"plain.m3u8", "https://cdn.example.com/vod/plain.m3u8"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HlsContentLoader::supplySchemeIfNeeded(*Url::fromString(c.reference), kMaster).absoluteString(),
+                  c.expected)
+            << c.reference;
+    }
     EXPECT_EQ(HlsContentLoader::supplySchemeIfNeeded(*Url::fromString("http://other.example.com/a.m3u8?t=1"), kMaster)
                   .absoluteString(),
               "http://other.example.com/a.m3u8?t=1");
@@ -127,11 +138,13 @@ TEST(HlsContentLoaderSteps, PrepareDataRewritesOnlyWholeReferences) {
 
     // A reference keeps its query and its escapes: the rewritten URI names the same resource.
     const std::string withQuery =
-        "#EXT-X-STREAM-INF:BANDWIDTH=1\nv.m3u8?s=a b\nv.m3u8?s=1\n#EXT-X-STREAM-INF:BANDWIDTH=2\nlow%20rate.m3u8#t\n";
+        "#EXT-X-STREAM-INF:BANDWIDTH=1\nv.m3u8?s=a b\n#EXT-X-STREAM-INF:BANDWIDTH=3\nv.m3u8?s=1\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=2\nlow%20rate.m3u8#t\n";
     const auto queried = M3U8ManifestBuilder().parseMasterPlaylistFromString(withQuery);
     const auto rewritten = HlsContentLoader::prepareData(kMaster, *queried, bytes(withQuery));
     EXPECT_EQ(std::string(rewritten.begin(), rewritten.end()),
-              "#EXT-X-STREAM-INF:BANDWIDTH=1\nv.m3u8?s=a b\nhttps://cdn.example.com/vod/v.m3u8?s=1\n"
+              "#EXT-X-STREAM-INF:BANDWIDTH=1\nv.m3u8?s=a b\n"
+              "#EXT-X-STREAM-INF:BANDWIDTH=3\nhttps://cdn.example.com/vod/v.m3u8?s=1\n"
               "#EXT-X-STREAM-INF:BANDWIDTH=2\nhttps://cdn.example.com/vod/low%20rate.m3u8#t\n");
 
     const std::vector<std::uint8_t> notText = {'#', 0xFF, '\n'};
