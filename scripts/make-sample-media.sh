@@ -5,7 +5,9 @@
 #   hls/v{0,1,2}/index.m3u8  its media playlists, 2-second MPEG-TS segments
 #   live/master.m3u8       the same segments as a live-style stream (no end tag)
 #   live/v{0,1,2}/index.m3u8
+#   hls-short/index.m3u8   a 6.6 s single-variant HLS stream, 160x90 (segments 2, 2, 2, 0.6 s)
 #   mp4/short.mp4          10 s, 320x180, H.264 + AAC, moov first
+#   mp4/fraction.mp4       5.6 s, 160x90, H.264 + AAC (a length that no whole second reaches)
 #   mp4/long.mp4           301 s, 160x90 at 10 fps (one second too long for looping)
 #   subtitles/eng.srt, subtitles/rus.srt  cues matching the HLS stream
 #
@@ -19,7 +21,7 @@ threads=${SAMPLE_MEDIA_THREADS:-2}
 
 tmp="$out.tmp"
 rm -rf "$tmp"
-mkdir -p "$tmp/hls" "$tmp/live" "$tmp/mp4" "$tmp/subtitles"
+mkdir -p "$tmp/hls" "$tmp/hls-short" "$tmp/live" "$tmp/mp4" "$tmp/subtitles"
 
 quiet=(-hide_banner -loglevel error -nostdin -y)
 # No B-frames and no mux delay: otherwise audio and video timestamps drift apart in HLS.
@@ -76,6 +78,22 @@ make_mp4() {
     -movflags +faststart -shortest "$tmp/mp4/long.mp4"
 }
 
+# Streams whose length has a fraction, for the end of playback between two whole seconds.
+make_fractional() {
+  "$ffmpeg" "${quiet[@]}" \
+    -f lavfi -i "testsrc2=size=160x90:rate=25:duration=5.6,format=yuv420p" \
+    -f lavfi -i "sine=frequency=550:sample_rate=44100:duration=5.6" \
+    "${h264[@]}" -g 25 -b:v 100k "${aac[@]}" -b:a 48k \
+    -movflags +faststart -shortest "$tmp/mp4/fraction.mp4"
+  "$ffmpeg" "${quiet[@]}" \
+    -f lavfi -i "testsrc2=size=160x90:rate=25:duration=6.6,format=yuv420p" \
+    -f lavfi -i "sine=frequency=550:sample_rate=44100:duration=6.6" \
+    "${h264[@]}" -g 25 -keyint_min 25 -sc_threshold 0 -b:v 100k "${aac[@]}" -b:a 48k \
+    -muxdelay 0 -muxpreload 0 -shortest \
+    -f hls -hls_time 2 -hls_playlist_type vod -hls_list_size 0 \
+    -hls_segment_filename "$tmp/hls-short/seg%03d.ts" "$tmp/hls-short/index.m3u8"
+}
+
 srt_time() {
   printf '%02d:%02d:%02d,%03d' $(($1 / 3600)) $(($1 / 60 % 60)) $(($1 % 60)) "${2:-0}"
 }
@@ -104,6 +122,7 @@ make_srt() {
 make_hls &
 hls_pid=$!
 make_mp4
+make_fractional
 wait "$hls_pid"
 make_live
 make_srt "$tmp/subtitles/eng.srt" "Subtitle" "Second line"

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 
+#include "Core/ZuvoFoundation/Text/TextDecoding.h"
 #include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
 #include "Packages/M3U8Handler/Parser/M3U8Text.h"
 #include "Packages/M3U8Handler/Readers/M3U8StringBufferedReader.h"
@@ -104,7 +105,7 @@ std::optional<Document> readDocument(const std::string& argument, std::ostream& 
     if (url && url->scheme() && (*url->scheme() == "http" || *url->scheme() == "https")) {
         auto text = fetch(*url, err);
         if (!text) return std::nullopt;
-        if (!m3u8text::isValidUtf8(*text)) {
+        if (!isValidUtf8(*text)) {
             err << "zuvo-inspect: the answer of " << argument << " is not UTF-8 text\n";
             return std::nullopt;
         }

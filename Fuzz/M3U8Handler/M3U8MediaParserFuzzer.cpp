@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Core/ZuvoFoundation/Text/TextDecoding.h"
 #include "FuzzCheck.h"
 #include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
 #include "Packages/M3U8Handler/Parser/M3U8Text.h"
@@ -39,7 +40,7 @@ std::vector<std::string> expectedFileLines(std::string_view bytes) {
         std::size_t lineEnd = end;
         if (terminated && lineEnd > start && bytes[lineEnd - 1] == '\r') --lineEnd;
         std::string line;
-        zuvo::m3u8text::appendDecodingUtf8(bytes.substr(start, lineEnd - start), line);
+        zuvo::appendDecodingUtf8(bytes.substr(start, lineEnd - start), line);
         lines.push_back(std::move(line));
         start = end + 1;
     }

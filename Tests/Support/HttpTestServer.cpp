@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -18,15 +17,10 @@
 #include <functional>
 #include <stdexcept>
 
+#include "Core/ZuvoFoundation/Text/StringHelpers.h"
+
 namespace zuvo::test {
 namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string mimeType(const std::filesystem::path& file) {
     static const std::map<std::string, std::string> types = {
@@ -167,7 +161,7 @@ HttpTestServer::Answer HttpTestServer::Answer::withHeader(std::string name, std:
 
 std::optional<std::string> HttpTestServer::ReceivedRequest::header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
-        if (equalsIgnoringCase(key, name)) return value;
+        if (equalsIgnoringAsciiCase(key, name)) return value;
     }
     return std::nullopt;
 }
@@ -313,7 +307,7 @@ void HttpTestServer::handle(const httplib::Request& request, httplib::Response& 
     response.status = answer->statusCode;
     std::string contentType = "text/plain";
     for (const auto& [name, value] : answer->headers) {
-        if (equalsIgnoringCase(name, "Content-Type")) {
+        if (equalsIgnoringAsciiCase(name, "Content-Type")) {
             contentType = value;
         } else {
             response.set_header(name, value);

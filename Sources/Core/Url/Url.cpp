@@ -9,6 +9,8 @@
 #include <charconv>
 #include <memory>
 
+#include "Core/ZuvoFoundation/Text/StringHelpers.h"
+
 namespace zuvo {
 namespace {
 
@@ -38,13 +40,6 @@ bool isValidComponent(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return url::isUrlCharacter(c) && c != '#'; }) &&
            url::hasValidEscapes(text);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 std::string_view trailingSlashTrimmed(std::string_view path) {
@@ -266,7 +261,7 @@ std::optional<Url> Url::withScheme(std::string_view scheme) const {
     return result;
 }
 
-bool Url::isFileUrl() const { return scheme_ && equalsIgnoringCase(*scheme_, "file"); }
+bool Url::isFileUrl() const { return scheme_ && equalsIgnoringAsciiCase(*scheme_, "file"); }
 
 void Url::rebuildText() {
     text_.clear();

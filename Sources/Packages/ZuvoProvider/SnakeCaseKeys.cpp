@@ -1,15 +1,10 @@
 #include "Packages/ZuvoProvider/SnakeCaseKeys.h"
 
-#include <cctype>
 #include <vector>
 
+#include "Core/ZuvoFoundation/Text/StringHelpers.h"
+
 namespace zuvo {
-namespace {
-
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-}  // namespace
 
 std::string convertFromSnakeCase(std::string_view key) {
     auto first = key.find_first_not_of('_');
@@ -29,7 +24,7 @@ std::string convertFromSnakeCase(std::string_view key) {
     std::string result(key.substr(0, first));
     for (std::size_t i = 0; i < words.size(); ++i) {
         for (std::size_t j = 0; j < words[i].size(); ++j) {
-            result += (i > 0 && j == 0) ? upper(words[i][j]) : lower(words[i][j]);
+            result += (i > 0 && j == 0) ? asciiUppercased(words[i][j]) : asciiLowercased(words[i][j]);
         }
     }
     result += key.substr(last + 1);

@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
+
+#include "Core/ZuvoFoundation/Text/StringHelpers.h"
 
 namespace zuvo {
 namespace {
@@ -148,20 +148,10 @@ Response decodeResponse(const std::vector<std::uint8_t>& body) {
     return response;
 }
 
-std::string uppercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-bool endsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 std::vector<PlayerStatisticRecordPtr> statisticRecords(const std::vector<RawStatistic>& raw) {
     std::vector<PlayerStatisticRecordPtr> records;
     for (const auto& stat : raw) {
-        auto method = HTTPMethod::fromRawValue(uppercased(stat.method));
+        auto method = HTTPMethod::fromRawValue(asciiUppercased(stat.method));
         if (!method) continue;
         std::optional<std::string> body;
         if (!stat.body.empty()) body = stat.body;
@@ -174,7 +164,7 @@ std::vector<PlayerStatisticRecordPtr> statisticRecords(const std::vector<RawStat
 std::vector<PlayerSubtitleRecordPtr> subtitleRecords(const std::vector<RawSubtitle>& raw) {
     std::vector<PlayerSubtitleRecordPtr> records;
     for (const auto& subtitle : raw) {
-        auto type = SubtitleType::fromRawValue(uppercased(subtitle.type));
+        auto type = SubtitleType::fromRawValue(asciiUppercased(subtitle.type));
         if (!type) {
             log().warning("ZuvoProvider.parse.subtitleType.failed", {subtitle.type});
             continue;
@@ -206,9 +196,9 @@ ZuvoContentResult decodeZuvoContent(const std::vector<std::uint8_t>& body) {
 
     const std::string& text = streamUrl->absoluteString();
     std::optional<ContentType> content;
-    if (endsWith(text, "mp4")) {
+    if (text.ends_with("mp4")) {
         content = ContentType::mp4(*streamUrl, false);
-    } else if (endsWith(text, "m3u8")) {
+    } else if (text.ends_with("m3u8")) {
         content = ContentType::hls(*streamUrl, true);
     } else {
         return ZuvoContentResult::failure(ProviderError::unsupported());

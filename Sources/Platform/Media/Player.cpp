@@ -38,6 +38,7 @@ void Player::setCurrentItem(std::shared_ptr<PlayerItem> item) {
     completeSupersededSeek();
     if (currentItem_) currentItem_->platform().setPlayer({});
     currentItem_ = std::move(item);
+    playedToEnd_ = false;
     if (currentItem_) currentItem_->platform().setPlayer(weak_from_this());
     backend_->setItem(currentItem_);
     rescheduleTimeObservers();
@@ -86,6 +87,7 @@ void Player::seek(Time to, Time toleranceBefore, Time toleranceAfter, std::funct
     }
     std::uint64_t id = nextSeekId_++;
     pendingSeek_ = PendingSeek{id, std::move(completionHandler)};
+    playedToEnd_ = false;
     backend_->seek(id, to, toleranceBefore, toleranceAfter);
     rescheduleTimeObservers();
 }
@@ -103,7 +105,7 @@ TimeObserverToken Player::addPeriodicTimeObserver(Time interval, std::function<v
     ZUVO_MEDIA_ASSERT_MAIN_THREAD();
     auto observer = std::make_shared<TimeObserver>(weak_from_this(), interval, std::move(block));
     timeObservers_.push_back(observer);
-    observer->reschedule();
+    observer->update();
     return observer;
 }
 
@@ -113,8 +115,20 @@ void Player::removeTimeObserver(const TimeObserverToken& token) {
     std::erase(timeObservers_, token);
 }
 
+bool Player::isAdvancing() const {
+    return currentItem_ && !playedToEnd_ && !pendingSeek_ && rate_ > 0 &&
+           _timeControlStatus.value() == TimeControlStatus::playing;
+}
+
 void Player::rescheduleTimeObservers() {
-    for (auto& observer : timeObservers_) observer->reschedule();
+    // A copy: a block run from here may add or remove observers.
+    auto observers = timeObservers_;
+    for (auto& observer : observers) observer->update();
+}
+
+void Player::timeDidJump() {
+    auto observers = timeObservers_;
+    for (auto& observer : observers) observer->timeDidJump();
 }
 
 void Player::backendDidChangeStatus(PlayerStatus status, ErrorPtr error) {
@@ -132,14 +146,22 @@ void Player::backendDidFinishSeek(std::uint64_t seekId, bool finished) {
     if (!pendingSeek_ || pendingSeek_->id != seekId) return;
     auto completion = std::move(pendingSeek_->completion);
     pendingSeek_.reset();
-    rescheduleTimeObservers();
+    if (finished) {
+        timeDidJump();
+    } else {
+        rescheduleTimeObservers();
+    }
     if (completion) completion(finished);
 }
 
-void Player::backendItemDidPlayToEnd() { itemDidPlayToEnd(); }
+void Player::backendItemDidPlayToEnd() {
+    playedToEnd_ = true;
+    rescheduleTimeObservers();
+    itemDidPlayToEnd();
+}
 
 void Player::backendDidLoop() {
-    rescheduleTimeObservers();
+    timeDidJump();
     itemDidLoop();
 }
 

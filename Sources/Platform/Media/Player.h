@@ -80,6 +80,9 @@ public:
 
     /// True while a seek is in flight.
     bool isSeeking() const { return pendingSeek_.has_value(); }
+    /// True while the position moves on its own: playing at a rate above 0, no seek in flight,
+    /// and the item not played to its end.
+    bool isAdvancing() const;
 
 protected:
     Player();
@@ -98,6 +101,7 @@ protected:
     PlayerBackend& backend() { return *backend_; }
     void setCurrentItem(std::shared_ptr<PlayerItem> item);
     void rescheduleTimeObservers();
+    void timeDidJump();
 
 private:
     struct PendingSeek {
@@ -120,6 +124,7 @@ private:
     ValueSubject<TimeControlStatus> _timeControlStatus{TimeControlStatus::paused};
     std::optional<WaitingReason> reasonForWaiting_;
     std::optional<PendingSeek> pendingSeek_;
+    bool playedToEnd_ = false;
     std::uint64_t nextSeekId_ = 1;
     std::vector<TimeObserverToken> timeObservers_;
 };

@@ -8,7 +8,10 @@
 namespace zuvo::media {
 
 TimeObserver::TimeObserver(std::weak_ptr<Player> player, Time interval, std::function<void(Time)> block)
-    : player_(std::move(player)), interval_(interval), block_(std::move(block)) {}
+    : player_(std::move(player)), interval_(interval), block_(std::move(block)) {
+    // Being added is no start: only later changes count.
+    if (auto p = player_.lock()) advancing_ = p->isAdvancing();
+}
 
 TimeObserver::~TimeObserver() { cancel(); }
 
@@ -18,20 +21,46 @@ void TimeObserver::cancel() {
     pending_.reset();
 }
 
-void TimeObserver::reschedule() {
+void TimeObserver::update() {
+    auto player = player_.lock();
+    if (cancelled_ || !player) return;
+    if (!player->isSeeking()) {
+        bool advancing = player->isAdvancing();
+        if (advancing != advancing_) runSoon(player->currentTime());
+        advancing_ = advancing;
+    }
+    reschedule(*player);
+}
+
+void TimeObserver::timeDidJump() {
+    auto player = player_.lock();
+    if (cancelled_ || !player) return;
+    runSoon(player->currentTime());
+    advancing_ = player->isAdvancing();
+    reschedule(*player);
+}
+
+void TimeObserver::runSoon(Time time) {
+    if (!time.isNumeric()) return;
+    std::weak_ptr<TimeObserver> weak = weak_from_this();
+    dispatch::mainQueue().async([weak, time] {
+        auto self = weak.lock();
+        if (self && !self->cancelled_ && self->block_) self->block_(time);
+    });
+}
+
+void TimeObserver::reschedule(Player& player) {
     if (pending_) pending_->cancel();
     pending_.reset();
-    auto player = player_.lock();
     double interval = interval_.seconds();
-    if (cancelled_ || !player || !(interval > 0)) return;
-    if (player->timeControlStatus().value() != TimeControlStatus::playing || player->rate() <= 0) return;
-    double position = player->currentTime().seconds();
+    if (!(interval > 0) || !player.isAdvancing()) return;
+    double position = player.currentTime().seconds();
     double delay = interval;
     if (std::isfinite(position)) {
         // The next multiple of the interval strictly after the position; the small slack keeps a
         // run that fires a hair early from planning the same multiple again.
         double next = (std::floor(position / interval + 1e-6) + 1) * interval;
-        delay = (next - position) / player->rate();
+        delay = (next - position) / player.rate();
     }
     std::weak_ptr<TimeObserver> weak = weak_from_this();
     pending_ = dispatch::mainQueue().asyncAfter(delay, [weak] {
@@ -46,7 +75,7 @@ void TimeObserver::fire() {
     // Keep this observer alive while its block runs: the block may remove it.
     auto self = shared_from_this();
     if (block_) block_(player->currentTime());
-    if (!cancelled_ && !pending_) reschedule();
+    if (!cancelled_ && !pending_) reschedule(*player);
 }
 
 }  // namespace zuvo::media

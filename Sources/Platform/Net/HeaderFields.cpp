@@ -1,15 +1,11 @@
 #include "Platform/Net/HeaderFields.h"
 
-#include <algorithm>
-#include <cctype>
+#include "Core/ZuvoFoundation/Text/StringHelpers.h"
 
 namespace zuvo::net {
 
 bool headerNameEquals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    return equalsIgnoringAsciiCase(a, b);
 }
 
 std::optional<std::string> headerValue(const HeaderList& headers, std::string_view name) {

@@ -5,7 +5,8 @@
 #include "Platform/Net/SessionCore.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "Core/ZuvoFoundation/Text/StringHelpers.h"
 
 namespace zuvo::net {
 namespace {
@@ -19,12 +20,6 @@ constexpr auto longestRetryPause = std::chrono::seconds(5);
 std::optional<Clock::duration> secondsOrNone(double seconds) {
     if (!(seconds > 0)) return std::nullopt;
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-}
-
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 std::string trimmed(std::string_view text) {
@@ -99,7 +94,7 @@ Transfer::~Transfer() {
 std::optional<NetError> Transfer::configure() {
     const Url& url = task_->originalRequest().url;
     if (!easy_) return NetError(NetError::Code::unknown, url_, "the transfer could not be created");
-    std::string scheme = lowercased(url.scheme().value_or(""));
+    std::string scheme = asciiLowercased(url.scheme().value_or(""));
     if (scheme != "http" && scheme != "https" && scheme != "file") {
         return NetError(NetError::Code::unsupportedURL, url_);
     }

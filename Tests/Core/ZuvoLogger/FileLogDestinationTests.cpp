@@ -47,6 +47,8 @@ TEST_F(FileLogDestinationTests, AppendsLinesOwnerOnlyAndSkipsInvalidText) {
         EXPECT_EQ(fs::path(path).parent_path(), directory);
         destination.process("first", LogLevel::info);
         destination.process("bad \xC3\x28 bytes", LogLevel::info);
+        destination.process("overlong \xE0\x80\xAF slash", LogLevel::info);
+        destination.process("surrogate \xED\xA0\x80 half", LogLevel::info);
         destination.process("Привет", LogLevel::info);
     }
     EXPECT_EQ(read(path), "first\nПривет\n");

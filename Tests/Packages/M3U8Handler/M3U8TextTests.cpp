@@ -105,26 +105,5 @@ TEST(Characters, CaseInsensitiveTagNamesFoldLikeFullCaseFolding) {
     EXPECT_FALSE(equalsUppercased("AUDIOS", "AUDIO"));
 }
 
-TEST(Utf8, UndecodableBytesBecomeOneReplacementPerMaximalSubpart) {
-    const std::string fffd = "\xEF\xBF\xBD";
-    const std::pair<std::string, std::string> cases[] = {
-        {"plain \xC3\xA9", "plain \xC3\xA9"},
-        {"a\xFF" "b", "a" + fffd + "b"},
-        {"\xE2\x82", fffd},                                 // truncated at the end
-        {"\xF0\x9F\x98x", fffd + "x"},                      // truncated before an ASCII byte
-        {"\xED\xA0\x80", fffd + fffd + fffd},               // a surrogate is no character
-        {"\xC0\xAF", fffd + fffd},                          // overlong
-        {"\x80\x80", fffd + fffd},                          // lone continuation bytes
-        {std::string("\0\xC3", 2), std::string("\0", 1) + fffd},
-    };
-    for (const auto& [bytes, text] : cases) {
-        SCOPED_TRACE(testing::PrintToString(bytes));
-        std::string decoded;
-        appendDecodingUtf8(bytes, decoded);
-        EXPECT_EQ(decoded, text);
-        EXPECT_EQ(isValidUtf8(bytes), bytes == text);
-    }
-}
-
 }  // namespace
 }  // namespace zuvo::m3u8text

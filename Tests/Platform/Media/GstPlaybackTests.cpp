@@ -10,6 +10,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -110,12 +111,35 @@ TEST_F(GstPlaybackTests, TheTimeObserverTicksOnceASecond) {
     auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     player->addPeriodicTimeObserver(Time(1000, 1000), [&](Time t) { ticks.emplace_back(t.seconds(), wall()); });
     player->play();
-    ASSERT_TRUE(waitFor([&] { return ticks.size() >= 3; }, 6));
+    ASSERT_TRUE(waitFor([&] { return ticks.size() >= 4; }, 6));
+    // The first run is the start of playback at 0, then one per second.
     for (std::size_t i = 0; i < ticks.size(); ++i) {
-        EXPECT_NEAR(ticks[i].first, i + 1.0, 0.1) << "tick " << i;
+        EXPECT_NEAR(ticks[i].first, double(i), 0.1) << "tick " << i;
         if (i > 0) {
             EXPECT_NEAR(ticks[i].second - ticks[i - 1].second, 1.0, 0.15) << "tick " << i;
         }
+    }
+}
+
+TEST_F(GstPlaybackTests, TheTimeObserverRunsAtTheStopOfAStreamThatEndsBetweenTwoSeconds) {
+    for (auto [path, length] : {std::pair{"mp4/fraction.mp4", 5.6}, std::pair{"hls-short/index.m3u8", 6.6}}) {
+        auto player = readyPlayer(path);
+        player->setActionAtItemEnd(ActionAtItemEnd::pause);
+        letHlsBufferSettle();
+        std::vector<double> ticks;
+        auto token = player->addPeriodicTimeObserver(Time(1000, 1000), [&](Time t) { ticks.push_back(t.seconds()); });
+        double from = length - 2.1;
+        ASSERT_TRUE(seekAndWait(*player, from)) << path;
+        player->play();
+        ASSERT_TRUE(waitFor([&] { return player->rate() == 0; }, 5)) << path << ": the end was not seen";
+        runFor(0.1);
+        // The landing, the start, the two whole seconds on the way and the stop at the end.
+        ASSERT_GE(ticks.size(), 4u) << path;
+        EXPECT_NEAR(ticks.front(), from, 0.05) << path << ": the seek's landing";
+        EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end())) << path;
+        EXPECT_NEAR(ticks[ticks.size() - 2], std::floor(length), 0.05) << path << ": the last whole second";
+        EXPECT_NEAR(ticks.back(), length, 0.05) << path << ": the stop carries the stream's length";
+        player->removeTimeObserver(token);
     }
 }
 

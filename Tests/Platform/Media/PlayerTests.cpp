@@ -92,18 +92,18 @@ TEST_F(PlayerTests, TimeObserverRunsAtEachSecondOfPlayback) {
     player->play();
     EXPECT_EQ(player->timeControlStatus().value(), TimeControlStatus::playing);
     advance(3.5);
-    EXPECT_THAT(ticks, ElementsAre(1.0, 2.0, 3.0));
+    EXPECT_THAT(ticks, ElementsAre(0.0, 1.0, 2.0, 3.0)) << "the start, then each second";
 
-    // At rate 2 a second of playback takes half a second.
+    // At rate 2 a second of playback takes half a second; a new rate is no start.
     ticks.clear();
     player->setRate(2);
     advance(1.0);
     EXPECT_THAT(ticks, ElementsAre(4.0, 5.0));
 
-    player->pause();
     ticks.clear();
+    player->pause();
     advance(5);
-    EXPECT_TRUE(ticks.empty());
+    EXPECT_THAT(ticks, ElementsAre(5.5)) << "the stop, then nothing while paused";
 }
 
 TEST_F(PlayerTests, TimeObserverFollowsSeeksAndStopsWhenRemoved) {
@@ -115,10 +115,67 @@ TEST_F(PlayerTests, TimeObserverFollowsSeeksAndStopsWhenRemoved) {
     player->seek(Time::fromSeconds(10.25));
     runUntilIdle();
     advance(0.75);
-    EXPECT_THAT(ticks, ElementsAre(11.0));
+    EXPECT_THAT(ticks, ElementsAre(0.0, 10.25, 11.0)) << "the start, the landing, the next second";
     player->removeTimeObserver(token);
+    player->pause();
     advance(3);
-    EXPECT_THAT(ticks, ElementsAre(11.0));
+    EXPECT_THAT(ticks, ElementsAre(0.0, 10.25, 11.0));
+}
+
+TEST_F(PlayerTests, TimeObserverRunsAtTheEndOfAnItemBetweenTwoSeconds) {
+    auto player = readyPlayer(69.6);
+    player->setActionAtItemEnd(ActionAtItemEnd::pause);
+    std::vector<double> ticks;
+    player->addPeriodicTimeObserver(Time(1000, 1000), [&](Time t) { ticks.push_back(t.seconds()); });
+    player->play();
+    advance(75);
+    ASSERT_EQ(ticks.size(), 71u) << "the start, 1 to 69, the stop";
+    EXPECT_EQ(ticks.front(), 0.0);
+    EXPECT_EQ(ticks[69], 69.0);
+    EXPECT_NEAR(ticks.back(), 69.6, 1e-9) << "the stop at the end carries the item's length";
+}
+
+TEST_F(PlayerTests, TimeObserverRunsWhenPlaybackStartsStopsOrJumps) {
+    using Step = std::function<void(Player&, SimulatedPlayer&)>;
+    struct Case {
+        const char* name;
+        Step step;
+        std::vector<double> expected;  // after the play at 0 and 2.5 s of playback
+    };
+    const Case cases[] = {
+        {"a pause", [](Player& p, SimulatedPlayer&) { p.pause(); }, {0, 1, 2, 2.5}},
+        {"a stall and its end a second later",
+         [this](Player&, SimulatedPlayer& b) {
+             b.setStalled(true);
+             advance(1);
+             b.setStalled(false);
+         },
+         {0, 1, 2, 2.5, 2.5, 3}},
+        {"a seek held in flight, then landing",
+         [this](Player& p, SimulatedPlayer& b) {
+             b.setSeekMode(SimulatedPlayer::SeekMode::manual);
+             p.seek(Time::fromSeconds(30));
+             advance(1);
+             b.completeSeek(true);
+         },
+         {0, 1, 2, 30}},
+        {"a seek that fails", [](Player& p, SimulatedPlayer& b) {
+             b.setSeekMode(SimulatedPlayer::SeekMode::manual);
+             p.seek(Time::fromSeconds(30));
+             b.completeSeek(false);
+         },
+         {0, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        auto player = readyPlayer(60);
+        std::vector<double> ticks;
+        auto token = player->addPeriodicTimeObserver(Time(1000, 1000), [&](Time t) { ticks.push_back(t.seconds()); });
+        player->play();
+        advance(2.5);
+        c.step(*player, simulated(*player));
+        advance(0.6);
+        EXPECT_THAT(ticks, ::testing::Pointwise(::testing::DoubleNear(1e-9), c.expected)) << c.name;
+    }
 }
 
 TEST_F(PlayerTests, ThePlayerWaitsWhileTheItemIsNotLikelyToKeepUp) {
@@ -177,6 +234,20 @@ TEST_F(PlayerTests, AQueuePlayerAdvancesToItsNextItem) {
     advance(2.1);
     EXPECT_EQ(player->currentItem(), second);
     EXPECT_THAT(simulated(*player).calls(), ::testing::Contains("setItem(http://127.0.0.1/2.mp4)"));
+}
+
+TEST_F(PlayerTests, ALoopIsATimeJumpForTheTimeObserver) {
+    auto item = PlayerItem::create(url("http://127.0.0.1/loop.mp4"));
+    auto player = QueuePlayer::create();
+    player->replaceCurrentItem(item);
+    auto looper = PlayerLooper::create(player, item);
+    simulated(*player).makeItemReady(2.5);
+    std::vector<double> ticks;
+    player->addPeriodicTimeObserver(Time(1000, 1000), [&](Time t) { ticks.push_back(t.seconds()); });
+    player->play();
+    advance(3.2);
+    EXPECT_THAT(ticks, ElementsAre(0.0, 1.0, 2.0, 0.0)) << "the start, two seconds, the jump back";
+    EXPECT_EQ(looper->loopCount(), 1);
 }
 
 TEST_F(PlayerTests, ALooperRepeatsTheItemWithoutAStatusChange) {

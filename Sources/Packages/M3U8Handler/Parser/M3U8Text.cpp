@@ -1,5 +1,7 @@
 #include "Packages/M3U8Handler/Parser/M3U8Text.h"
 
+#include "Core/ZuvoFoundation/Text/TextDecoding.h"
+
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
@@ -16,41 +18,6 @@ namespace {
 
 unsigned char byteAt(std::string_view text, std::size_t i) {
     return static_cast<unsigned char>(text[i]);
-}
-
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-// Decodes one well-formed UTF-8 sequence of two to four bytes at `i`; 0 when there is none.
-std::size_t decodeMultiByte(std::string_view text, std::size_t i, char32_t& codePoint) {
-    const unsigned char lead = byteAt(text, i);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    const unsigned char second = byteAt(text, i + 1);
-    if (second < low || second > high) return 0;
-    codePoint = (codePoint << 6) | (second & 0x3F);
-    for (std::size_t k = 2; k < length; ++k) {
-        const unsigned char b = byteAt(text, i + k);
-        if (!isContinuation(b)) return 0;
-        codePoint = (codePoint << 6) | (b & 0x3F);
-    }
-    return length;
 }
 
 // The runs of the Unicode category Nd (decimal digits) outside ASCII.
@@ -263,7 +230,7 @@ std::size_t decimalDigitLength(std::string_view text, std::size_t i) {
     const unsigned char b = byteAt(text, i);
     if (b < 0x80) return b >= '0' && b <= '9' ? 1 : 0;
     char32_t codePoint = 0;
-    const std::size_t length = decodeMultiByte(text, i, codePoint);
+    const std::size_t length = zuvo::decodeUtf8Scalar(text, i, codePoint);
     return length != 0 && isNonAsciiDigit(codePoint) ? length : 0;
 }
 
@@ -342,85 +309,6 @@ bool equalsUppercased(std::string_view text, std::string_view upperWord) {
         }
     }
     return j == text.size();
-}
-
-std::string asciiLowercased(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return result;
-}
-
-bool isValidUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    const std::size_t size = bytes.size();
-    while (i < size) {
-        // Plain ASCII goes eight bytes at a time.
-        if (i + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes.data() + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        if (byteAt(bytes, i) < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t codePoint = 0;
-        const std::size_t length = decodeMultiByte(bytes, i, codePoint);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
-
-void appendDecodingUtf8(std::string_view bytes, std::string& out) {
-    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-    std::size_t i = 0;
-    std::size_t clean = 0;  // start of the well-formed stretch not yet copied
-    const std::size_t size = bytes.size();
-    while (i < size) {
-        const unsigned char lead = byteAt(bytes, i);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t codePoint = 0;
-        const std::size_t length = decodeMultiByte(bytes, i, codePoint);
-        if (length != 0) {
-            i += length;
-            continue;
-        }
-        out.append(bytes.substr(clean, i - clean));
-        out.append(kReplacement);
-        // One replacement per maximal subpart: a valid lead followed by as many valid
-        // continuation bytes as fit, before the byte that breaks the sequence.
-        std::size_t end = i + 1;
-        std::size_t expected = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            expected = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            expected = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            expected = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        }
-        for (std::size_t k = 1; k < expected && end < size; ++k, ++end) {
-            const unsigned char b = byteAt(bytes, end);
-            const bool ok = k == 1 ? (b >= low && b <= high) : isContinuation(b);
-            if (!ok) break;
-        }
-        i = end;
-        clean = end;
-    }
-    out.append(bytes.substr(clean));
 }
 
 }  // namespace zuvo::m3u8text

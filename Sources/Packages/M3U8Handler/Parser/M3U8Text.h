@@ -94,14 +94,4 @@ bool matchesCaseInsensitive(std::string_view text, std::size_t i, std::string_vi
 /// DOTLESS I and LONG S upper-case to I and S, so they count as those letters.
 bool equalsUppercased(std::string_view text, std::string_view upperWord);
 
-/// The text with ASCII capitals lowered. The non-ASCII characters that lower-case to ASCII
-/// letters (the Kelvin sign) make no difference to the words this grammar compares against.
-std::string asciiLowercased(std::string_view text);
-
-/// True when the bytes are well-formed UTF-8.
-bool isValidUtf8(std::string_view bytes);
-
-/// Appends the bytes to `out` as UTF-8, each maximal ill-formed subsequence replaced by U+FFFD.
-void appendDecodingUtf8(std::string_view bytes, std::string& out);
-
 }  // namespace zuvo::m3u8text

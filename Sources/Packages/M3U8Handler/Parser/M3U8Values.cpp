@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Core/ZuvoFoundation/Text/StringHelpers.h"
+
 namespace zuvo::m3u8values {
 namespace {
 
@@ -39,7 +41,7 @@ Size size(std::string_view text) {
 
 std::optional<bool> boolean(std::optional<std::string_view> text) {
     if (!text) return std::nullopt;
-    const std::string lower = m3u8text::asciiLowercased(*text);
+    const std::string lower = asciiLowercased(*text);
     if (lower == "true" || lower == "t" || lower == "yes" || lower == "y") return true;
     if (lower == "false" || lower == "f" || lower == "no" || lower == "n" || lower.empty()) return false;
     if (const auto number = m3u8text::parseInteger(lower)) return *number != 0;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "Core/ZuvoFoundation/Text/TextDecoding.h"
 #include "Packages/M3U8Handler/Parser/M3U8Text.h"
 
 namespace zuvo {
@@ -83,9 +84,9 @@ bool M3U8StreamReader::readChunk() {
 }
 
 std::string_view M3U8StreamReader::decoded(std::string_view bytes) {
-    if (m3u8text::isValidUtf8(bytes)) return bytes;
+    if (isValidUtf8(bytes)) return bytes;
     line_.clear();
-    m3u8text::appendDecodingUtf8(bytes, line_);
+    appendDecodingUtf8(bytes, line_);
     return line_;
 }
 

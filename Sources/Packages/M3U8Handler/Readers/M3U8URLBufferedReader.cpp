@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Core/ZuvoFoundation/Text/TextDecoding.h"
 #include "Packages/M3U8Handler/Parser/M3U8Text.h"
 
 namespace zuvo {
@@ -24,7 +25,7 @@ M3U8URLBufferedReader::M3U8URLBufferedReader(Url uri)
                 std::fflush(stdout);
             } else if (data) {
                 std::string body(data->begin(), data->end());
-                if (m3u8text::isValidUtf8(body)) document = std::make_shared<M3U8StringBufferedReader>(std::move(body));
+                if (isValidUtf8(body)) document = std::make_shared<M3U8StringBufferedReader>(std::move(body));
             }
             std::lock_guard lock(arrival->mutex);
             arrival->document = std::move(document);

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "Core/ZuvoFoundation/Text/TextDecoding.h"
+
 namespace zuvo {
 namespace {
 
@@ -106,23 +108,6 @@ const std::unordered_map<std::string_view, Model::Case>& identifierTable() {
         return map;
     }();
     return table;
-}
-
-bool isValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t extra;
-        if (c < 0x80) extra = 0;
-        else if (c >= 0xC2 && c <= 0xDF) extra = 1;
-        else if ((c & 0xF0) == 0xE0) extra = 2;
-        else if (c >= 0xF0 && c <= 0xF4) extra = 3;
-        else return false;
-        if (s.size() - i < extra + 1) return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += extra + 1;
-    }
-    return true;
 }
 
 }  // namespace

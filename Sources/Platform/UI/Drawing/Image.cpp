@@ -12,12 +12,10 @@
 #include <map>
 #include <mutex>
 
+#include "Core/ZuvoFoundation/Text/StringHelpers.h"
+
 namespace zuvo::ui {
 namespace {
-
-bool endsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 /// Intrinsic size of an SVG: its width and height in CSS pixels (points here), else the
 /// viewBox's, else the rendered geometry's.
@@ -86,7 +84,7 @@ ImagePtr Image::fromSvgData(const std::string& svg) {
 }
 
 ImagePtr Image::fromFile(const std::string& path) {
-    if (endsWith(path, ".svg")) {
+    if (path.ends_with(".svg")) {
         GError* error = nullptr;
         RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
         return fromSvgHandle(handle, error);

@@ -2,19 +2,13 @@
 
 #include "Platform/UI/Text/TextLayout.h"
 
-#include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <set>
 
+#include "Core/ZuvoFoundation/Text/StringHelpers.h"
+
 namespace zuvo::ui {
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
 
 struct Style {
     const char* suffix;
@@ -37,9 +31,9 @@ bool Font::familyExists(std::string_view family) {
     static std::once_flag once;
     static std::set<std::string> families;
     std::call_once(once, [] {
-        for (const auto& name : text::installedFamilies()) families.insert(lower(name));
+        for (const auto& name : text::installedFamilies()) families.insert(zuvo::asciiLowercased(name));
     });
-    return families.count(lower(family)) > 0;
+    return families.count(zuvo::asciiLowercased(family)) > 0;
 }
 
 std::optional<Font> Font::named(std::string_view name, Length size) {
@@ -49,7 +43,7 @@ std::optional<Font> Font::named(std::string_view name, Length size) {
     std::string_view family = name.substr(0, dash), style = name.substr(dash + 1);
     if (!familyExists(family)) return std::nullopt;
     for (const auto& s : kStyles)
-        if (lower(style) == lower(s.suffix)) return Font(std::string(family), size, s.weight, s.italic);
+        if (zuvo::equalsIgnoringAsciiCase(style, s.suffix)) return Font(std::string(family), size, s.weight, s.italic);
     return std::nullopt;
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "Core/ZuvoFoundation/Text/StringHelpers.h"
+#include "Core/ZuvoFoundation/Text/TextDecoding.h"
 #include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
 #include "Packages/M3U8Handler/Parser/M3U8Text.h"
 #include "Packages/M3U8Handler/Readers/M3U8StringBufferedReader.h"
@@ -20,18 +22,6 @@ bool isZero(Size size) { return size.width == 0 && size.height == 0; }
 
 std::string_view textOf(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-std::vector<std::string_view> splitDroppingEmpty(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
 }
 
 // A size side as an integer, truncated; a side no integer can hold shows as its shortest text.
@@ -198,7 +188,7 @@ Result<Records, HlsError> HlsContentLoader::handleTaskCompletion(
     if (status == 403 || status == 404 || status >= 500) {
         return R::failure(HlsError::http(status, net::HttpResponse::localizedString(status)));
     }
-    if (!data || !m3u8text::isValidUtf8(textOf(*data))) return R::failure(HlsError::emptyResponseData());
+    if (!data || !isValidUtf8(textOf(*data))) return R::failure(HlsError::emptyResponseData());
 
     const auto reader = M3U8StringBufferedReader::borrowing(textOf(*data));
     const auto master = M3U8ManifestBuilder().parseMasterPlaylist(*reader);
@@ -274,7 +264,7 @@ std::optional<Size> HlsContentLoader::size(std::string_view text) {
 std::vector<std::uint8_t> HlsContentLoader::prepareData(const Url& url, const M3U8MasterPlaylist& masterPlaylist,
                                                         const std::vector<std::uint8_t>& data) {
     const std::string_view text = textOf(data);
-    if (!m3u8text::isValidUtf8(text)) return data;
+    if (!isValidUtf8(text)) return data;
 
     References references;
     const auto collect = [&](const std::string& reference) {

@@ -1,0 +1,64 @@
+#include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
+
+#include "Core/Dispatch/MainQueue.h"
+#include "Core/ZuvoFoundation/Combine/CombineLatest.h"
+
+#include <cmath>
+#include <tuple>
+
+namespace zuvo {
+
+namespace {
+
+template <class T>
+AnyPublisher<T> later(const AnyPublisher<T>& publisher) {
+    return publisher.receiveOn(dispatch::mainQueue());
+}
+
+void observeStatus(const media::PlayerItem& item, const TechItemObservers& o, CancellableSet& cancellables) {
+    if (o.statusAndLikelyToKeepUp) {
+        auto handler = o.statusAndLikelyToKeepUp;
+        combineLatest<media::PlayerItemStatus, bool>(item.status(), item.isPlaybackLikelyToKeepUp())
+            .share()
+            .sink([handler](const std::tuple<media::PlayerItemStatus, bool>& pair) {
+                handler(std::get<0>(pair), std::get<1>(pair));
+            })
+            .store(cancellables);
+    }
+    if (o.itemError) item.error().sink(o.itemError).store(cancellables);
+}
+
+}  // namespace
+
+void setupItemObservers(const std::shared_ptr<media::PlayerItem>& item, media::Player& player,
+                        media::AudioSession& audioSession, const TechItemObservers& o,
+                        CancellableSet& cancellables, media::TimeObserverToken& timeObserver) {
+    cancellables.removeAll();
+    if (o.loadedTimeRanges) {
+        auto handler = o.loadedTimeRanges;
+        item->loadedTimeRanges().sink([handler](const std::vector<media::TimeRange>&) { handler(); }).store(cancellables);
+    }
+    if (o.likelyToKeepUp) item->isPlaybackLikelyToKeepUp().sink(o.likelyToKeepUp).store(cancellables);
+    observeStatus(*item, o, cancellables);
+    if (o.playerError) player.error().sink(o.playerError).store(cancellables);
+    if (o.status) later<media::PlayerItemStatus>(item->status()).sink(o.status).store(cancellables);
+    if (o.outputVolume) audioSession.outputVolume().sink(o.outputVolume).store(cancellables);
+    if (timeObserver) player.removeTimeObserver(timeObserver);
+    timeObserver.reset();
+    if (o.tick) timeObserver = player.addPeriodicTimeObserver(media::Time(1000, 1000), o.tick);
+    if (o.timeControlStatus) {
+        AnyPublisher<media::TimeControlStatus> status = player.timeControlStatus();
+        if (o.timeControlStatusOnMainQueue) status = later(status);
+        status.sink(o.timeControlStatus).store(cancellables);
+    }
+}
+
+double bufferedEnd(const media::PlayerItem* item) {
+    if (!item) return 0;
+    auto ranges = item->loadedTimeRanges().value();
+    if (ranges.empty()) return 0;
+    double end = ranges.back().end().seconds();
+    return std::isnan(end) ? 0 : end;
+}
+
+}  // namespace zuvo
