@@ -75,7 +75,8 @@ public:
     const Settings& settings() const { return settings_; }
     bool isTimelineSliderMoving() const { return isTimelineSliderMoving_; }
     bool isThrottling() const { return timerCancellable_.has_value(); }
-    bool hasPendingHide() const { return timeoutItem_ != nullptr; }
+    /// A hide job is held: scheduled, or kept unscheduled while the controls stay up.
+    bool hasHideJob() const { return timeoutItem_ != nullptr; }
 
     ZuvoPlayerSkinPlugin(const PlayerPtr& player, const EventTransmittablePtr& eventBus, Settings settings);
 

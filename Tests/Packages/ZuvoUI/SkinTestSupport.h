@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Packages/ZuvoUI/Common/LayoutDevice.h"
+#include "Support/LayoutDeviceScope.h"
 #include "Packages/ZuvoUI/ZuvoPlayerSkin/ZuvoPlayerSkinView.h"
 #include "Platform/UI/Window.h"
 #include "Support/VirtualTimeTest.h"
@@ -10,15 +10,6 @@
 #include <vector>
 
 namespace zuvo::test {
-
-/// Lays the interface out for a device class while it lives.
-class LayoutDeviceScope {
-public:
-    explicit LayoutDeviceScope(DeviceType type) { LayoutDevice::setType(type); }
-    ~LayoutDeviceScope() { LayoutDevice::setType(std::nullopt); }
-    LayoutDeviceScope(const LayoutDeviceScope&) = delete;
-    LayoutDeviceScope& operator=(const LayoutDeviceScope&) = delete;
-};
 
 /// Writes down every call of the skin view, as "name(argument)".
 class RecordingSkinDelegate : public ZuvoPlayerSkinViewDelegate {
