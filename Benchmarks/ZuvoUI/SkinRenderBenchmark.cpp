@@ -12,6 +12,7 @@
 #include "Platform/UI/Render/Renderer.h"
 #include "Platform/UI/VideoLayer.h"
 #include "Platform/UI/Window.h"
+#include "FrameTimes.h"
 #include "RatioReporter.h"
 
 #include <algorithm>
@@ -87,29 +88,13 @@ struct Setup {
     std::vector<std::vector<std::uint8_t>> frames;
 };
 
-void report(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-}
-
-template <class F>
-void timed(benchmark::State& state, F&& body) {
-    std::vector<double> ms;
-    ms.reserve(4096);
-    for (auto _ : state) {
-        auto start = Clock::now();
-        body();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    report(state, ms);
-}
+using zuvo::bench::reportFrameTimes;
+using zuvo::bench::timedFrames;
 
 void BM_VideoWithoutSkin(benchmark::State& state) {
     Setup s(double(state.range(0)), false);
     int i = 0;
-    timed(state, [&] {
+    timedFrames(state, [&] {
         s.pushFrame(++i);
         benchmark::DoNotOptimize(s.renderer.render(*s.window).data());
     });
@@ -118,7 +103,7 @@ void BM_VideoWithoutSkin(benchmark::State& state) {
 void BM_PlayingFrameWithTimeChange(benchmark::State& state) {
     Setup s(double(state.range(0)));
     int i = 0;
-    timed(state, [&] {
+    timedFrames(state, [&] {
         s.pushFrame(++i);
         s.tick(i);
         benchmark::DoNotOptimize(s.renderer.render(*s.window).data());
@@ -132,7 +117,7 @@ void BM_FadeFrame(benchmark::State& state) {
     // Held midway through the fade: the clock does not move, so every frame draws it translucent.
     s.loop->advance(ZuvoPlayerSkinView::fadeDuration / 2);
     int i = 0;
-    timed(state, [&] {
+    timedFrames(state, [&] {
         s.pushFrame(++i);
         benchmark::DoNotOptimize(s.renderer.render(*s.window).data());
     });
@@ -141,7 +126,7 @@ void BM_FadeFrame(benchmark::State& state) {
 void BM_FirstFrameAfterRebuild(benchmark::State& state) {
     Setup s(double(state.range(0)));
     int i = 0;
-    timed(state, [&] {
+    timedFrames(state, [&] {
         s.rebuild();
         s.pushFrame(++i);
         benchmark::DoNotOptimize(s.renderer.render(*s.window).data());

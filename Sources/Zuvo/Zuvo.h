@@ -66,6 +66,8 @@
 #include "Packages/Player/Player.h"
 #include "Packages/Player/PlayerPluginKind.h"
 #include "Packages/ZuvoEventBus/ZuvoEventBus.h"
+#include "Packages/ZuvoUI/Common/LayoutDevice.h"
+#include "Internal/Plugin/ZuvoPlayerSkinPlugin.h"
 #include "Packages/ZuvoProvider/CommonPlayerContent.h"
 #include "Packages/ZuvoProvider/CommonProvider.h"
 #include "Packages/ZuvoProvider/ZuvoContent.h"

@@ -25,6 +25,11 @@ protected:
     void makePlugin(PlayerPluginSettingsPtr settings = nullptr, bool withCallbacks = true);
     /// Lays the window out and runs what is due now.
     void settle();
+    /// Lets `seconds` pass on the virtual clock, then settles.
+    void wait(double seconds) {
+        advance(seconds);
+        settle();
+    }
     void sendState(const PlayerState& state);
     /// `ready` at `position` of an item of `duration`, with the player's duration and buffer set to match.
     void ready(double position, std::optional<double> duration, double cache = 1e9);

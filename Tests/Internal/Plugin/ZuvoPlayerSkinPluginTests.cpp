@@ -39,19 +39,15 @@ TEST_F(ZuvoPlayerSkinPluginTests, ATapShowsTheControlsWhichHideAfterTwoAndAHalfS
     ready(0, 120);
     EXPECT_TRUE(controlsVisible());
     sendState(PlayerState::playing());
-    advance(2.4);
-    settle();
+    wait(2.4);
     EXPECT_TRUE(controlsVisible());
-    advance(0.2);
-    settle();
+    wait(0.2);
     EXPECT_FALSE(controlsVisible());
     tapBackground();
     EXPECT_TRUE(controlsVisible());
-    advance(2.4);
-    settle();
+    wait(2.4);
     EXPECT_TRUE(controlsVisible());
-    advance(0.2);
-    settle();
+    wait(0.2);
     EXPECT_FALSE(controlsVisible());
 }
 
@@ -59,21 +55,17 @@ TEST_F(ZuvoPlayerSkinPluginTests, ControlsShownWhilePausedByTheUserStayUp) {
     makePlugin();
     ready(0, 120);
     sendState(PlayerState::playing());
-    advance(3);
-    settle();
+    wait(3);
     ASSERT_FALSE(controlsVisible());
     sendState(PlayerState::paused(true));
     EXPECT_TRUE(controlsVisible());
-    advance(30);
-    settle();
+    wait(30);
     EXPECT_TRUE(controlsVisible());
     // A pause the player made by itself hides them again after the delay.
     sendState(PlayerState::paused(false));
-    advance(2.4);
-    settle();
+    wait(2.4);
     EXPECT_TRUE(controlsVisible());
-    advance(0.2);
-    settle();
+    wait(0.2);
     EXPECT_FALSE(controlsVisible());
 }
 
@@ -228,8 +220,7 @@ TEST_F(ZuvoPlayerSkinPluginTests, ADragFreezesTheLabelsThenSeeksOnceToTheRelease
     EXPECT_NEAR(std::stod(player->commands[0].substr(5)), released, 1e-4);
     EXPECT_GT(released, 0);
     EXPECT_TRUE(plugin->hasHideJob());
-    advance(2.6);
-    settle();
+    wait(2.6);
     EXPECT_FALSE(controlsVisible());
 }
 
@@ -286,8 +277,7 @@ TEST_F(ZuvoPlayerSkinPluginTests, APauseByTheUserWithinASecondOfStartingLeavesTh
     advance(0.5);
     sendState(PlayerState::paused(true));
     EXPECT_EQ(controls().playbackButton->type, ZuvoPlaybackButtonType::pause);
-    advance(0.6);
-    settle();
+    wait(0.6);
     EXPECT_FALSE(plugin->isThrottling());
     sendState(PlayerState::playing());
     sendState(PlayerState::paused(true));
@@ -358,8 +348,7 @@ TEST_F(ZuvoPlayerSkinPluginTests, EachSkinAnnouncesItsVisibilityAndBottomRoomOnT
     EXPECT_EQ(panelVisibility, (std::vector<bool>{false, true}));
     EXPECT_EQ(margins, (std::vector<ui::Length>{0, 48}));
     sendState(PlayerState::playing());
-    advance(2.6);
-    settle();
+    wait(2.6);
     EXPECT_EQ(panelVisibility, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(margins, (std::vector<ui::Length>{0, 48, 0}));
     panelVisibility.clear();
@@ -378,8 +367,7 @@ TEST_F(ZuvoPlayerSkinPluginTests, AGonePluginOrPlayerMakesDeliveriesHarmless) {
     EXPECT_TRUE(weak.expired());
     sendState(PlayerState::playing());
     player->_currentTime.send(20);
-    advance(5);
-    settle();
+    wait(5);
     EXPECT_TRUE(player->commands.empty());
 
     makePlugin();
@@ -388,8 +376,7 @@ TEST_F(ZuvoPlayerSkinPluginTests, AGonePluginOrPlayerMakesDeliveriesHarmless) {
     player.reset();
     tapView(*controls().playbackButton);
     tapView(*controls().seekForwardButton);
-    advance(5);
-    settle();
+    wait(5);
     EXPECT_EQ(plugin->skin(), skin);
 }
 
