@@ -75,8 +75,13 @@ TEST_F(ZuvoActivityIndicatorPluginTests, ScaledPerDeviceAndCentredOnce) {
         EXPECT_EQ(ZuvoLoaderView().transform(), ui::Transform::makeScale(2, 2));
     }
     {
+        test::SimulatedDevice mediaPlayer("AppleTV6,2");
+        EXPECT_EQ(ZuvoLoaderView().transform(), ui::Transform::makeScale(2.5, 2.5)) << "the large-tablet value";
+    }
+    {
+        // The kit lays an unrecognised device out as a phone (LayoutDevice), so it is not 0.
         test::SimulatedDevice unknown(std::nullopt);
-        EXPECT_EQ(ZuvoLoaderView().transform(), ui::Transform::makeScale(0, 0)) << "invisible on an unknown device";
+        EXPECT_EQ(ZuvoLoaderView().transform(), ui::Transform::makeScale(1, 1));
     }
     auto root = ui::View::create(ui::Rect(0, 0, 640, 360));
     root->addSubview(plugin->view());
