@@ -58,6 +58,8 @@
 #include "Packages/Player/Provider.h"
 #include "Packages/ZuvoPlayerFactory/Players/Controller/PlayerPictureInPictureController.h"
 #include "Packages/ZuvoEventBus/ZuvoEventBus.h"
+#include "Packages/ZuvoUI/Common/LayoutDevice.h"
+#include "Internal/Plugin/ZuvoPlayerSkinPlugin.h"
 #include "Packages/ZuvoProvider/CommonPlayerContent.h"
 #include "Packages/ZuvoProvider/CommonProvider.h"
 #include "Packages/ZuvoProvider/ZuvoProvider.h"
