@@ -111,6 +111,7 @@ TEST_F(ZuvoStatisticsPluginTests, ALoopingFileNeverSendsItsEnd) {
                                        record("video_end", "/end")},
                                       true)));
     send(PlayerState::ready(0, 10));
+    expectRequests("/load1", 1);
     send(PlayerState::playing());
     expectRequests("/start", 1);
     send(PlayerState::completed());
