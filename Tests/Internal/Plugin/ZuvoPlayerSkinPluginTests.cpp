@@ -246,6 +246,16 @@ TEST_F(ZuvoPlayerSkinPluginTests, RotationFollowsOnlyWithAFullScreenCallback) {
     EXPECT_EQ(plugin->viewMode, ZuvoViewMode::normal);
 }
 
+TEST_F(ZuvoPlayerSkinPluginTests, TwoQuickRotationsToLandscapeTellTheHostOnce) {
+    makePlugin();
+    ready(0, 120);
+    plugin->changeGeometry(false);
+    plugin->changeGeometry(false);
+    settle();
+    EXPECT_EQ(hostCalls, Commands{"onFullscreen(true)"});
+    EXPECT_EQ(plugin->viewMode, ZuvoViewMode::fullscreen);
+}
+
 TEST_F(ZuvoPlayerSkinPluginTests, TheFullScreenButtonTogglesAndANewSkinKeepsTheMode) {
     makePlugin();
     ready(0, 120);
