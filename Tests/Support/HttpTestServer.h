@@ -46,12 +46,18 @@ public:
         bool closeConnection = false;
         /// Announce the whole body but close the connection after this many bytes of it.
         std::optional<std::size_t> truncateAfter;
+        /// Send `body` over and over (chunked, no length announced) until the client goes away
+        /// or the server stops, pausing `piecePauseSeconds` before each piece.
+        bool repeatsEndlessly = false;
+        double piecePauseSeconds = 0;
 
         static Answer ok(std::string body, std::string contentType = "text/plain");
         static Answer json(std::string body);
         static Answer status(int code, std::string body = "");
         static Answer redirect(std::string location, int code = 302);
         static Answer closeWithoutAnswer();
+        /// `piece` without end: a runaway answer, or with a pause a trickle that never ends.
+        static Answer endless(std::string piece, double pauseSeconds = 0);
 
         Answer delayed(double seconds) const;
         Answer truncated(std::size_t bytes) const;
