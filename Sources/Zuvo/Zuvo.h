@@ -3,7 +3,8 @@
 // What a host application uses of the kit, in one include: the main loop it drives, the
 // observable types it watches the player through, the player's model and content providers,
 // the notifications it posts, logging, the window it draws into, the plugins and the quality
-// titles, and the public playlist reader. The engines, the media and view internals and the loaders stay behind it.
+// titles, and the public playlist reader. The engines, the media and view internals and the
+// loaders stay behind it.
 
 #include "Core/Dispatch/MainQueue.h"
 #include "Core/Dispatch/RunLoop.h"
