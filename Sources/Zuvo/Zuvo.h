@@ -69,5 +69,6 @@
 #include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
 #include "Packages/M3U8Handler/Readers/M3U8ReaderBuilder.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsContentLoader.h"
+#include "Packages/Tech/ZuvoHlsTech/ZuvoHlsTech.h"
 #include "Public/Model/ZuvoPlayerSettings.h"
 #include "Public/ZuvoPlayer/ZuvoPlayerVersion.h"

@@ -102,7 +102,10 @@ void ZuvoHlsTech::handleTimeControlStatus(media::TimeControlStatus status) {
             auto reason = player_->reasonForWaitingToPlay();
             bool stalling = reason == media::WaitingReason::toMinimizeStalls ||
                             reason == media::WaitingReason::whileEvaluatingBufferingRate;
-            if (player_->automaticallyWaitsToMinimizeStalling() && stalling) changeState(TechState::buffering(), false);
+            // A failed item leaves the player waiting; that must not bury the error under `buffering`.
+            if (player_->automaticallyWaitsToMinimizeStalling() && stalling && !state_.isError()) {
+                changeState(TechState::buffering(), false);
+            }
             break;
         }
         default:
