@@ -25,6 +25,8 @@ Json optionalJson(const std::optional<T>& value) {
     return value ? Json(*value) : Json(nullptr);
 }
 
+Json optionalTextJson(const std::optional<M3U8String>& value) { return value ? Json(value->str()) : Json(nullptr); }
+
 Json optionalFloatJson(const std::optional<float>& value) { return value ? floatJson(*value) : Json(nullptr); }
 
 Json sizeJson(const Size& size) { return {{"width", size.width}, {"height", size.height}}; }
@@ -40,9 +42,9 @@ Json segmentJson(const M3U8MediaSegment& segment) {
             {"sequence", segment.sequence},
             {"subrangeLength", optionalJson(segment.subrangeLength)},
             {"subrangeStart", optionalJson(segment.subrangeStart)},
-            {"title", optionalJson(segment.title)},
+            {"title", optionalTextJson(segment.title)},
             {"discontinuity", segment.discontinuity},
-            {"path", optionalJson(segment.path)}};
+            {"path", optionalTextJson(segment.path)}};
 }
 
 Json mediaTypeJson(const M3U8MediaType& type) {

@@ -3,6 +3,7 @@
 #include "ContentCommand.h"
 #include "M3U8Command.h"
 #include "QualitiesCommand.h"
+#include "SRTCommand.h"
 
 namespace zuvo::inspect {
 
@@ -15,6 +16,7 @@ const std::vector<Subcommand>& subcommands() {
          runM3U8Command},
         {"qualities", "[--timeout SECONDS] URL", "load a master playlist as the HLS engine does; print its quality records",
          runQualitiesCommand},
+        {"srt", "FILE|URL", "parse SubRip subtitles as the subtitle plugin does; print the cues as JSON", runSRTCommand},
     };
     return table;
 }

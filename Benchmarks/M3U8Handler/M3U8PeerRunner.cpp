@@ -63,7 +63,7 @@ Json integral(double value) {
 }
 
 Json segmentFacts(const zuvo::M3U8MediaSegment& s) {
-    return {{"duration_ms", milliseconds(s.duration)}, {"title", s.title.value_or("")}, {"uri", orNull(s.path)},
+    return {{"duration_ms", milliseconds(s.duration)}, {"title", s.title ? s.title->str() : ""}, {"uri", s.path ? Json(s.path->str()) : Json(nullptr)},
             {"br_len", orNull(s.subrangeLength)},     {"br_off", orNull(s.subrangeStart)}, {"disc", s.discontinuity}};
 }
 

@@ -4,6 +4,7 @@
 // of the tree.
 // Each benchmark reports the median and the 95th percentile of the per-frame times.
 
+#include "Core/Dispatch/MainQueue.h"
 #include "Platform/UI/Controls/Label.h"
 #include "Platform/UI/Render/Renderer.h"
 #include "SampleScene.h"
@@ -166,4 +167,12 @@ BENCHMARK(BM_BuildAndFirstLayout)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Animations read the main loop's clock: this thread is the main thread, on the wall clock.
+    zuvo::dispatch::MainQueue::installOrAdopt();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

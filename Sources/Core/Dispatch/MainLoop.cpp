@@ -2,7 +2,7 @@
 
 namespace zuvo::dispatch {
 
-MainLoop::MainLoop() : loopThread_(std::this_thread::get_id()) {}
+MainLoop::MainLoop() = default;
 
 void MainLoop::post(WorkItemPtr item, double delaySeconds) {
     {

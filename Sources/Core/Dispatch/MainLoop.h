@@ -25,10 +25,12 @@ public:
     /// Runs `item` once `delaySeconds` have passed on this loop's clock (0: as soon as possible).
     void post(WorkItemPtr item, double delaySeconds = 0);
 
-    /// True on the thread that drives the loop.
+    /// True on the thread that drives the loop; false everywhere while no thread was given.
     bool isLoopThread() const;
 
-    /// Makes the calling thread the one that drives the loop.
+    /// Makes the calling thread the one that drives the loop. A loop has no thread until this
+    /// is called (`MainQueue::install` calls it), so that it never belongs by accident to the
+    /// thread that happened to construct it.
     void adoptCurrentThread();
 
 protected:
@@ -59,7 +61,7 @@ protected:
 private:
     std::priority_queue<Entry, std::vector<Entry>, Later> entries_;
     std::uint64_t nextSequence_ = 0;
-    std::thread::id loopThread_;
+    std::thread::id loopThread_;  // no thread until adopted
 };
 
 }  // namespace zuvo::dispatch

@@ -32,4 +32,6 @@ public:
     TechQualityPtr quality;
 };
 
+using PlayerQualityRecordPtr = std::shared_ptr<const PlayerQualityRecord>;
+
 }  // namespace zuvo

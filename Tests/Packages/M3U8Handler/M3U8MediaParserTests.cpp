@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,7 @@ TEST(MediaParser, SegmentsReferToTheirPlaylistAndCallbacksFollowFileOrder) {
     M3U8ManifestBuilder().parseMediaPlaylistFromString(
         "#EXTINF:1,\na.ts\n#EXTINF:2,\nb.ts\n", playlist,
         [&](const std::shared_ptr<M3U8MediaSegment>& segment) {
-            seen.push_back(*segment->path);
+            seen.push_back(segment->path->str());
             EXPECT_EQ(segment->getMediaPlaylist(), playlist);
             EXPECT_EQ(playlist->segments.back(), segment);
         });
@@ -168,6 +169,32 @@ TEST(MediaParser, SegmentsOutliveTheirPlaylistAndParser) {
     }
     EXPECT_EQ(kept->title, "one that does not fit the short-string buffer");
     EXPECT_EQ(kept->getMediaPlaylist(), nullptr);
+}
+
+// Texts live in storage shared by the parse's segments: a copy, a moved-out text and a whole
+// copied segment must own their bytes once every segment is gone (ASan reads freed storage).
+TEST(MediaParser, TextsTakenOutOfSegmentsOwnTheirBytes) {
+    std::optional<M3U8String> copied, moved;
+    std::optional<M3U8MediaSegment> segmentCopy;
+    {
+        std::string text;
+        for (int i = 0; i < 100; ++i) text += "#EXTINF:1,title " + std::to_string(i) + "\nsegment_" + std::to_string(i) + ".ts\n";
+        const auto playlist = M3U8ManifestBuilder().parseMediaPlaylistFromString(text, nullptr);
+        copied = playlist->getSegment(40)->path;
+        moved = std::move(playlist->getSegment(41)->title);
+        segmentCopy.emplace(*playlist->getSegment(99));
+        const std::string_view viewWhileAlive = *playlist->getSegment(0)->path;
+        EXPECT_EQ(viewWhileAlive, "segment_0.ts");
+        text.assign(text.size(), 'x');  // the parsed texts do not point into the source either
+        EXPECT_EQ(playlist->getSegment(1)->path, "segment_1.ts");
+    }
+    EXPECT_EQ(copied, "segment_40.ts");
+    EXPECT_EQ(moved, "title 41");
+    EXPECT_EQ(segmentCopy->path, "segment_99.ts");
+    EXPECT_EQ(segmentCopy->title, "title 99");
+    M3U8String assigned = "own";
+    assigned = *copied;
+    EXPECT_EQ(assigned.str(), "segment_40.ts");
 }
 
 TEST(MediaParser, ManySegmentsKeepTheirOrderAcrossAllocationBlocks) {

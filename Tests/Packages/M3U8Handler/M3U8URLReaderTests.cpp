@@ -67,7 +67,7 @@ TEST(WholePresentation, FetchesEachVariantIntoTheMaster) {
     std::vector<std::string> segments;
     const auto master = M3U8ManifestBuilder().parse(
         urlOf(server, "/vod/master.m3u8"), {},
-        [&](const std::shared_ptr<M3U8MediaSegment>& segment) { segments.push_back(*segment->path); });
+        [&](const std::shared_ptr<M3U8MediaSegment>& segment) { segments.push_back(segment->path->str()); });
     ASSERT_EQ(master->getPlaylistCount(), 3);
     EXPECT_EQ(master->getPlaylist(0)->getSegmentCount(), 2);
     EXPECT_EQ(master->getPlaylist(1)->getSegmentCount(), 1);

@@ -26,8 +26,8 @@ inline std::string shortest(float value) {
 template <class T>
 std::string orDash(const std::optional<T>& value) {
     if (!value) return "-";
-    if constexpr (std::is_same_v<T, std::string>) {
-        return "\"" + *value + "\"";
+    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, M3U8String>) {
+        return "\"" + std::string(*value) + "\"";
     } else if constexpr (std::is_floating_point_v<T>) {
         return shortest(*value);
     } else {

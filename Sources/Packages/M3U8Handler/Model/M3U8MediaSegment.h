@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
+
+#include "Packages/M3U8Handler/Model/M3U8String.h"
 
 namespace zuvo {
 
@@ -23,9 +24,9 @@ public:
     std::int64_t sequence = 0;
     std::optional<std::int64_t> subrangeLength;
     std::optional<std::int64_t> subrangeStart;
-    std::optional<std::string> title;
+    std::optional<M3U8String> title;
     bool discontinuity = false;
-    std::optional<std::string> path;
+    std::optional<M3U8String> path;
 
     std::shared_ptr<M3U8MediaPlaylist> getMediaPlaylist() const { return mediaPlaylist.lock(); }
 };

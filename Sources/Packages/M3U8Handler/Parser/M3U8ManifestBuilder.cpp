@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <type_traits>
 
 #include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
@@ -126,24 +127,60 @@ struct ByteRange {
 };
 
 // Segments are made in blocks that share one allocation and one reference count (through
-// aliasing pointers), so a long playlist costs no allocation per segment. A block lives until
-// its last segment is released; blocks grow with the playlist, from 16 to 1024 segments.
+// aliasing pointers), so a long playlist costs no allocation per segment; their paths and titles
+// are copied into character storage that the block owns. A block lives until its last segment
+// is released; blocks grow with the playlist, from 16 to 1024 segments.
+class SegmentBlock {
+public:
+    explicit SegmentBlock(std::size_t capacity) { segments_.reserve(capacity); }
+
+    bool full() const { return segments_.size() == segments_.capacity(); }
+    M3U8MediaSegment* make() { return &segments_.emplace_back(); }
+
+    /// `text` copied into the block; valid while the block lives.
+    string_view keep(string_view text) {
+        if (text.empty()) return {};
+        if (text.size() > spare_) grow(text.size());
+        char* at = next_;
+        std::memcpy(at, text.data(), text.size());
+        next_ += text.size();
+        spare_ -= text.size();
+        return {at, text.size()};
+    }
+
+private:
+    void grow(std::size_t atLeast) {
+        const std::size_t size = std::max<std::size_t>(atLeast, 64 * segments_.capacity());
+        chunks_.emplace_back(new char[size]);  // not zeroed: every byte handed out is written first
+        next_ = chunks_.back().get();
+        spare_ = size;
+    }
+
+    // The characters are released after the segments that point into them.
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    char* next_ = nullptr;
+    std::size_t spare_ = 0;
+    std::vector<M3U8MediaSegment> segments_;
+};
+
 class SegmentAllocator {
 public:
     M3U8MediaSegment* make() {
-        if (!block_ || block_->size() == block_->capacity()) {
+        if (!block_ || block_->full()) {
             nextCapacity_ = block_ ? std::min<std::size_t>(nextCapacity_ * 2, 1024) : 16;
-            block_ = std::make_shared<std::vector<M3U8MediaSegment>>();
-            block_->reserve(nextCapacity_);
+            block_ = std::make_shared<SegmentBlock>(nextCapacity_);
         }
-        return &block_->emplace_back();
+        return block_->make();
     }
+
+    /// `text` kept in the block of the segment made last.
+    string_view keep(string_view text) { return block_->keep(text); }
 
     /// An owning pointer to the segment made last.
     std::shared_ptr<M3U8MediaSegment> share(M3U8MediaSegment* latest) const { return {block_, latest}; }
 
 private:
-    std::shared_ptr<std::vector<M3U8MediaSegment>> block_;
+    std::shared_ptr<SegmentBlock> block_;
     std::size_t nextCapacity_ = 16;
 };
 
@@ -173,7 +210,7 @@ struct MediaState {
 // after that comma. Without a comma, a number after the ":" is the duration and there is no
 // title (some packagers leave the comma out); anything else has no duration and the whole line
 // is its title.
-void fillFromInf(M3U8MediaSegment* segment, string_view line) {
+void fillFromInf(M3U8MediaSegment* segment, string_view line, SegmentAllocator& storage) {
     const std::size_t colon = line.size() > 7 && line[7] == ':' ? 7 : line.find(':');
     const std::size_t comma = colon == npos ? npos : line.find(',', colon + 1);
     if (comma == npos) {
@@ -183,10 +220,10 @@ void fillFromInf(M3U8MediaSegment* segment, string_view line) {
                 return;
             }
         }
-        segment->title.emplace(line);
+        segment->title.emplace(M3U8String::borrowed, storage.keep(line));
     } else {
         segment->duration = m3u8values::float32(line.substr(colon + 1, comma - colon - 1));
-        segment->title.emplace(line.substr(comma + 1));
+        segment->title.emplace(M3U8String::borrowed, storage.keep(line.substr(comma + 1)));
     }
 }
 
@@ -211,7 +248,7 @@ std::optional<std::int64_t> tagInteger(string_view line, bool mayHoldTerminators
 void handleMediaTag(string_view line, MediaState& state, M3U8MediaPlaylist& playlist) {
     if (isTag(line, "#EXTINF")) {
         state.current = state.segments.make();
-        fillFromInf(state.current, line);
+        fillFromInf(state.current, line, state.segments);
         state.applyPending(*state.current);
     } else if (isTag(line, "#EXT-X-BYTERANGE")) {
         state.pendingRange = byteRange(line, state.linesMayHoldTerminators);
@@ -246,7 +283,7 @@ void readMedia(Reader& reader, const std::shared_ptr<M3U8MediaPlaylist>& playlis
                 M3U8MediaSegment& segment = *state.current;
                 state.applyPending(segment);
                 segment.mediaPlaylist = owner;
-                segment.path.emplace(line);
+                segment.path.emplace(M3U8String::borrowed, state.segments.keep(line));
                 segment.sequence = state.sequence;
                 if (state.sequence < std::numeric_limits<std::int64_t>::max()) ++state.sequence;
                 playlist->addSegment(state.segments.share(state.current));

@@ -1,31 +1,30 @@
 #include "Packages/Tech/ZuvoHlsTech/Loader/HLSDefaultQuality.h"
 
+#include "Packages/Tech/ZuvoTech/QualityClass.h"
+
 namespace zuvo {
+namespace {
 
-HLSDefaultQuality HLSDefaultQuality::quality(Size size) {
-    const double area = size.width * size.height;
-    if (area >= 6000500) return ultraHD4k;
-    if (area >= 2400500) return ultraHD1440;
-    if (area >= 1500500) return fullHD;
-    if (area >= 640500) return HD;
-    if (area >= 280500) return SD;
-    if (area >= 170500) return SDlow;
-    if (area >= 90500) return LD;
-    if (area >= 1000) return LDlow;
-    return unknown;  // below 1000, and not a number
+HLSDefaultQuality fromClass(QualityClass c) {
+    switch (c) {
+        case QualityClass::none: return HLSDefaultQuality::unknown;
+        case QualityClass::LDlow: return HLSDefaultQuality::LDlow;
+        case QualityClass::LD: return HLSDefaultQuality::LD;
+        case QualityClass::SDlow: return HLSDefaultQuality::SDlow;
+        case QualityClass::SD: return HLSDefaultQuality::SD;
+        case QualityClass::HD: return HLSDefaultQuality::HD;
+        case QualityClass::fullHD: return HLSDefaultQuality::fullHD;
+        case QualityClass::ultraHD1440: return HLSDefaultQuality::ultraHD1440;
+        case QualityClass::ultraHD4k: return HLSDefaultQuality::ultraHD4k;
+    }
+    return HLSDefaultQuality::unknown;
 }
 
-HLSDefaultQuality HLSDefaultQuality::quality(std::int64_t bandwidth) {
-    if (bandwidth <= 0) return unknown;
-    if (bandwidth <= 400000) return LDlow;
-    if (bandwidth <= 800000) return LD;
-    if (bandwidth <= 1200000) return SDlow;
-    if (bandwidth <= 1800000) return SD;
-    if (bandwidth <= 3500000) return HD;
-    if (bandwidth <= 8000000) return fullHD;
-    if (bandwidth <= 12000000) return ultraHD1440;
-    return ultraHD4k;
-}
+}  // namespace
+
+HLSDefaultQuality HLSDefaultQuality::quality(Size size) { return fromClass(qualityClassByArea(size.width * size.height)); }
+
+HLSDefaultQuality HLSDefaultQuality::quality(std::int64_t bandwidth) { return fromClass(qualityClassByBandwidth(bandwidth)); }
 
 std::string_view HLSDefaultQuality::name() const {
     switch (value_) {

@@ -8,6 +8,7 @@
 #include "LoaderSupport.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsContentLoader.h"
 #include "Core/Dispatch/MainQueue.h"
+#include "Core/Dispatch/RunLoop.h"
 #include "Support/HttpTestServer.h"
 
 namespace zuvo {
@@ -93,8 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "playlist http://127.0.0.1:1/abs/hi.m3u8 bw=2000000 res=0x0\n"}),
     [](const testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
 
-TEST(LoaderOverHttpTransfer, CompletesOffTheMainThreadWithTheRewrittenMaster) {
-    ASSERT_TRUE(dispatch::isMainThread());  // the test's thread drives the main queue
+// The test's thread is the main thread; the loader's completion must come on another one.
+class LoaderOverHttpTransferOnMain : public testing::Test {
+protected:
+    void SetUp() override { dispatch::MainQueue::install(std::make_shared<dispatch::RunLoop>()); }
+    void TearDown() override { dispatch::MainQueue::install(nullptr); }
+};
+
+TEST_F(LoaderOverHttpTransferOnMain, CompletesOffTheMainThreadWithTheRewrittenMaster) {
+    ASSERT_TRUE(dispatch::isMainThread());
     HttpTestServer server;
     const std::string body = "#EXTM3U\r\n#EXT-X-STREAM-INF:BANDWIDTH=1\r\nlo.m3u8\r\n#EXT-X-STREAM-INF:BANDWIDTH=2\r\nhi.m3u8\r\n";
     server.answer("/old/master.m3u8", Answer::redirect("/live/master.m3u8"));

@@ -1,0 +1,119 @@
+// The SRT parser on the peer benchmark's inputs, against a memchr line split of the same text
+// (the least any line-by-line parser can cost) in the same run, and the cue lookup that runs
+// on every time update of the player.
+//
+//   SRTParserBenchmark [--inputs=DIR] [benchmark flags]
+//
+// DIR holds the inputs written by the peers' gen_inputs.py (by default the ones the build
+// generated).
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Packages/Plugins/ZuvoSubtitlePlugin/Model/SubtitleCueIndex.h"
+#include "Packages/Plugins/ZuvoSubtitlePlugin/Parser/SRTSubtitlesParser.h"
+#include "RatioReporter.h"
+
+namespace {
+
+struct Input {
+    std::string name;
+    std::string text;
+};
+
+void parseText(benchmark::State& state, const Input* input) {
+    const auto parser = zuvo::SRTSubtitlesParser::withStandardTimecode();
+    std::size_t cues = 0;
+    for (auto _ : state) {
+        auto records = parser.parse(input->text);
+        cues = records.size();
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input->text.size()));
+    state.counters["cues"] = static_cast<double>(cues);
+}
+
+// As the peers' floor.c: split at LF with memchr, drop a trailing CR, count.
+[[gnu::noinline]] std::size_t splitLines(const char* text, std::size_t size) {
+    std::size_t lines = 0, characters = 0;
+    const char* p = text;
+    const char* end = text + size;
+    while (p < end) {
+        const char* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* lineEnd = newline ? newline : end;
+        std::size_t length = static_cast<std::size_t>(lineEnd - p);
+        if (length && p[length - 1] == '\r') --length;
+        ++lines;
+        characters += length;
+        p = newline ? newline + 1 : end;
+    }
+    return lines + characters;
+}
+
+void floorSplit(benchmark::State& state, const Input* input) {
+    for (auto _ : state) benchmark::DoNotOptimize(splitLines(input->text.data(), input->text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input->text.size()));
+}
+
+// One lookup per time update, the times walking through the whole track as playback does
+// (four updates a second), over the cues of the input.
+void cueForTime(benchmark::State& state, const Input* input) {
+    const auto records = zuvo::SRTSubtitlesParser::withStandardTimecode().parse(input->text);
+    const zuvo::SubtitleCueIndex index(records);
+    const double last = records.empty() ? 1 : records.back().timecode.end;
+    double time = 0;
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        time = time >= last ? 0 : time + 0.25;
+        shown += index.find(records, time).has_value();
+    }
+    benchmark::DoNotOptimize(shown);
+    state.counters["cues"] = static_cast<double>(records.size());
+    state.counters["sequential"] = index.isSequential();
+}
+
+std::string takeOption(int& argc, char** argv, const std::string& prefix) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
+            std::string value = argv[i] + prefix.size();
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            return value;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string directory = takeOption(argc, argv, "--inputs=");
+#ifdef ZUVO_SRT_BENCH_DEFAULT_INPUTS
+    if (directory.empty()) directory = ZUVO_SRT_BENCH_DEFAULT_INPUTS;
+#endif
+    static std::vector<Input> inputs;
+    for (const char* name : {"srt_large", "srt_small"}) {
+        std::ifstream file(directory + "/" + name + ".srt", std::ios::binary);
+        if (!file) continue;
+        inputs.push_back({name, std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())});
+    }
+    if (inputs.empty()) {
+        std::cerr << "SRTParserBenchmark: no inputs in \"" << directory
+                  << "\"; pass --inputs=DIR with the files of the peers' gen_inputs.py\n";
+        return 0;
+    }
+    std::vector<zuvo::bench::RatioReporter::Pair> pairs;
+    for (const auto& input : inputs) {
+        benchmark::RegisterBenchmark(("Kit/" + input.name).c_str(), parseText, &input)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Floor/" + input.name).c_str(), floorSplit, &input)->Unit(benchmark::kMillisecond);
+        pairs.push_back({"kit speed / memchr floor, " + input.name, "Kit/" + input.name, "Floor/" + input.name, "", true});
+    }
+    for (const auto& input : inputs) {
+        benchmark::RegisterBenchmark(("CueForTime/" + input.name).c_str(), cueForTime, &input)->Unit(benchmark::kNanosecond);
+    }
+    return zuvo::bench::runWithRatios(argc, argv, pairs);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Packages/Plugins/ZuvoSubtitlePlugin/Downloader/SubtitlesDownloader.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace zuvo {
+
+/// Downloads a track with one GET through the shared HTTP session (default cache policy,
+/// 60-second time-out); the completion runs on that session's callback queue.
+class ZuvoSubtitlesDownloader final : public SubtitlesDownloader {
+public:
+    void load(const Url& from, Completion completion) override;
+
+    /// A body as text: UTF-8 when it is well-formed UTF-8, else Windows-1252; absent when it is
+    /// neither.
+    static std::optional<std::string> decode(std::string_view body);
+};
+
+}  // namespace zuvo

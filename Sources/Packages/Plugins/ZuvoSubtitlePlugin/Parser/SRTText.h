@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Packages/Plugins/ZuvoSubtitlePlugin/Model/SubtitleRecord.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The pieces of SRT text the parser reads. Line terminators are LF, VT, FF, CR, NEL (C2 85),
+// LS (E2 80 A8) and PS (E2 80 A9): the characters a line break is made of and that "." of a
+// pattern does not match.
+namespace zuvo::srt {
+
+inline bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+/// The byte length of the line terminator starting at `p`, or 0.
+std::size_t lineBreakAt(const char* p, const char* end);
+/// The byte length of the line terminator ending just before `end`, or 0.
+std::size_t lineBreakBefore(const char* begin, const char* end);
+/// `text` without line terminators at either end.
+std::string_view trimLineBreaks(std::string_view text);
+
+/// `text` without CR characters.
+std::string withoutCarriageReturns(std::string_view text);
+/// `text` without the matches of "<.+?>": "<", at least one character that ends no line, up
+/// to the nearest ">".
+std::string withoutTags(std::string_view text);
+
+/// The integer at the start of `s` (blanks and line feeds before it skipped, a sign allowed),
+/// clamped to the 64-bit range when it overflows; `s` is left after it.
+std::optional<std::int64_t> scanInteger(std::string_view& s);
+/// "time --> time" with blanks between, a time being "H:M:S,F" (H, M and S at most 60).
+std::optional<SubtitleRecord::Timecode> scanTiming(std::string_view s);
+/// A match of the standard timing pattern (29 bytes), read at its fixed positions.
+std::optional<SubtitleRecord::Timecode> standardTiming(const char* timing);
+
+}  // namespace zuvo::srt
