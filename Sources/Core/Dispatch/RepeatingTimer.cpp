@@ -4,8 +4,16 @@
 
 namespace zuvo::dispatch {
 
+namespace {
+
+// Shorter intervals (and zero, negative or NaN ones) become this one: an interval too small to
+// move the planned fire time forward would fire for ever at one instant.
+constexpr double shortestInterval = 0.001;
+
+}  // namespace
+
 RepeatingTimer::RepeatingTimer(double interval, std::function<void()> tick)
-    : interval_(interval > 0 ? interval : 0.001), tick_(std::move(tick)) {}
+    : interval_(interval >= shortestInterval ? interval : shortestInterval), tick_(std::move(tick)) {}
 
 std::shared_ptr<RepeatingTimer> RepeatingTimer::schedule(double interval, std::function<void()> tick) {
     auto timer = std::make_shared<RepeatingTimer>(interval, std::move(tick));

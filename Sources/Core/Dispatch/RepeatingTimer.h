@@ -9,7 +9,8 @@ namespace zuvo::dispatch {
 
 /// A timer on the main queue that fires every `interval` seconds, on the main loop's clock,
 /// until it is cancelled or destroyed. Ticks are scheduled from the planned fire times, so
-/// they do not drift with the time the work takes.
+/// they do not drift with the time the work takes. Intervals below a millisecond are raised to
+/// one.
 class RepeatingTimer : public std::enable_shared_from_this<RepeatingTimer> {
 public:
     static std::shared_ptr<RepeatingTimer> schedule(double interval, std::function<void()> tick);

@@ -31,21 +31,29 @@ std::shared_ptr<Session> Session::shared() {
     static auto* session = new std::shared_ptr<Session>(new Session(
         std::make_shared<SessionCore>(SessionConfiguration::defaultConfiguration(),
                                       makeSessionQueue("zuvo.net.shared")),
-        true));
+        true, SessionEnding::invalidateAndCancel));
     return *session;
 }
 
 std::shared_ptr<Session> Session::create(SessionConfiguration configuration,
-                                         std::shared_ptr<dispatch::Queue> callbackQueue) {
+                                         std::shared_ptr<dispatch::Queue> callbackQueue, SessionEnding ending) {
     if (!callbackQueue) callbackQueue = makeSessionQueue("zuvo.net.session");
-    return std::shared_ptr<Session>(
-        new Session(std::make_shared<SessionCore>(configuration, std::move(callbackQueue)), false));
+    return std::shared_ptr<Session>(new Session(
+        std::make_shared<SessionCore>(configuration, std::move(callbackQueue)), false, ending));
 }
 
-Session::Session(std::shared_ptr<SessionCore> core, bool isShared)
-    : core_(std::move(core)), isShared_(isShared) {}
+Session::Session(std::shared_ptr<SessionCore> core, bool isShared, SessionEnding ending)
+    : core_(std::move(core)), isShared_(isShared), ending_(ending) {}
 
-Session::~Session() { core_->invalidateAndCancel(); }
+Session::~Session() {
+    // Running tasks hold the core (configuration and callback queue), so in the finishing mode
+    // they complete after the session object is gone.
+    if (ending_ == SessionEnding::finishTasksAndInvalidate) {
+        core_->finishTasksAndInvalidate();
+    } else {
+        core_->invalidateAndCancel();
+    }
+}
 
 DataTaskPtr Session::dataTask(Request request, DataTask::Completion completion) {
     auto task = std::make_shared<DataTask>(core_, std::move(request), std::move(completion));
@@ -63,6 +71,10 @@ dispatch::Queue& Session::callbackQueue() const { return core_->callbackQueue();
 
 void Session::invalidateAndCancel() {
     if (!isShared_) core_->invalidateAndCancel();
+}
+
+void Session::finishTasksAndInvalidate() {
+    if (!isShared_) core_->finishTasksAndInvalidate();
 }
 
 std::shared_ptr<dispatch::Queue> mainCallbackQueue() {

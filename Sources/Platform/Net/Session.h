@@ -9,11 +9,21 @@
 
 namespace zuvo::net {
 
+/// What the end of a session (its destruction, or the call of the same name) does to its tasks.
+enum class SessionEnding {
+    /// Cancels every task that has not completed; their completions run with `cancelled`.
+    invalidateAndCancel,
+    /// Lets the running tasks finish and deliver their answers, and cancels the ones never
+    /// resumed. For fire-and-forget requests (statistics beacons) whose owner may go first.
+    finishTasksAndInvalidate,
+};
+
 /// Makes data tasks that share a configuration and a callback queue. Completions run on that
 /// queue: by default a serial queue of the session's own, so never on the main thread unless
-/// the main queue is passed. Destroying a session cancels the tasks it made; their completions
-/// still run, with the error `cancelled`. A completion that holds the session keeps it, and so
-/// its request, alive until the answer is in.
+/// the main queue is passed. Destroying a session ends it as its `SessionEnding` says: by
+/// default its unfinished tasks are cancelled (their completions still run, with the error
+/// `cancelled`). A completion that holds the session keeps it, and so its request, alive until
+/// the answer is in. Once ended, a session's tasks complete as `cancelled` when resumed.
 ///
 /// All sessions share one network thread, which drives every transfer through libcurl's multi
 /// interface. Only http and https (and file for a first request) are fetched; redirects are
@@ -24,7 +34,9 @@ public:
     static std::shared_ptr<Session> shared();
     static std::shared_ptr<Session> create(
         SessionConfiguration configuration = SessionConfiguration::defaultConfiguration(),
-        std::shared_ptr<dispatch::Queue> callbackQueue = nullptr);
+        std::shared_ptr<dispatch::Queue> callbackQueue = nullptr,
+        SessionEnding ending = SessionEnding::invalidateAndCancel);
+    /// Ends the session as its `SessionEnding` says.
     ~Session();
 
     Session(const Session&) = delete;
@@ -40,14 +52,18 @@ public:
     dispatch::Queue& callbackQueue() const;
 
     /// Cancels every task of the session; tasks made afterwards complete as cancelled when
-    /// resumed. Does nothing on the shared session.
+    /// resumed. Does nothing on the shared session. Any thread.
     void invalidateAndCancel();
+    /// Lets the running tasks finish, cancels the suspended ones; tasks resumed afterwards
+    /// complete as cancelled. Does nothing on the shared session. Any thread.
+    void finishTasksAndInvalidate();
 
 private:
-    Session(std::shared_ptr<SessionCore> core, bool isShared);
+    Session(std::shared_ptr<SessionCore> core, bool isShared, SessionEnding ending);
 
     std::shared_ptr<SessionCore> core_;
     bool isShared_;
+    SessionEnding ending_;
 };
 
 /// The main queue as a session's callback queue (not owned).

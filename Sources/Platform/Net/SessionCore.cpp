@@ -17,7 +17,8 @@ void SessionCore::track(const std::shared_ptr<DataTask>& task) {
     tasks_.push_back(task);
 }
 
-void SessionCore::invalidateAndCancel() {
+template <class Predicate>
+void SessionCore::invalidate(Predicate shouldCancel) {
     std::vector<std::weak_ptr<DataTask>> tasks;
     {
         std::lock_guard lock(mutex_);
@@ -25,8 +26,18 @@ void SessionCore::invalidateAndCancel() {
         tasks.swap(tasks_);
     }
     for (const auto& weak : tasks) {
-        if (auto task = weak.lock()) task->cancel();
+        if (auto task = weak.lock(); task && shouldCancel(*task)) task->cancel();
     }
+}
+
+void SessionCore::invalidateAndCancel() {
+    invalidate([](const DataTask&) { return true; });
+}
+
+void SessionCore::finishTasksAndInvalidate() {
+    // A task resumed concurrently either started before the mark (and finishes) or sees the
+    // mark in `resume` and completes as cancelled.
+    invalidate([](const DataTask& task) { return task.state() == DataTask::State::suspended; });
 }
 
 bool SessionCore::isInvalidated() const {

@@ -24,9 +24,16 @@ public:
     void track(const std::shared_ptr<DataTask>& task);
     /// Marks the session as ended and cancels every task it made that has not completed.
     void invalidateAndCancel();
+    /// Marks the session as ended and cancels the tasks it made that were never resumed; the
+    /// running ones go on to their answers.
+    void finishTasksAndInvalidate();
     bool isInvalidated() const;
 
 private:
+    /// Marks the session as ended and cancels the tasks for which `shouldCancel` holds.
+    template <class Predicate>
+    void invalidate(Predicate shouldCancel);
+
     const SessionConfiguration configuration_;
     const std::shared_ptr<dispatch::Queue> callbackQueue_;
 

@@ -17,8 +17,12 @@ constexpr long maximumRedirects = 16;
 constexpr auto firstRetryPause = std::chrono::milliseconds(100);
 constexpr auto longestRetryPause = std::chrono::seconds(5);
 
+// A time-out the clock could not add to the present (about 292 years of nanoseconds; infinity)
+// means none, as does one that is not positive.
+constexpr double longestTimeoutSeconds = 100.0 * 365 * 24 * 3600;
+
 std::optional<Clock::duration> secondsOrNone(double seconds) {
-    if (!(seconds > 0)) return std::nullopt;
+    if (!(seconds > 0) || seconds > longestTimeoutSeconds) return std::nullopt;
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 

@@ -1,6 +1,7 @@
 #include "Core/Dispatch/RepeatingTimer.h"
 #include "Support/VirtualTimeTest.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,20 @@ TEST_F(VirtualRunLoopTests, CancelledWorkItemNeverRuns) {
     item->cancel();
     advance(5);
     EXPECT_FALSE(ran);
+}
+
+TEST_F(VirtualRunLoopTests, RepeatingTimerIntervalsTooShortToAdvanceTheClockBecomeAMillisecond) {
+    advance(1000);  // at 1000 s, 1e-300 added to the fire time changes nothing
+    const double intervals[] = {0, -1, std::numeric_limits<double>::quiet_NaN(), 1e-300, 1e-9};
+    for (double interval : intervals) {
+        SCOPED_TRACE(interval);
+        int ticks = 0;
+        auto timer = RepeatingTimer::schedule(interval, [&] { ++ticks; });
+        EXPECT_EQ(timer->interval(), 0.001);
+        advance(0.0105);
+        EXPECT_EQ(ticks, 10);
+        timer->cancel();
+    }
 }
 
 TEST_F(VirtualRunLoopTests, RepeatingTimerTicksEveryIntervalUntilCancelled) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace zuvo {
 namespace {
@@ -63,6 +64,38 @@ TEST(StringExtensionTests, SubstringByLocationAndLength) {
     for (const auto& c : cases) {
         EXPECT_EQ(substring(c.text, {c.location, c.length}), c.expected) << c.text << " " << c.location << " " << c.length;
     }
+}
+
+TEST(StringExtensionTests, SubstringNearTheLargestLongNeitherOverflowsNorThrows) {
+    constexpr long big = std::numeric_limits<long>::max();
+    constexpr long small = std::numeric_limits<long>::min();
+    struct Case {
+        long location, length;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {0, big, "abcdef"},
+        {5, big, "f"},
+        {5, big - 4, "f"},
+        {1, big - 1, "bcdef"},
+        {big, 1, std::nullopt},
+        {big, big, std::nullopt},
+        {big - 1, 2, std::nullopt},
+        {6, big, std::nullopt},
+        {small, big, std::nullopt},
+        {small, 1, std::nullopt},
+        {3, small, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::optional<std::string> result;
+        EXPECT_NO_THROW(result = substring("abcdef", {c.location, c.length})) << c.location << " " << c.length;
+        EXPECT_EQ(result, c.expected) << c.location << " " << c.length;
+    }
+    EXPECT_EQ(substring("", {0, big}), std::nullopt);
+    EXPECT_EQ(substring("\xC3\xB1", {0, big}), std::optional<std::string>("\xC3\xB1"));
+    std::vector<int> values{4, 5, 6};
+    EXPECT_EQ(at(values, std::numeric_limits<std::ptrdiff_t>::max()), std::nullopt);
+    EXPECT_EQ(at(values, std::numeric_limits<std::ptrdiff_t>::min()), std::nullopt);
 }
 
 TEST(StringExtensionTests, ReplaceIsCaseInsensitiveWithCaptureTemplates) {

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,21 @@ TEST_F(SessionTests, TheResourceTimeOutBoundsTheWholeTransfer) {
     configuration.timeoutIntervalForResource = 0.3;
     auto session = Session::create(configuration);
     EXPECT_EQ(fetch(*session, Request(url("/slow")), 3).errorCode(), Code::timedOut);
+}
+
+TEST_F(SessionTests, TimeOutsTooLargeForTheClockMeanNoTimeOut) {
+    server.answer("/late", Answer::ok("late").delayed(0.2));
+    const double huge[] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max(), 1e300, 1e12};
+    for (double seconds : huge) {
+        SCOPED_TRACE(seconds);
+        SessionConfiguration configuration;
+        configuration.timeoutIntervalForRequest = seconds;
+        configuration.timeoutIntervalForResource = seconds;
+        auto session = Session::create(configuration);
+        auto call = fetch(*session, Request(url("/late"), CachePolicy::useProtocolCachePolicy, seconds));
+        EXPECT_FALSE(call.error) << (call.error ? call.error->localizedDescription() : "");
+        EXPECT_EQ(call.body(), "late");
+    }
 }
 
 TEST_F(SessionTests, AConnectionClosedWithoutAnswerFails) {
@@ -345,6 +362,61 @@ TEST_F(SessionTests, ATaskWithoutCompletionRunsAfterItsHandleIsDropped) {
     session->dataTask(url("/fire?e=video_load"))->resume();
     ASSERT_TRUE(server.waitForRequests("/fire", 1, 5));
     EXPECT_EQ(server.requests("/fire")[0].query, "e=video_load");
+}
+
+TEST_F(SessionTests, AFinishingSessionDroppedAfterResumeStillCompletesItsRequest) {
+    server.answer("/beacon", Answer::ok("seen").delayed(0.3));
+    CompletionRecorder recorder;
+    DataTaskPtr neverResumed;
+    {
+        auto session = Session::create(SessionConfiguration::defaultConfiguration(), nullptr,
+                                       SessionEnding::finishTasksAndInvalidate);
+        session->dataTask(url("/beacon?e=video_load"), recorder.completion())->resume();
+        neverResumed = session->dataTask(url("/beacon?e=never"), recorder.completion());
+    }
+    ASSERT_TRUE(recorder.waitFor(2));
+    auto calls = recorder.calls();
+    std::sort(calls.begin(), calls.end(), [](const auto& a, const auto& b) { return !a.error && b.error; });
+    EXPECT_EQ(calls[0].error, nullptr);
+    EXPECT_EQ(calls[0].body(), "seen");
+    ASSERT_TRUE(calls[0].response.has_value());
+    EXPECT_EQ(calls[0].response->statusCode, 200);
+    EXPECT_EQ(calls[1].errorCode(), Code::cancelled) << "a task never resumed is not started by the end";
+    ASSERT_EQ(server.requests("/beacon").size(), 1u);
+    EXPECT_EQ(server.requests("/beacon")[0].query, "e=video_load");
+}
+
+TEST_F(SessionTests, EachEndingTreatsRunningAndLaterTasksItsOwnWay) {
+    struct Case {
+        const char* label;
+        SessionEnding ending;
+        bool runningTaskAnswered;
+    };
+    const Case cases[] = {
+        {"cancel", SessionEnding::invalidateAndCancel, false},
+        {"finish", SessionEnding::finishTasksAndInvalidate, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string slow = std::string("/slow-") + c.label, after = std::string("/after-") + c.label;
+        server.answer(slow, Answer::ok("late").delayed(0.3));
+        auto session = Session::create(SessionConfiguration::defaultConfiguration(), nullptr, c.ending);
+        CompletionRecorder running, later;
+        session->dataTask(url(slow), running.completion())->resume();
+        ASSERT_TRUE(server.waitForRequests(slow, 1, 5));
+        if (c.ending == SessionEnding::finishTasksAndInvalidate) {
+            session->finishTasksAndInvalidate();
+        } else {
+            session->invalidateAndCancel();
+        }
+        session->dataTask(url(after), later.completion())->resume();
+        ASSERT_TRUE(running.waitFor(1));
+        ASSERT_TRUE(later.waitFor(1));
+        EXPECT_EQ(running.first().body() == "late", c.runningTaskAnswered);
+        EXPECT_EQ(running.first().errorCode() == Code::cancelled, !c.runningTaskAnswered);
+        EXPECT_EQ(later.first().errorCode(), Code::cancelled);
+        EXPECT_TRUE(server.requests(after).empty());
+    }
 }
 
 TEST_F(SessionTests, TheSharedSessionCallsBackOffTheMainThread) {

@@ -58,10 +58,11 @@ Result<std::string, RegexError> replace(const std::string& string, const std::st
 std::optional<std::string> substring(const std::string& string, CharacterRange range) {
     if (range.location < 0 || range.length <= 0) return std::nullopt;
     auto offsets = codePointOffsets(string);
-    long count = static_cast<long>(offsets.size()) - 1;
-    long start = range.location;
-    long end = std::min(count, range.location + range.length);
-    if (start >= end) return std::nullopt;
+    const long count = static_cast<long>(offsets.size()) - 1;
+    if (range.location >= count) return std::nullopt;
+    const long start = range.location;
+    // The end is compared before it is added, so no location and length overflow.
+    const long end = range.length >= count - start ? count : start + range.length;
     return string.substr(offsets[start], offsets[end] - offsets[start]);
 }
 
