@@ -18,6 +18,8 @@ PACKAGES=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-libav gstreamer1.0-tools gstreamer1.0-plugins-base-apps ffmpeg
+  # GStreamer's HTTP elements on libsoup 2.4 (libsoup 3 crashes on cancelled HLS downloads)
+  libsoup2.4-1
   # parser benchmarks' peers
   python3 python3-m3u8 python3-srt python3-pysrt nodejs
 )

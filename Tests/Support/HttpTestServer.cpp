@@ -153,6 +153,12 @@ HttpTestServer::Answer HttpTestServer::Answer::delayed(double seconds) const {
     return answer;
 }
 
+HttpTestServer::Answer HttpTestServer::Answer::truncated(std::size_t bytes) const {
+    Answer answer = *this;
+    answer.truncateAfter = bytes;
+    return answer;
+}
+
 HttpTestServer::Answer HttpTestServer::Answer::withHeader(std::string name, std::string value) const {
     Answer answer = *this;
     answer.headers.emplace_back(std::move(name), std::move(value));
@@ -313,6 +319,16 @@ void HttpTestServer::handle(const httplib::Request& request, httplib::Response& 
             response.set_header(name, value);
         }
     }
+    if (answer->truncateAfter) {
+        auto body = std::make_shared<std::string>(answer->body);
+        std::size_t cut = std::min(*answer->truncateAfter, body->size());
+        response.set_content_provider(body->size(), contentType,
+                                      [body, cut](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                          // Returning false drops the connection mid-body.
+                                          return offset < cut && sink.write(body->data() + offset, cut - offset);
+                                      });
+        return;
+    }
     if (!answer->body.empty()) response.set_content(answer->body, contentType);
 }
 
@@ -348,10 +364,14 @@ bool HttpTestServer::serveFile(const httplib::Request& request, httplib::Respons
     response.set_header("Accept-Ranges", "bytes");
     // httplib cuts the ranges a request asks for out of what the provider delivers.
     response.set_content_provider(
-        size, mimeType(file), [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        size, mimeType(file), [this, file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            std::size_t bytesPerSecond = bytesPerSecond_;
+            // Throttled answers go out in small chunks, each after its share of time.
+            std::size_t chunk = bytesPerSecond ? std::max<std::size_t>(bytesPerSecond / 20, 1024) : 64 * 1024;
+            if (bytesPerSecond && !waitFor(static_cast<double>(std::min(length, chunk)) / bytesPerSecond)) return false;
             std::ifstream in(file, std::ios::binary);
             in.seekg(static_cast<std::streamoff>(offset));
-            std::vector<char> buffer(std::min<std::size_t>(length, 64 * 1024));
+            std::vector<char> buffer(std::min(length, chunk));
             in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             auto got = in.gcount();
             return got > 0 && sink.write(buffer.data(), static_cast<std::size_t>(got));

@@ -44,6 +44,8 @@ public:
         double delaySeconds = 0;
         /// Close the connection without sending a single byte.
         bool closeConnection = false;
+        /// Announce the whole body but close the connection after this many bytes of it.
+        std::optional<std::size_t> truncateAfter;
 
         static Answer ok(std::string body, std::string contentType = "text/plain");
         static Answer json(std::string body);
@@ -52,6 +54,7 @@ public:
         static Answer closeWithoutAnswer();
 
         Answer delayed(double seconds) const;
+        Answer truncated(std::size_t bytes) const;
         Answer withHeader(std::string name, std::string value) const;
     };
 
@@ -92,6 +95,8 @@ public:
     /// Serves the files below `directory` under the URL path prefix `urlPrefix` ("/media"),
     /// answering Range requests with 206. Scripted answers take precedence.
     void serveDirectory(const std::string& urlPrefix, const std::filesystem::path& directory);
+    /// Served files trickle out at about `bytesPerSecond` each (0: as fast as possible).
+    void throttle(std::size_t bytesPerSecond) { bytesPerSecond_ = bytesPerSecond; }
 
     /// The requests received so far, in arrival order (all, or those for one path).
     std::vector<ReceivedRequest> requests() const;
@@ -123,6 +128,7 @@ private:
     Transport transport_;
     std::thread thread_;
     std::atomic<bool> listenEnded_{false};
+    std::atomic<std::size_t> bytesPerSecond_{0};
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;

@@ -20,6 +20,7 @@ std::string MediaError::caseName() const {
         case Code::notFound: return "notFound";
         case Code::http: return "http";
         case Code::network: return "network";
+        case Code::timedOut: return "timedOut";
         case Code::unsupported: return "unsupported";
         case Code::decode: return "decode";
         case Code::cancelled: return "cancelled";

@@ -19,8 +19,10 @@ public:
         notFound,
         /// Another HTTP failure status.
         http,
-        /// The resource could not be read (connection refused, reset, time-out, I/O error).
+        /// The resource could not be read (connection refused, reset, a body cut short, I/O error).
         network,
+        /// The server accepted the request but sent no answer in time.
+        timedOut,
         /// The content is not media this layer can play.
         unsupported,
         /// The media could not be decoded or demuxed.

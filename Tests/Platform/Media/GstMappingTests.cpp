@@ -84,5 +84,31 @@ TEST(GstMappingTests, ACustomSchemeIsReadByTheKitsSourceAndNoSchemeOfGStreamersI
     gst_object_unref(custom);
 }
 
+TEST(GstMappingTests, TheHttpStatusDetailDecidesOverTheErrorCode) {
+    struct Case {
+        int status;
+        MediaError::Code code;
+        std::optional<int> httpStatus;
+    };
+    const Case cases[] = {
+        {404, MediaError::Code::notFound, 404}, {503, MediaError::Code::http, 503}, {403, MediaError::Code::http, 403},
+        {200, MediaError::Code::network, std::nullopt},  // a body cut short
+        {0, MediaError::Code::network, std::nullopt},    // no connection, or no answer
+        {7, MediaError::Code::network, std::nullopt},    // libsoup's I/O error
+    };
+    // hlsdemux2 posts every download failure as "not found", whatever happened.
+    GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND, "Couldn't download fragments");
+    for (const auto& c : cases) {
+        auto mapped = std::dynamic_pointer_cast<const MediaError>(
+            mediaErrorFrom(error, "adaptivedemux2 debug text", "http://127.0.0.1/seg.ts", c.status));
+        EXPECT_EQ(mapped->code(), c.code) << c.status << ": " << mapped->description();
+        EXPECT_EQ(mapped->httpStatusCode(), c.httpStatus) << c.status;
+        bool namesHttp = mapped->description().find("HTTP ") != std::string::npos;
+        EXPECT_EQ(namesHttp, c.httpStatus.has_value()) << mapped->description();
+        EXPECT_NE(mapped->description().find("http://127.0.0.1/seg.ts"), std::string::npos);
+    }
+    g_error_free(error);
+}
+
 }  // namespace
 }  // namespace zuvo::media::gst

@@ -21,9 +21,33 @@ int httpStatusIn(const std::string& debug) {
     return 0;
 }
 
-ErrorPtr mediaErrorFrom(const GError* error, const char* debug, const std::string& url) {
+std::optional<int> httpStatusDetail(GstMessage* message) {
+    const GstStructure* details = nullptr;
+    gst_message_parse_error_details(message, &details);
+    const GValue* value = details ? gst_structure_get_value(details, "http-status-code") : nullptr;
+    if (!value) return std::nullopt;
+    if (G_VALUE_HOLDS_UINT(value)) return static_cast<int>(g_value_get_uint(value));
+    if (G_VALUE_HOLDS_INT(value)) return g_value_get_int(value);
+    return std::nullopt;
+}
+
+namespace {
+
+ErrorPtr errorFromStatusDetail(int status, const std::string& message, const std::string& url) {
+    if (status >= 300) return MediaError::httpStatus(status, url);
+    if (status >= 200) {
+        return MediaError::make(MediaError::Code::network, "The answer (status " + std::to_string(status) +
+                                                               ") ended before its whole body arrived (" + url + ")");
+    }
+    return MediaError::make(MediaError::Code::network, "No connection or no answer in time: " + message + " (" + url + ")");
+}
+
+}  // namespace
+
+ErrorPtr mediaErrorFrom(const GError* error, const char* debug, const std::string& url, std::optional<int> httpStatus) {
     std::string debugText = debug ? debug : "";
     std::string message = error && error->message ? error->message : "unknown GStreamer error";
+    if (httpStatus) return errorFromStatusDetail(*httpStatus, message, url);
     if (int status = httpStatusIn(debugText)) return MediaError::httpStatus(status, url);
     bool isHttp = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     // Without the debug text (the discoverer gives none), a missing HTTP resource is a 404.

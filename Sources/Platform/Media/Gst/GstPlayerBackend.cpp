@@ -1,11 +1,13 @@
 #include "Platform/Media/Gst/GstPlayerBackend.h"
 
 #include "Core/Dispatch/MainQueue.h"
+#include "Platform/Media/MediaError.h"
 
 #include <gst/gst.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace zuvo::media::gst {
 
@@ -28,12 +30,32 @@ void GstPlayerBackend::detach() {
 void GstPlayerBackend::tearDown() {
     if (pollTimer_) pollTimer_->cancel();
     pollTimer_.reset();
-    if (playbin_) {
-        // The pipeline stops on the control queue, which then releases it.
-        auto playbin = std::move(playbin_);
-        playbin->runOnControlQueue([](Playbin& p) { p.shutdown(); });
-    }
+    if (seekTimeout_) seekTimeout_->cancel();
+    seekTimeout_.reset();
+    // The pipeline stops on the control queue (after its seek in flight), which then releases it.
+    if (playbin_) std::exchange(playbin_, nullptr)->retire(seekTimeoutSeconds);
     ++playbinSerial_;
+}
+
+void GstPlayerBackend::buildPlaybin() {
+    std::uint64_t serial = playbinSerial_;
+    std::weak_ptr<GstPlayerBackend> weak = weak_from_this();
+    const auto& asset = item_->asset();
+    playbin_ = Playbin::create(asset->url(), asset->contentType(), asset->resourceLoader(), output_,
+                               [weak, serial](const Playbin::Event& event) {
+                                   dispatch::mainQueue().async([weak, serial, event] {
+                                       if (auto self = weak.lock()) self->onEvent(serial, event);
+                                   });
+                               });
+    playbin_->setVolume(volume_);
+    playbin_->setLooping(looping_);
+    playbin_->runOnControlQueue([](Playbin& p) { p.setPaused(); });
+    pollTimer_ = dispatch::RepeatingTimer::schedule(bufferPollInterval, [weak] {
+        if (auto self = weak.lock()) {
+            self->updateBuffer();
+            self->checkForStall();
+        }
+    });
 }
 
 // Commands ------------------------------------------------------------------------------------
@@ -41,29 +63,14 @@ void GstPlayerBackend::tearDown() {
 void GstPlayerBackend::setItem(const std::shared_ptr<PlayerItem>& item) {
     tearDown();
     item_ = item;
-    prerolled_ = buffering_ = failed_ = ended_ = pipelinePlaying_ = wantsPlaying_ = false;
+    prerolled_ = buffering_ = failed_ = ended_ = pipelinePlaying_ = wantsPlaying_ = rebuilding_ = false;
     duration_ = Time::invalid();
     rangeStart_ = lastPosition_ = 0;
     appliedRate_ = 1;
     seek_.reset();
-    seekBeforePreroll_.reset();
-    if (item_) {
-        std::uint64_t serial = playbinSerial_;
-        std::weak_ptr<GstPlayerBackend> weak = weak_from_this();
-        const auto& asset = item_->asset();
-        playbin_ = Playbin::create(asset->url(), asset->contentType(), asset->resourceLoader(), output_,
-                                   [weak, serial](const Playbin::Event& event) {
-                                       dispatch::mainQueue().async([weak, serial, event] {
-                                           if (auto self = weak.lock()) self->onEvent(serial, event);
-                                       });
-                                   });
-        playbin_->setVolume(volume_);
-        playbin_->setLooping(looping_);
-        playbin_->runOnControlQueue([](Playbin& p) { p.setPaused(); });
-        pollTimer_ = dispatch::RepeatingTimer::schedule(bufferPollInterval, [weak] {
-            if (auto self = weak.lock()) self->updateBuffer();
-        });
-    }
+    wantedSeek_.reset();
+    stallingSince_.reset();
+    if (item_) buildPlaybin();
     updateTimeControlStatus();
 }
 
@@ -88,19 +95,20 @@ void GstPlayerBackend::setLooping(bool looping) {
     if (!playbin_) return;
     playbin_->setLooping(looping);
     // A file loops through segment seeks, so it needs one flushing segment seek to begin with.
-    if (start && prerolled_ && playbin_->element() == Playbin::Element::playbin && !seek_) {
-        double position = playbin_->positionSeconds().value_or(0);
-        auto generation = playbin_->reserveGeneration();
-        int flags = seekFlags(true, true);
-        double rate = appliedRate_;
-        playbin_->runOnControlQueue([generation, rate, position, flags](Playbin& p) { p.seek(generation, rate, position, flags); });
+    if (start && prerolled_ && playbin_->element() == Playbin::Element::playbin) {
+        requestSeek(Seek{0, playbin_->positionSeconds().value_or(0), true});
     }
+}
+
+std::optional<double> GstPlayerBackend::pendingTarget() const {
+    if (wantedSeek_) return wantedSeek_->target;
+    if (seek_) return seek_->target;
+    return std::nullopt;
 }
 
 Time GstPlayerBackend::currentTime() const {
     if (!item_) return Time::invalid();
-    if (seek_) return Time::fromSeconds(seek_->target, 1000000);
-    if (seekBeforePreroll_) return Time::fromSeconds(seekBeforePreroll_->target, 1000000);
+    if (auto target = pendingTarget()) return Time::fromSeconds(*target, 1000000);
     if (ended_ && duration_.isNumeric()) return duration_;
     if (playbin_) {
         if (auto position = playbin_->positionSeconds()) lastPosition_ = *position;
@@ -115,6 +123,28 @@ int GstPlayerBackend::seekFlags(bool accurate, bool flush) const {
     return flags;
 }
 
+void GstPlayerBackend::applyRateAndState() {
+    bool ready = playbin_ && prerolled_ && !failed_;
+    // A rate change waits for the seek in flight; a waiting seek carries it.
+    if (ready && !seek_ && !wantedSeek_ && rate_ > 0 && std::fabs(rate_ - appliedRate_) > 1e-6) {
+        if (playbin_->element() == Playbin::Element::playbin) {
+            double rate = appliedRate_ = rate_;
+            playbin_->runOnControlQueue([rate](Playbin& p) { p.changeRateInstantly(rate); });
+        } else {
+            // playbin3 refuses instant rate changes: a flushing seek at the position carries it.
+            requestSeek(Seek{0, currentTime().seconds(), true});
+        }
+    }
+    bool wants = ready && rate_ > 0 && !buffering_;
+    if (wants != wantsPlaying_ && playbin_) {
+        wantsPlaying_ = wants;
+        playbin_->runOnControlQueue([wants](Playbin& p) { p.setPlaying(wants); });
+    }
+    updateTimeControlStatus();
+}
+
+// Seeks ---------------------------------------------------------------------------------------
+
 void GstPlayerBackend::seek(std::uint64_t seekId, Time time, Time toleranceBefore, Time toleranceAfter) {
     bool accurate = toleranceBefore == Time::zero() && toleranceAfter == Time::zero();
     Seek request{seekId, std::max(time.seconds(), 0.0), accurate};
@@ -126,11 +156,23 @@ void GstPlayerBackend::seek(std::uint64_t seekId, Time time, Time toleranceBefor
         });
         return;
     }
-    if (!prerolled_) {
-        seekBeforePreroll_ = request;
-        return;
-    }
-    sendSeek(request);
+    requestSeek(request);
+}
+
+void GstPlayerBackend::requestSeek(Seek seek) {
+    // The backend's own seeks never displace a caller's, which carries the rate and flags anyway.
+    if (seek.id == 0 && wantedSeek_) return;
+    answerSeek(wantedSeek_, false);
+    wantedSeek_ = seek;
+    ended_ = false;
+    sendNextSeek();
+}
+
+void GstPlayerBackend::sendNextSeek() {
+    if (!playbin_ || !prerolled_ || failed_ || seek_ || !wantedSeek_) return;
+    auto seek = *std::exchange(wantedSeek_, std::nullopt);
+    if (duration_.isNumeric()) seek.target = std::min(seek.target, duration_.seconds());
+    sendSeek(seek);
 }
 
 void GstPlayerBackend::sendSeek(Seek seek) {
@@ -138,41 +180,63 @@ void GstPlayerBackend::sendSeek(Seek seek) {
     seek_ = seek;
     ended_ = false;
     int flags = seekFlags(seek.accurate, true);
+    if (rate_ > 0) appliedRate_ = rate_;  // a waiting rate change travels with the seek
     double rate = appliedRate_;
     std::weak_ptr<GstPlayerBackend> weak = weak_from_this();
     std::uint64_t serial = playbinSerial_;
+    if (seekTimeout_) seekTimeout_->cancel();
+    seekTimeout_ = dispatch::mainQueue().asyncAfter(seekTimeoutSeconds, [weak, serial, generation = seek.generation] {
+        auto self = weak.lock();
+        if (self && serial == self->playbinSerial_) self->seekDidNotLand(generation);
+    });
     playbin_->runOnControlQueue([weak, serial, seek, flags, rate](Playbin& p) {
         if (p.seek(seek.generation, rate, seek.target, flags)) return;
-        dispatch::mainQueue().async([weak, serial, id = seek.id] {
+        dispatch::mainQueue().async([weak, serial, generation = seek.generation] {
             auto self = weak.lock();
-            if (!self || serial != self->playbinSerial_ || !self->seek_ || self->seek_->id != id) return;
-            self->seek_.reset();
-            if (self->delegate_) self->delegate_->backendDidFinishSeek(id, false);
+            if (self && serial == self->playbinSerial_) self->seekWasRefused(generation);
         });
     });
 }
 
-void GstPlayerBackend::applyRateAndState() {
-    if (playbin_ && prerolled_ && !failed_ && rate_ > 0 && std::fabs(rate_ - appliedRate_) > 1e-6) {
-        double rate = rate_;
-        appliedRate_ = rate;
-        if (playbin_->element() == Playbin::Element::playbin) {
-            playbin_->runOnControlQueue([rate](Playbin& p) { p.changeRateInstantly(rate); });
-        } else {
-            // playbin3 refuses instant rate changes: a flushing seek at the position carries it.
-            double position = seek_ ? seek_->target : currentTime().seconds();
-            auto generation = playbin_->reserveGeneration();
-            if (seek_) seek_->generation = generation;
-            int flags = seekFlags(true, true);
-            playbin_->runOnControlQueue(
-                [generation, rate, position, flags](Playbin& p) { p.seek(generation, rate, position, flags); });
-        }
+void GstPlayerBackend::seekWasRefused(std::uint64_t generation) {
+    // A live stream outside its window, or a pipeline that cannot seek: nothing else follows.
+    if (!seek_ || seek_->generation != generation) return;
+    auto refused = std::exchange(seek_, std::nullopt);
+    if (seekTimeout_) seekTimeout_->cancel();
+    answerSeek(refused, false);
+    sendNextSeek();
+    applyRateAndState();
+}
+
+void GstPlayerBackend::answerSeek(const std::optional<Seek>& seek, bool finished) {
+    if (seek && seek->id != 0 && delegate_) delegate_->backendDidFinishSeek(seek->id, finished);
+}
+
+void GstPlayerBackend::seekDidNotLand(std::uint64_t generation) {
+    if (!seek_ || seek_->generation != generation || failed_) return;
+    // The new pipeline starts at the newest wanted target, or at the stuck seek's own.
+    if (wantedSeek_) answerSeek(std::exchange(seek_, std::nullopt), false);
+    Seek target = wantedSeek_ ? *wantedSeek_ : *seek_;
+    rebuildAt(target);
+}
+
+void GstPlayerBackend::rebuildAt(Seek seek) {
+    ++rebuildCount_;
+    if (pollTimer_) pollTimer_->cancel();
+    pollTimer_.reset();
+    seekTimeout_.reset();
+    auto stuck = std::exchange(playbin_, nullptr);
+    if (auto waited = stuck->longestUnansweredRequestSeconds(); waited && !stallingSince_) {
+        stallingSince_ = std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                                 std::chrono::duration<double>(*waited));
     }
-    bool wants = playbin_ && prerolled_ && !failed_ && rate_ > 0 && !buffering_;
-    if (wants != wantsPlaying_ && playbin_) {
-        wantsPlaying_ = wants;
-        playbin_->runOnControlQueue([wants](Playbin& p) { p.setPlaying(wants); });
-    }
+    stuck->abandon();
+    ++playbinSerial_;
+    seek_.reset();
+    wantedSeek_ = seek;
+    prerolled_ = buffering_ = pipelinePlaying_ = wantsPlaying_ = false;
+    rebuilding_ = true;
+    buildPlaybin();
     updateTimeControlStatus();
 }
 
@@ -215,47 +279,49 @@ void GstPlayerBackend::onEvent(std::uint64_t playbinSerial, const Playbin::Event
 
 void GstPlayerBackend::didPreroll() {
     prerolled_ = true;
-    duration_ = playbin_->duration();
-    auto platform = item_->platform();
-    platform.setDuration(duration_);
-    platform.setPlaybackLikelyToKeepUp(!buffering_);
-    updateBuffer();
-    platform.setStatus(PlayerItemStatus::readyToPlay);
-    if (!delegate_) return;
-    delegate_->backendDidChangeStatus(PlayerStatus::readyToPlay, nullptr);
-    if (!playbin_) return;
-    if (seekBeforePreroll_) {
-        auto seek = *seekBeforePreroll_;
-        seekBeforePreroll_.reset();
-        if (duration_.isNumeric()) seek.target = std::min(seek.target, duration_.seconds());
-        sendSeek(seek);
-    } else if (looping_ && playbin_->element() == Playbin::Element::playbin) {
-        auto generation = playbin_->reserveGeneration();
-        int flags = seekFlags(true, true);
-        playbin_->runOnControlQueue([generation, flags](Playbin& p) { p.seek(generation, 1.0, 0, flags); });
+    if (std::exchange(rebuilding_, false)) {
+        // The item stays as it was; only the new pipeline's rate starts over.
+        appliedRate_ = 1;
+    } else {
+        duration_ = playbin_->duration();
+        auto platform = item_->platform();
+        platform.setDuration(duration_);
+        platform.setPlaybackLikelyToKeepUp(!buffering_);
+        updateBuffer();
+        platform.setStatus(PlayerItemStatus::readyToPlay);
+        if (!delegate_) return;
+        delegate_->backendDidChangeStatus(PlayerStatus::readyToPlay, nullptr);
+        if (!playbin_) return;
     }
+    if (looping_ && playbin_->element() == Playbin::Element::playbin && !wantedSeek_) wantedSeek_ = Seek{0, 0, true};
+    sendNextSeek();
     applyRateAndState();
 }
 
 void GstPlayerBackend::didFinishAsync(std::uint64_t generation) {
     if (!seek_ || generation < seek_->generation) return;
-    auto seek = *seek_;
-    seek_.reset();
-    lastPosition_ = seek.target;
-    rangeStart_ = seek.target;
-    if (delegate_) delegate_->backendDidFinishSeek(seek.id, true);
+    auto seek = std::exchange(seek_, std::nullopt);
+    if (seekTimeout_) seekTimeout_->cancel();
+    seekTimeout_.reset();
+    if (wantedSeek_) {
+        // Superseded while in flight: the newest target goes next.
+        answerSeek(seek, false);
+        sendNextSeek();
+        return;
+    }
+    lastPosition_ = seek->target;
+    rangeStart_ = seek->target;
+    answerSeek(seek, true);
     updateBuffer();
+    applyRateAndState();
 }
 
 void GstPlayerBackend::didFail(ErrorPtr error) {
     if (failed_) return;
     failed_ = true;
-    if (seek_ && delegate_) {
-        auto id = seek_->id;
-        seek_.reset();
-        delegate_->backendDidFinishSeek(id, false);
-    }
-    seekBeforePreroll_.reset();
+    answerSeek(std::exchange(seek_, std::nullopt), false);
+    answerSeek(std::exchange(wantedSeek_, std::nullopt), false);
+    if (seekTimeout_) seekTimeout_->cancel();
     if (pollTimer_) pollTimer_->cancel();
     if (item_) item_->platform().setStatus(PlayerItemStatus::failed, std::move(error));
     wantsPlaying_ = false;
@@ -269,6 +335,24 @@ void GstPlayerBackend::didEnd() {
     if (duration_.isNumeric()) lastPosition_ = duration_.seconds();
     updateBuffer();
     if (delegate_) delegate_->backendItemDidPlayToEnd();
+}
+
+void GstPlayerBackend::checkForStall() {
+    if (!playbin_ || failed_) return;
+    auto waited = playbin_->longestUnansweredRequestSeconds();
+    if (!waited) {
+        stallingSince_.reset();
+        return;
+    }
+    double longest = *waited;
+    if (stallingSince_) {
+        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - *stallingSince_).count());
+    }
+    if (longest < stallTimeoutSeconds) return;
+    auto uri = playbin_->oldestUnansweredRequestUri().value_or(playbin_->uri());
+    char text[96];
+    std::snprintf(text, sizeof text, "No answer from the server within %.0f s (", stallTimeoutSeconds);
+    didFail(MediaError::make(MediaError::Code::timedOut, text + uri + ")"));
 }
 
 // Derived state -------------------------------------------------------------------------------
@@ -302,7 +386,7 @@ void GstPlayerBackend::updateBuffer() {
     if (ended_ && std::isfinite(total)) {
         end = total;
     } else if (auto level = playbin_->hlsBufferedSeconds()) {
-        double position = seek_ ? seek_->target : currentTime().seconds();
+        double position = pendingTarget().value_or(currentTime().seconds());
         end = (std::isfinite(position) ? position : 0) + *level;
     } else if (!playbin_->isStreamedOverHttp()) {
         end = std::isfinite(total) ? total : 0;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Core/Dispatch/RepeatingTimer.h"
+#include "Core/Dispatch/WorkItem.h"
 #include "Platform/Media/Gst/Playbin.h"
 #include "Platform/Media/PlayerBackend.h"
 #include "Platform/Media/PlayerItem.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace zuvo::media::gst {
 
@@ -17,10 +20,16 @@ namespace zuvo::media::gst {
 /// - Likely to keep up: prerolled and not buffering (hlsdemux2 and the download buffer post
 ///   buffering messages); loaded ranges come from hlsdemux2's buffered level or the download's
 ///   progress, polled four times a second.
-/// - Seeks: flushing, accurate for zero tolerances, key-unit otherwise; a seek completes at the
-///   pipeline's next ASYNC_DONE posted after it was sent (so back-to-back seeks give one answer,
-///   for the newest). Seeks before the preroll wait for it.
-/// - Rate: playbin changes it instantly; playbin3 needs a flushing seek at the position.
+/// - Seeks: flushing, accurate for zero tolerances, key-unit otherwise. One flushing seek is in
+///   the pipeline at a time (hlsdemux2 breaks on a second one before the first's ASYNC_DONE): a
+///   seek asked for meanwhile waits, and only the newest waiting one is sent when the one in
+///   flight lands. A seek completes at the ASYNC_DONE that follows it; one that is not done
+///   within `seekTimeoutSeconds` rebuilds the pipeline at its target, keeping the item, the
+///   rate and the play state. Seeks before the preroll wait for it.
+/// - Rate: playbin changes it instantly; playbin3 needs a flushing seek at the position, which
+///   waits like any other seek. No rate change is sent while a seek is in flight.
+/// - Replacing the item while a seek is in flight lets the old pipeline finish that seek,
+///   silently, before it stops.
 /// - Looping: segment seeks on playbin, the next URI at about-to-finish on playbin3.
 class GstPlayerBackend final : public PlayerBackend, public std::enable_shared_from_this<GstPlayerBackend> {
 public:
@@ -38,9 +47,18 @@ public:
 
     /// The pipeline of the current item (for diagnostics and benchmarks).
     const std::shared_ptr<Playbin>& playbin() const { return playbin_; }
+    /// How many times a stuck seek made this backend rebuild its pipeline.
+    int rebuildCount() const { return rebuildCount_; }
+
+    /// A flushing seek not done after this long is taken for stuck.
+    static constexpr double seekTimeoutSeconds = 4.0;
+    /// An HTTP request without an answer for this long fails the item (hlsdemux2 itself waits
+    /// four times 10 s).
+    static constexpr double stallTimeoutSeconds = 8.0;
 
 private:
     struct Seek {
+        /// 0 for the backend's own seeks (a rate change, the start of a loop): nobody waits.
         std::uint64_t id;
         double target;
         bool accurate;
@@ -52,10 +70,19 @@ private:
     void didFinishAsync(std::uint64_t generation);
     void didFail(ErrorPtr error);
     void didEnd();
+    void buildPlaybin();
+    void requestSeek(Seek seek);
+    void sendNextSeek();
     void sendSeek(Seek seek);
+    void seekDidNotLand(std::uint64_t generation);
+    void seekWasRefused(std::uint64_t generation);
+    void answerSeek(const std::optional<Seek>& seek, bool finished);
+    void rebuildAt(Seek seek);
+    std::optional<double> pendingTarget() const;
     void applyRateAndState();
     void updateTimeControlStatus();
     void updateBuffer();
+    void checkForStall();
     void tearDown();
     int seekFlags(bool accurate, bool flush) const;
 
@@ -81,8 +108,17 @@ private:
     Time duration_ = Time::invalid();
     double rangeStart_ = 0;
     mutable double lastPosition_ = 0;
+    /// Sent to the pipeline, waiting for its ASYNC_DONE.
     std::optional<Seek> seek_;
-    std::optional<Seek> seekBeforePreroll_;
+    /// The newest seek asked for while another was in flight (or before the preroll).
+    std::optional<Seek> wantedSeek_;
+    dispatch::WorkItemPtr seekTimeout_;
+    /// The pipeline is being rebuilt after a stuck seek: the item stays ready meanwhile.
+    bool rebuilding_ = false;
+    /// When the request that a rebuilt pipeline replaced began to wait, so that a rebuild does
+    /// not restart the stall clock.
+    std::optional<std::chrono::steady_clock::time_point> stallingSince_;
+    int rebuildCount_ = 0;
 
     TimeControlStatus reportedStatus_ = TimeControlStatus::paused;
     std::optional<WaitingReason> reportedReason_;

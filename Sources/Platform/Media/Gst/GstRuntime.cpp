@@ -1,5 +1,9 @@
 #include "Platform/Media/Gst/GstRuntime.h"
 
+#include "Core/ZuvoLogger/Logger.h"
+#include "Platform/Media/Gst/SoupRequestMonitor.h"
+
+#include <dlfcn.h>
 #include <gst/gst.h>
 
 #include <atomic>
@@ -8,9 +12,29 @@
 
 namespace zuvo::media::gst {
 
+namespace {
+
+/// GStreamer's HTTP elements use whichever libsoup is already in the process and load
+/// libsoup 3 otherwise. libsoup 3 crashes when a cancelled download's body stream is closed
+/// (which every flushing seek during an HLS download does), so libsoup 2.4 goes in first.
+void* preferLibsoup2() {
+    if (void* library = dlopen("libsoup-2.4.so.1", RTLD_NOW | RTLD_GLOBAL)) return library;
+    Logger("ZuvoMedia").warning("ZuvoMedia.gstreamer.libsoup2Missing", {std::string(dlerror())});
+    return nullptr;
+}
+
+}  // namespace
+
 void ensureInitialized() {
     static std::once_flag once;
-    std::call_once(once, [] { gst_init(nullptr, nullptr); });
+    std::call_once(once, [] {
+        void* libsoup = preferLibsoup2();
+        gst_init(nullptr, nullptr);
+        // Without the hooks, HTTP faults are only what GStreamer reports by itself.
+        if (libsoup && !soup::install(libsoup)) {
+            Logger("ZuvoMedia").warning("ZuvoMedia.gstreamer.httpWatchUnavailable");
+        }
+    });
 }
 
 namespace {

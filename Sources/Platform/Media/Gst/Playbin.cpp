@@ -3,13 +3,18 @@
 #include "Platform/Media/Gst/CustomSchemeSource.h"
 #include "Platform/Media/Gst/GstErrorMapping.h"
 #include "Platform/Media/Gst/GstRuntime.h"
+#include "Platform/Media/Gst/SoupRequestMonitor.h"
+#include "Platform/Media/MediaError.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include "Core/Dispatch/MainQueue.h"
+
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace zuvo::media::gst {
 
@@ -59,6 +64,11 @@ Playbin::~Playbin() {
 }
 
 void Playbin::build() {
+    std::weak_ptr<Playbin> weak = weak_from_this();
+    http_ = std::make_shared<HttpActivity>([weak](int status, const std::string& uri) {
+        if (auto self = weak.lock()) self->emit(Event::of(Event::Type::error, 0, MediaError::httpStatus(status, uri)));
+    });
+    soup::watch(http_, uri_);
     pipeline_ = gst_element_factory_make(element_ == Element::playbin3 ? "playbin3" : "playbin", nullptr);
     if (!pipeline_) return;
     gst_object_ref_sink(pipeline_);
@@ -136,9 +146,30 @@ void Playbin::shutdown() {
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
     gst_object_unref(bus);
     g_signal_handlers_disconnect_by_data(pipeline_, this);
+    soup::forget(http_);
     std::lock_guard lock(elementsMutex_);
     if (hlsDemux_) gst_object_unref(hlsDemux_);
     hlsDemux_ = nullptr;
+}
+
+void Playbin::retire(double graceSeconds) {
+    retired_ = true;
+    soup::forget(http_);
+    setVolume(0);
+    if (!hasFlushingSeekInFlight()) {
+        runOnControlQueue([](Playbin& p) { p.shutdown(); });
+        return;
+    }
+    dispatch::mainQueue().asyncAfter(graceSeconds, [self = shared_from_this()] {
+        if (!self->stopped_) self->abandon();
+    });
+}
+
+void Playbin::abandon() {
+    retired_ = true;
+    runOnControlQueue([](Playbin& p) {
+        std::thread([self = p.shared_from_this()] { self->shutdown(); }).detach();
+    });
 }
 
 // Queries -------------------------------------------------------------------------------------
@@ -196,7 +227,7 @@ std::optional<double> Playbin::downloadedFraction() const {
 // GStreamer threads ---------------------------------------------------------------------------
 
 void Playbin::emit(Event event) {
-    if (!stopped_ && handler_) handler_(event);
+    if (!stopped_ && !retired_ && handler_) handler_(event);
 }
 
 int Playbin::onBusMessage(GstBus*, GstMessage* message, void* data) {
@@ -207,14 +238,18 @@ int Playbin::onBusMessage(GstBus*, GstMessage* message, void* data) {
 
 void Playbin::handle(GstMessage* message) {
     switch (GST_MESSAGE_TYPE(message)) {
-        case GST_MESSAGE_ASYNC_DONE:
-            emit(Event::of(Event::Type::asyncDone, activeGeneration_.load()));
+        case GST_MESSAGE_ASYNC_DONE: {
+            std::uint64_t generation = activeGeneration_.load();
+            settledGeneration_ = generation;
+            if (retired_) runOnControlQueue([](Playbin& self) { self.shutdown(); });
+            emit(Event::of(Event::Type::asyncDone, generation));
             break;
+        }
         case GST_MESSAGE_ERROR: {
             GError* error = nullptr;
             gchar* debug = nullptr;
             gst_message_parse_error(message, &error, &debug);
-            emit(Event::of(Event::Type::error, 0, mediaErrorFrom(error, debug, uri_)));
+            emit(Event::of(Event::Type::error, 0, mediaErrorFrom(error, debug, uri_, httpStatusDetail(message))));
             g_clear_error(&error);
             g_free(debug);
             break;
@@ -307,6 +342,10 @@ void Playbin::deliverFrame(GstElement* appsink, bool preroll) {
     GstSample* sample = preroll ? gst_app_sink_pull_preroll(GST_APP_SINK(appsink))
                                 : gst_app_sink_pull_sample(GST_APP_SINK(appsink));
     if (!sample) return;
+    if (retired_) {
+        gst_sample_unref(sample);
+        return;
+    }
     // The frame keeps the sample and its mapping: the pixels are the decoder's buffer, not a copy.
     struct Mapped {
         GstSample* sample = nullptr;

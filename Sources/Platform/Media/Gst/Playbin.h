@@ -2,6 +2,7 @@
 
 #include "Core/ZuvoFoundation/Error.h"
 #include "Platform/Media/AssetContentType.h"
+#include "Platform/Media/Gst/HttpActivity.h"
 #include "Platform/Media/ResourceLoader.h"
 #include "Platform/Media/Time.h"
 #include "Platform/Media/VideoOutput.h"
@@ -85,6 +86,18 @@ public:
     /// Stops the pipeline (state NULL); no event follows.
     void shutdown();
 
+    // Main queue.
+    /// True from sending a flushing seek until the ASYNC_DONE that follows it.
+    bool hasFlushingSeekInFlight() const { return settledGeneration_ < activeGeneration_; }
+    /// Ends a pipeline that is being replaced: no event, frame or sound comes out of it from now
+    /// on. A flushing seek in flight is left to finish first (stopping hlsdemux2 in the middle of
+    /// one is what breaks it), for at most `graceSeconds`; a pipeline still stuck then is
+    /// abandoned.
+    void retire(double graceSeconds);
+    /// Stops a pipeline that may be stuck, on a thread of its own, after the control work queued
+    /// so far: a stuck pipeline must not hold up the control queue.
+    void abandon();
+
     // Any thread.
     void setVolume(double volume);
     void setLooping(bool looping) { looping_ = looping; }
@@ -97,6 +110,10 @@ public:
     /// The downloaded share (0 to 1) of a progressively downloaded file; absent when unknown.
     std::optional<double> downloadedFraction() const;
     bool isStreamedOverHttp() const { return isHttp_; }
+    /// How long this pipeline's oldest HTTP request still without an answer has waited.
+    std::optional<double> longestUnansweredRequestSeconds() const { return http_->longestUnansweredSeconds(); }
+    /// The URI of that request.
+    std::optional<std::string> oldestUnansweredRequestUri() const { return http_->oldestUnansweredUri(); }
 
     Playbin(Element element, std::string uri, std::shared_ptr<ResourceLoader> loader,
             std::shared_ptr<VideoOutput> output, EventHandler handler);
@@ -121,12 +138,16 @@ private:
     std::shared_ptr<VideoOutput> output_;
     EventHandler handler_;
 
+    std::shared_ptr<HttpActivity> http_;
     GstElement* pipeline_ = nullptr;
     mutable std::mutex elementsMutex_;
     GstElement* hlsDemux_ = nullptr;
 
     std::atomic<std::uint64_t> nextGeneration_{0};
     std::atomic<std::uint64_t> activeGeneration_{0};
+    std::atomic<std::uint64_t> settledGeneration_{0};
+    /// Replaced: events and frames stop; stops at the next ASYNC_DONE.
+    std::atomic<bool> retired_{false};
     std::atomic<bool> looping_{false};
     std::atomic<bool> buffering_{false};
     std::atomic<bool> stopped_{false};

@@ -1,0 +1,67 @@
+#include "Platform/Media/Gst/HttpActivity.h"
+
+#include <algorithm>
+
+namespace zuvo::media::gst {
+
+void HttpActivity::requestStarted(std::uintptr_t request, const std::string& uri, Clock::time_point at) {
+    std::lock_guard lock(mutex_);
+    requests_[request] = Request{uri, at};
+}
+
+void HttpActivity::requestAnswered(std::uintptr_t request, int status) {
+    std::string uri;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = requests_.find(request);
+        if (found == requests_.end()) return;
+        found->second.answered = true;
+        uri = found->second.uri;
+        if (status < 500 || status >= 600) {
+            consecutiveServerErrors_ = 0;
+            return;
+        }
+        if (++consecutiveServerErrors_ < serverErrorLimit || faulted_) return;
+        faulted_ = true;
+    }
+    if (onFault_) onFault_(status, uri);
+}
+
+void HttpActivity::requestEnded(std::uintptr_t request) {
+    std::lock_guard lock(mutex_);
+    requests_.erase(request);
+}
+
+std::optional<double> HttpActivity::longestUnansweredSeconds(Clock::time_point now) const {
+    std::lock_guard lock(mutex_);
+    std::optional<double> longest;
+    for (const auto& [key, request] : requests_) {
+        if (request.answered) continue;
+        double waited = std::chrono::duration<double>(now - request.startedAt).count();
+        if (!longest || waited > *longest) longest = waited;
+    }
+    return longest;
+}
+
+int HttpActivity::consecutiveServerErrors() const {
+    std::lock_guard lock(mutex_);
+    return consecutiveServerErrors_;
+}
+
+double HttpActivity::retryDelaySeconds() const {
+    int errors = consecutiveServerErrors();
+    if (errors == 0) return 0;
+    return std::min(0.1 * (1 << std::min(errors - 1, 3)), 0.5);
+}
+
+std::optional<std::string> HttpActivity::oldestUnansweredUri() const {
+    std::lock_guard lock(mutex_);
+    const Request* oldest = nullptr;
+    for (const auto& [key, request] : requests_) {
+        if (!request.answered && (!oldest || request.startedAt < oldest->startedAt)) oldest = &request;
+    }
+    if (!oldest) return std::nullopt;
+    return oldest->uri;
+}
+
+}  // namespace zuvo::media::gst

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace zuvo::media::gst {
+
+/// The HTTP requests of one pipeline, as libsoup reports them (see `SoupRequestMonitor`), and
+/// the faults GStreamer does not report by itself: hlsdemux2 retries a fragment answering 5xx
+/// at once and forever without an error, and waits about 40 s on a server that never answers.
+///
+/// Thread-safe: libsoup's threads report, the main queue asks.
+class HttpActivity {
+public:
+    using Clock = std::chrono::steady_clock;
+    /// Called (on a libsoup thread) when consecutive answers with a server error reach
+    /// `serverErrorLimit`: the status and the URI of the last one.
+    using FaultHandler = std::function<void(int status, const std::string& uri)>;
+
+    /// hlsdemux2 gives up on a 404 fragment after a few tries too.
+    static constexpr int serverErrorLimit = 3;
+
+    explicit HttpActivity(FaultHandler onFault) : onFault_(std::move(onFault)) {}
+
+    void requestStarted(std::uintptr_t request, const std::string& uri, Clock::time_point at = Clock::now());
+    /// The answer's headers arrived with `status` (libsoup's transport codes below 100 included).
+    void requestAnswered(std::uintptr_t request, int status);
+    void requestEnded(std::uintptr_t request);
+
+    /// How long the oldest request still without an answer has waited; absent when none waits.
+    std::optional<double> longestUnansweredSeconds(Clock::time_point now = Clock::now()) const;
+    /// Server errors in a row, the latest answers first.
+    int consecutiveServerErrors() const;
+    /// How long a new request should wait before it goes out: nothing normally; after server
+    /// errors in a row, 0.1 s doubling up to 0.5 s, so that retries are never a busy loop.
+    double retryDelaySeconds() const;
+    /// The URI of the oldest request still without an answer.
+    std::optional<std::string> oldestUnansweredUri() const;
+
+private:
+    struct Request {
+        std::string uri;
+        Clock::time_point startedAt;
+        bool answered = false;
+    };
+
+    FaultHandler onFault_;
+    mutable std::mutex mutex_;
+    std::map<std::uintptr_t, Request> requests_;
+    int consecutiveServerErrors_ = 0;
+    bool faulted_ = false;
+};
+
+}  // namespace zuvo::media::gst

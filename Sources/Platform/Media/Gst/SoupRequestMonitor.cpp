@@ -1,0 +1,190 @@
+#include "Platform/Media/Gst/SoupRequestMonitor.h"
+
+#include <dlfcn.h>
+#include <glib-object.h>
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zuvo::media::gst::soup {
+
+namespace {
+
+using GetType = GType (*)();
+using GetUri = void* (*)(void* message);
+using UriToString = char* (*)(void* uri, gboolean justPathAndQuery);
+
+struct Symbols {
+    GetUri messageUri = nullptr;
+    UriToString uriToString = nullptr;
+};
+Symbols symbols;
+
+/// Host and port, and the folder of the path ("/media/hls/"), of an absolute URI.
+struct Place {
+    std::string authority;
+    std::string folder;
+
+    static Place of(const std::string& uri) {
+        Place place;
+        auto scheme = uri.find("://");
+        if (scheme == std::string::npos) return place;
+        auto start = scheme + 3;
+        auto slash = uri.find('/', start);
+        place.authority = uri.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (slash == std::string::npos) return place;
+        auto path = uri.substr(slash, uri.find_first_of("?#", slash) - slash);
+        place.folder = path.substr(0, path.rfind('/') + 1);
+        return place;
+    }
+};
+
+struct Watched {
+    std::weak_ptr<HttpActivity> activity;
+    Place place;
+    std::uint64_t serial;
+};
+
+std::mutex registryMutex;
+std::vector<Watched> registry;
+std::uint64_t nextSerial = 0;
+
+std::shared_ptr<HttpActivity> activityFor(const std::string& uri) {
+    Place place = Place::of(uri);
+    std::lock_guard lock(registryMutex);
+    std::erase_if(registry, [](const Watched& w) { return w.activity.expired(); });
+    const Watched* best = nullptr;
+    auto rank = [&](const Watched& w) { return uri.find(w.place.folder) != std::string::npos ? 1 : 0; };
+    for (const auto& watched : registry) {
+        if (watched.place.authority != place.authority) continue;
+        if (!best || rank(watched) > rank(*best) || (rank(watched) == rank(*best) && watched.serial > best->serial)) {
+            best = &watched;
+        }
+    }
+    return best ? best->activity.lock() : nullptr;
+}
+
+GQuark sessionQuark() {
+    static GQuark quark = g_quark_from_static_string("zuvo-http-activity");
+    return quark;
+}
+
+GQuark messageQuark() {
+    static GQuark quark = g_quark_from_static_string("zuvo-http-request");
+    return quark;
+}
+
+std::string uriOf(GObject* message) {
+    void* uri = symbols.messageUri(message);
+    if (!uri) return {};
+    char* text = symbols.uriToString(uri, FALSE);
+    std::string result = text ? text : "";
+    g_free(text);
+    return result;
+}
+
+/// What a message carries: the pipeline it belongs to; its destruction ends the request.
+struct RequestTag {
+    std::weak_ptr<HttpActivity> activity;
+    std::uintptr_t key;
+};
+
+void endRequest(gpointer data) {
+    auto* tag = static_cast<RequestTag*>(data);
+    if (auto activity = tag->activity.lock()) activity->requestEnded(tag->key);
+    delete tag;
+}
+
+/// The pipeline a session is filed under, found at its first request.
+std::shared_ptr<HttpActivity> sessionActivity(GObject* session, const std::string& uri) {
+    auto* filed = static_cast<std::weak_ptr<HttpActivity>*>(g_object_get_qdata(session, sessionQuark()));
+    if (filed) {
+        if (auto activity = filed->lock()) return activity;
+    }
+    auto activity = activityFor(uri);
+    if (!activity) return nullptr;
+    g_object_set_qdata_full(session, sessionQuark(), new std::weak_ptr<HttpActivity>(activity),
+                            [](gpointer data) { delete static_cast<std::weak_ptr<HttpActivity>*>(data); });
+    return activity;
+}
+
+gboolean onRequestQueued(GSignalInvocationHint*, guint count, const GValue* params, gpointer) {
+    if (count < 2) return TRUE;
+    auto* session = G_OBJECT(g_value_get_object(&params[0]));
+    auto* message = G_OBJECT(g_value_get_object(&params[1]));
+    std::string uri = uriOf(message);
+    auto activity = sessionActivity(session, uri);
+    if (!activity) return TRUE;
+    // hlsdemux2 retries a failing fragment at once: the retry waits here, on its downloader.
+    if (double delay = activity->retryDelaySeconds(); delay > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+    }
+    auto key = reinterpret_cast<std::uintptr_t>(message);
+    activity->requestStarted(key, uri);
+    g_object_set_qdata_full(message, messageQuark(), new RequestTag{activity, key}, endRequest);
+    return TRUE;
+}
+
+gboolean onRequestUnqueued(GSignalInvocationHint*, guint count, const GValue* params, gpointer) {
+    if (count < 2) return TRUE;
+    auto* message = G_OBJECT(g_value_get_object(&params[1]));
+    if (auto* tag = static_cast<RequestTag*>(g_object_get_qdata(message, messageQuark()))) {
+        if (auto activity = tag->activity.lock()) activity->requestEnded(tag->key);
+    }
+    return TRUE;
+}
+
+gboolean onGotHeaders(GSignalInvocationHint*, guint count, const GValue* params, gpointer) {
+    if (count < 1) return TRUE;
+    auto* message = G_OBJECT(g_value_get_object(&params[0]));
+    auto* tag = static_cast<RequestTag*>(g_object_get_qdata(message, messageQuark()));
+    if (!tag) return TRUE;
+    guint status = 0;
+    g_object_get(message, "status-code", &status, nullptr);
+    if (auto activity = tag->activity.lock()) activity->requestAnswered(tag->key, static_cast<int>(status));
+    return TRUE;
+}
+
+bool hook(GType type, const char* signal, GSignalEmissionHook callback) {
+    guint id = g_signal_lookup(signal, type);
+    if (id == 0) return false;
+    g_signal_add_emission_hook(id, 0, callback, nullptr, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool install(void* library) {
+    static std::once_flag once;
+    static bool installed = false;
+    std::call_once(once, [library] {
+        if (!library) return;
+        auto sessionType = reinterpret_cast<GetType>(dlsym(library, "soup_session_get_type"));
+        auto messageType = reinterpret_cast<GetType>(dlsym(library, "soup_message_get_type"));
+        symbols.messageUri = reinterpret_cast<GetUri>(dlsym(library, "soup_message_get_uri"));
+        symbols.uriToString = reinterpret_cast<UriToString>(dlsym(library, "soup_uri_to_string"));
+        if (!sessionType || !messageType || !symbols.messageUri || !symbols.uriToString) return;
+        // The signals exist once the classes do; the references keep them for the process.
+        g_type_class_ref(sessionType());
+        g_type_class_ref(messageType());
+        installed = hook(sessionType(), "request-queued", onRequestQueued) &&
+                    hook(sessionType(), "request-unqueued", onRequestUnqueued) &&
+                    hook(messageType(), "got-headers", onGotHeaders);
+    });
+    return installed;
+}
+
+void watch(const std::shared_ptr<HttpActivity>& activity, const std::string& uri) {
+    std::lock_guard lock(registryMutex);
+    registry.push_back(Watched{activity, Place::of(uri), ++nextSerial});
+}
+
+void forget(const std::shared_ptr<HttpActivity>& activity) {
+    std::lock_guard lock(registryMutex);
+    std::erase_if(registry, [&](const Watched& w) { return w.activity.expired() || w.activity.lock() == activity; });
+}
+
+}  // namespace zuvo::media::gst::soup

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Platform/Media/Gst/HttpActivity.h"
+
+#include <memory>
+#include <string>
+
+namespace zuvo::media::gst::soup {
+
+/// Watches every HTTP request that GStreamer's elements send through libsoup 2.4 (souphttpsrc,
+/// and hlsdemux2's own downloader, which has no source element to hook into), by emission hooks
+/// on libsoup's session and message signals, and files each request under the pipeline it
+/// belongs to.
+///
+/// A session is filed under the watched pipeline whose URI has the same host and port as the
+/// session's first request, preferring one whose folder holds the request, then the newest.
+
+/// Installs the hooks once, with the symbols of the libsoup 2.4 that `library` (a `dlopen`
+/// handle) names. False when that is not possible; requests then go unwatched.
+bool install(void* library);
+
+/// Files the requests of sessions that match `uri` under `activity` from now on.
+void watch(const std::shared_ptr<HttpActivity>& activity, const std::string& uri);
+/// No session is filed under `activity` any more.
+void forget(const std::shared_ptr<HttpActivity>& activity);
+
+}  // namespace zuvo::media::gst::soup
