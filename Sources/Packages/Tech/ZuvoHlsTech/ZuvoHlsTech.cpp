@@ -96,7 +96,14 @@ void ZuvoHlsTech::end() {
 void ZuvoHlsTech::setPlaybackRate(TechPlaybackRate rate) {
     playbackRate_ = rate;
     if (!state_.is<TechState::Playing>()) return;
-    onMainQueue([](ZuvoHlsTech& self) { self.playAt(self.playbackRate_); });
+    playAtLater();
+}
+
+void ZuvoHlsTech::playAtLater() {
+    // Only while still playing when the job runs: a pause, seek or switch since then wins.
+    onMainQueue([](ZuvoHlsTech& self) {
+        if (self.state_.is<TechState::Playing>()) self.playAt(self.playbackRate_);
+    });
 }
 
 void ZuvoHlsTech::playAt(TechPlaybackRate rate) {

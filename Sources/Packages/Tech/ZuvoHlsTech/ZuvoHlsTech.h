@@ -119,6 +119,8 @@ private:
     ZuvoHlsTech();
 
     void setState(const TechState& state);
+    /// `playAt(rate: playbackRate)` on a later turn, if the engine is still playing then.
+    void playAtLater();
     void setSelectedQuality(HlsTechQualityPtr quality);
     void prepare(const HlsTechQualityPtr& quality);
     void didPrepare(const HlsTechQualityPtr& quality, const std::shared_ptr<media::Asset>& asset, double duration);

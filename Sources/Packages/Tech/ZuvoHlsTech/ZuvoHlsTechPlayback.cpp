@@ -33,11 +33,16 @@ void ZuvoHlsTech::setupObservers(const std::shared_ptr<media::PlayerItem>& item)
     TechItemObservers o;
     o.loadedTimeRanges = with([](ZuvoHlsTech& self) { self.updateBufferedTimeIfNeeded(); });
     o.likelyToKeepUp = with([](ZuvoHlsTech& self, bool) {
-        if (self.state_.is<TechState::Playing>()) self.onMainQueue([](ZuvoHlsTech& s) { s.playAt(s.playbackRate_); });
+        if (self.state_.is<TechState::Playing>()) self.playAtLater();
     });
-    o.statusAndLikelyToKeepUp = with([weakItem](ZuvoHlsTech& self, media::PlayerItemStatus status, bool likely) {
+    // The quality this item plays: while the next one loads, this item stays in the player and
+    // must not report the other's `ready`.
+    auto loading = state_.get<TechState::Loading>();
+    TechQualityPtr quality = loading ? loading->quality : nullptr;
+    o.statusAndLikelyToKeepUp = with([weakItem, quality](ZuvoHlsTech& self, media::PlayerItemStatus status, bool likely) {
         auto item = weakItem.lock();
-        if (!item || !self.state_.is<TechState::Loading>()) return;
+        auto now = self.state_.get<TechState::Loading>();
+        if (!item || !now || now->quality != quality) return;
         if (status != media::PlayerItemStatus::readyToPlay || !likely) return;
         self.changeState(TechState::ready(roundedDuration(*item)), true);
     });
@@ -88,6 +93,12 @@ void ZuvoHlsTech::updateBufferedTimeIfNeeded() {
 void ZuvoHlsTech::handleTimeControlStatus(media::TimeControlStatus status) {
     using media::TimeControlStatus;
     if (state_.is<TechState::Completed>()) return;
+    // While a quality loads, the status still speaks of the item being replaced (a play queued
+    // before the switch can restart it); only `ready` ends the loading.
+    if (state_.is<TechState::Loading>() && status != TimeControlStatus::paused) {
+        timeControlStatus_ = status;
+        return;
+    }
     switch (status) {
         case TimeControlStatus::paused:
             if (duration_ != 0 && duration_ * 1000 <= currentTime() * 1000) changeState(TechState::completed(), true);
@@ -95,7 +106,7 @@ void ZuvoHlsTech::handleTimeControlStatus(media::TimeControlStatus status) {
         case TimeControlStatus::playing:
             if (timeControlStatus_ != TimeControlStatus::playing) {
                 changeState(TechState::playing(), false);
-                onMainQueue([](ZuvoHlsTech& self) { self.playAt(self.playbackRate_); });
+                playAtLater();
             }
             break;
         case TimeControlStatus::waitingToPlayAtSpecifiedRate: {

@@ -1,43 +1,18 @@
 #pragma once
 
-#include "Core/ZuvoFoundation/Extensions/NumberDescription.h"
 #include "Packages/Tech/ZuvoHlsTech/Asset/HlsAsset.h"
 #include "Packages/Tech/ZuvoHlsTech/ZuvoHlsTech.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/Simulated/SimulatedBackend.h"
 #include "Support/VirtualTimeTest.h"
 #include "Loader/LoaderSupport.h"
+#include "RecordingTechDelegate.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zuvo::test {
-
-/// Keeps every notification of an engine as a line: "state playing", "time 10", "volume 0.5",
-/// "quality <id>", "qualities 4".
-class RecordingTechDelegate final : public TechDelegate {
-public:
-    void didChangeState(const TechState& state) override { lines.push_back("state " + state.description()); }
-    void didChangeTime(double time) override { lines.push_back("time " + describeNumber(time)); }
-    void didChangePlaybackType(TechPlayableType) override { lines.push_back("playbackType"); }
-    void didChangeVolume(float volume) override { lines.push_back("volume " + describeNumber(volume)); }
-    void didChangeQuality(const TechQualityPtr& quality) override { lines.push_back("quality " + quality->id()); }
-    void didChangeQualities(const std::vector<TechQualityPtr>& qualities) override {
-        lines.push_back("qualities " + std::to_string(qualities.size()));
-    }
-
-    /// The lines that start with `prefix`, in order.
-    std::vector<std::string> only(const std::string& prefix) const {
-        std::vector<std::string> result;
-        for (auto& line : lines) {
-            if (line.rfind(prefix, 0) == 0) result.push_back(line);
-        }
-        return result;
-    }
-
-    std::vector<std::string> lines;
-};
 
 /// An engine on the simulated backend under the virtual clock, with a recording delegate and
 /// the engine's log lines. The stream: a master at http://127.0.0.1/vod/master.m3u8 with three

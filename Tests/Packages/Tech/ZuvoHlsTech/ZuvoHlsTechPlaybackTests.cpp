@@ -201,5 +201,34 @@ TEST_F(ZuvoHlsTechPlaybackTests, AFailedItemIsAnErrorThatPlayCannotLeave) {
     EXPECT_EQ(tech->state(), TechState::paused()) << "a later command is still obeyed";
 }
 
+TEST_F(ZuvoHlsTechPlaybackTests, WhileAQualityLoadsTheReplacedItemNeitherPlaysNorReadiesIt) {
+    playing();
+    auto v1 = qualityAt(variantUrl(1));
+    ASSERT_FALSE(tech->select(v1).has_value());
+    runUntilIdle();
+    ASSERT_EQ(tech->state(), TechState::loading(nullptr));
+    backend()->setLikelyToKeepUp(false);
+    backend()->setLikelyToKeepUp(true);
+    tech->handleTimeControlStatus(media::TimeControlStatus::playing);
+    tech->handleTimeControlStatus(media::TimeControlStatus::waitingToPlayAtSpecifiedRate);
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::loading(nullptr)) << "the old item's signals do not end the loading";
+    ASSERT_TRUE(assetAt(variantUrl(1))->answer(media::SimulatedBackend::playableDescription(60)));
+    runUntilIdle();
+    backend()->makeItemReady(60);
+    runUntilIdle();
+    EXPECT_EQ(tech->state().description(), "ready(60.0)");
+    EXPECT_EQ(tech->quality(), v1);
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, ARateQueuedBeforeAStopLeavesTheStoppedPlayerAlone) {
+    playReady();
+    tech->handleTimeControlStatus(media::TimeControlStatus::playing);
+    tech->stop();
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::idle());
+    EXPECT_EQ(tech->player()->rate(), 0) << "the queued rate found the engine no longer playing";
+}
+
 }  // namespace
 }  // namespace zuvo::test
