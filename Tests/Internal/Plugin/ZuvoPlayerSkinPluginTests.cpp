@@ -329,6 +329,16 @@ TEST_F(ZuvoPlayerSkinPluginTests, SettingsVolumeAndBufferReachTheirTargets) {
     EXPECT_NEAR(std::stof(player->commands[0].substr(7)), expected, 1e-5);
 }
 
+TEST_F(ZuvoPlayerSkinPluginTests, TheSkinSpeaksThePlayersLocale) {
+    for (auto [locale, title] : {std::pair{PlayerLocale::eng, "15 sec"}, std::pair{PlayerLocale::rus, "15 сек"}}) {
+        player->playerLocale = locale;
+        makePlugin();
+        ready(0, 120);
+        EXPECT_EQ(controls().seekForwardButton->currentLabel->text(), title);
+        plugin->view()->removeFromSuperview();
+    }
+}
+
 TEST_F(ZuvoPlayerSkinPluginTests, SettingsOfAnotherPluginOrNoneEnableNoButton) {
     struct OtherSettings : PlayerPluginSettings {};
     for (PlayerPluginSettingsPtr settings : {PlayerPluginSettingsPtr(), PlayerPluginSettingsPtr(std::make_shared<OtherSettings>())}) {
