@@ -1,3 +1,4 @@
+#include "Packages/Player/PlayerPluginKind.h"
 #include "Packages/ZuvoProvider/CommonPlayerContent.h"
 #include "ZuvoPlayerSkinPluginFixture.h"
 
@@ -11,6 +12,18 @@ using test::SkinPluginTest;
 using Commands = std::vector<std::string>;
 
 class ZuvoPlayerSkinPluginTests : public SkinPluginTest {};
+
+TEST_F(ZuvoPlayerSkinPluginTests, ItsKindMakesAFreshViewablePluginEachTime) {
+    auto kind = PlayerPluginKind::of<ZuvoPlayerSkinPlugin>();
+    auto first = kind.make(player, bus, nullptr), second = kind.make(player, bus, nullptr);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    auto viewable = std::dynamic_pointer_cast<ViewablePlayerPlugin>(first);
+    ASSERT_TRUE(viewable);
+    EXPECT_TRUE(viewable->view());
+    EXPECT_TRUE(viewable->view()->subviews().empty());
+    EXPECT_EQ(viewable->view()->gestureRecognizers().size(), 1u);
+}
 
 TEST_F(ZuvoPlayerSkinPluginTests, NoSkinUntilTheFirstReadyAndAFreshSkinOnEachReady) {
     makePlugin();
@@ -244,6 +257,16 @@ TEST_F(ZuvoPlayerSkinPluginTests, RotationFollowsOnlyWithAFullScreenCallback) {
     settle();
     EXPECT_EQ(hostCalls, (Commands{"onFullscreen(true)", "onFullscreen(false)"}));
     EXPECT_EQ(plugin->viewMode, ZuvoViewMode::normal);
+}
+
+TEST_F(ZuvoPlayerSkinPluginTests, TwoQuickRotationsToLandscapeTellTheHostOnce) {
+    makePlugin();
+    ready(0, 120);
+    plugin->changeGeometry(false);
+    plugin->changeGeometry(false);
+    settle();
+    EXPECT_EQ(hostCalls, Commands{"onFullscreen(true)"});
+    EXPECT_EQ(plugin->viewMode, ZuvoViewMode::fullscreen);
 }
 
 TEST_F(ZuvoPlayerSkinPluginTests, TheFullScreenButtonTogglesAndANewSkinKeepsTheMode) {
