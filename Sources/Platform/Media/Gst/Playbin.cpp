@@ -179,6 +179,17 @@ bool Playbin::changeRateInstantly(double rate) {
 
 void Playbin::shutdown() {
     std::lock_guard lock(stateMutex_);
+    shutdownLocked();
+}
+
+bool Playbin::tryShutdown() {
+    std::unique_lock lock(stateMutex_, std::try_to_lock);
+    if (!lock) return false;
+    shutdownLocked();
+    return true;
+}
+
+void Playbin::shutdownLocked() {
     if (!pipeline_ || stopped_.exchange(true)) return;
     gst_element_set_state(pipeline_, GST_STATE_NULL);
     GstBus* bus = gst_element_get_bus(pipeline_);
@@ -196,7 +207,9 @@ void Playbin::retire(double graceSeconds) {
     soup::forget(http_);
     setVolume(0);
     if (!hasFlushingSeekInFlight()) {
-        runOnControlQueue([](Playbin& p) { p.shutdown(); });
+        // Stopped here and now, unless the control queue is changing this pipeline's state at
+        // this moment: then right after that.
+        if (!tryShutdown()) runOnControlQueue([](Playbin& p) { p.shutdown(); });
         return;
     }
     dispatch::mainQueue().asyncAfter(graceSeconds, [self = shared_from_this()] {
@@ -319,7 +332,10 @@ void Playbin::handle(GstMessage* message) {
             GError* error = nullptr;
             gchar* debug = nullptr;
             gst_message_parse_error(message, &error, &debug);
-            emit(Event::of(Event::Type::error, 0, mediaErrorFrom(error, debug, uri_, httpStatusDetail(message))));
+            auto event = Event::of(Event::Type::error, 0, mediaErrorFrom(error, debug, uri_, httpStatusDetail(message)));
+            event.missingDecoder = error && (g_error_matches(error, GST_CORE_ERROR, GST_CORE_ERROR_MISSING_PLUGIN) ||
+                                             g_error_matches(error, GST_STREAM_ERROR, GST_STREAM_ERROR_CODEC_NOT_FOUND));
+            emit(event);
             g_clear_error(&error);
             g_free(debug);
             break;

@@ -117,7 +117,7 @@ TEST_F(MP4TechGstTests, BadFilesEndInAnAssetStatusError) {
         const char* loopReason;  // the looping engine refuses what it cannot play before playing it
     };
     for (auto c : {Case{"/media/mp4/missing.mp4", "HTTP 404", "HTTP 404"},
-                   Case{"/bad/notmedia.mp4", "text file", "not playable"},
+                   Case{"/bad/notmedia.mp4", "text file", "text file"},
                    Case{"/bad/cut.mp4", "ended before its whole body", "ended before its whole body"}}) {
         for (bool loop : {false, true}) {
             SCOPED_TRACE(std::string(c.path) + (loop ? " looping" : ""));
