@@ -94,8 +94,10 @@ void ZuvoHlsTech::handleTimeControlStatus(media::TimeControlStatus status) {
     using media::TimeControlStatus;
     if (state_.is<TechState::Completed>()) return;
     // While a quality loads, the status still speaks of the item being replaced (a play queued
-    // before the switch can restart it); only `ready` ends the loading.
-    if (state_.is<TechState::Loading>() && status != TimeControlStatus::paused) {
+    // before the switch can restart it): only `ready` ends the loading. While a seek is in
+    // flight the pipeline rebuffers: the seek's completion decides the state after it.
+    bool settling = state_.is<TechState::Loading>() || state_.is<TechState::Seeking>();
+    if (settling && status != TimeControlStatus::paused) {
         timeControlStatus_ = status;
         return;
     }

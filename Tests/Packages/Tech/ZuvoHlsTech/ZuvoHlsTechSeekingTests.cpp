@@ -108,6 +108,23 @@ TEST_F(ZuvoHlsTechSeekingTests, ASeekDuringASeekKeepsTheFirstRememberedState) {
     EXPECT_EQ(tech->state(), TechState::paused());
 }
 
+TEST_F(ZuvoHlsTechSeekingTests, TheTimeControlStatusDuringASeekLeavesTheStateToTheSeek) {
+    bring(Start::playing);
+    backend()->setSeekMode(media::SimulatedPlayer::SeekMode::manual);
+    std::optional<bool> result;
+    tech->seek(30, [&](bool done) { result = done; });
+    runUntilIdle();
+    tech->handleTimeControlStatus(media::TimeControlStatus::paused);
+    tech->handleTimeControlStatus(media::TimeControlStatus::waitingToPlayAtSpecifiedRate);
+    tech->handleTimeControlStatus(media::TimeControlStatus::playing);
+    runUntilIdle();
+    EXPECT_EQ(tech->state().description(), "seeking(30.0)");
+    backend()->completeSeek(true);
+    runUntilIdle();
+    EXPECT_EQ(result, true) << "the seek landed";
+    EXPECT_EQ(tech->state(), TechState::playing());
+}
+
 TEST_F(ZuvoHlsTechSeekingTests, LiveSeeksAnswerFalseAndRestoreTheStateWithoutThePlayer) {
     scriptPlayable(customUrl(), INFINITY);
     offer();
