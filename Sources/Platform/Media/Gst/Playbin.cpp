@@ -346,6 +346,14 @@ void Playbin::handle(GstMessage* message) {
         case GST_MESSAGE_TAG:
             addTags(message);
             break;
+        case GST_MESSAGE_REQUEST_STATE: {
+            // A sound-server sink asks to be paused when its stream is corked, played when uncorked.
+            GstState wanted = GST_STATE_VOID_PENDING;
+            gst_message_parse_request_state(message, &wanted);
+            if (wanted == GST_STATE_PAUSED) emit(Event::of(Event::Type::audioInterrupted));
+            if (wanted == GST_STATE_PLAYING) emit(Event::of(Event::Type::audioResumed));
+            break;
+        }
         case GST_MESSAGE_BUFFERING: {
             gint percent = 100;
             gst_message_parse_buffering(message, &percent);

@@ -53,6 +53,9 @@ public:
             statePaused,
             /// A looping item started over: its first frame is being shown again.
             looped,
+            /// The sound server took the audio output away (it corks the stream) or gave it back.
+            audioInterrupted,
+            audioResumed,
         };
         Type type;
         std::uint64_t generation = 0;
