@@ -70,3 +70,4 @@
 
 #include "Public/Model/ZuvoPlayerSettings.h"
 #include "Public/ZuvoPlayer/ZuvoPlayerVersion.h"
+#include "Public/ZuvoPlayer/ZuvoPlayer.h"

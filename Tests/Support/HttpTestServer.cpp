@@ -232,6 +232,11 @@ void HttpTestServer::answer(const std::string& path, std::vector<Answer> answers
     scripts_[path] = Script{std::move(answers), 0};
 }
 
+void HttpTestServer::answer(const std::string& path, std::function<Answer()> make) {
+    std::lock_guard lock(mutex_);
+    scripts_[path] = Script{{}, std::move(make), 0};
+}
+
 void HttpTestServer::serveDirectory(const std::string& urlPrefix,
                                     const std::filesystem::path& directory) {
     std::lock_guard lock(mutex_);
@@ -335,8 +340,13 @@ void HttpTestServer::handle(const httplib::Request& request, httplib::Response& 
 std::optional<HttpTestServer::Answer> HttpTestServer::nextScriptedAnswer(const std::string& path) {
     std::lock_guard lock(mutex_);
     auto found = scripts_.find(path);
-    if (found == scripts_.end() || found->second.answers.empty()) return std::nullopt;
+    if (found == scripts_.end()) return std::nullopt;
     Script& script = found->second;
+    if (script.make) {
+        ++script.served;
+        return script.make();
+    }
+    if (script.answers.empty()) return std::nullopt;
     std::size_t index = std::min(script.served, script.answers.size() - 1);
     ++script.served;
     return script.answers[index];

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -92,6 +93,9 @@ public:
     void answer(const std::string& path, Answer answer);
     /// Requests for `path` get the answers one after another; the last one repeats.
     void answer(const std::string& path, std::vector<Answer> answers);
+    /// Each request for `path` gets what `make` returns then (a playlist that changes over time).
+    /// `make` runs on a server thread.
+    void answer(const std::string& path, std::function<Answer()> make);
     /// Serves the files below `directory` under the URL path prefix `urlPrefix` ("/media"),
     /// answering Range requests with 206. Scripted answers take precedence.
     void serveDirectory(const std::string& urlPrefix, const std::filesystem::path& directory);
@@ -113,6 +117,7 @@ public:
 private:
     struct Script {
         std::vector<Answer> answers;
+        std::function<Answer()> make;
         std::size_t served = 0;
     };
 
