@@ -159,6 +159,12 @@ HttpTestServer::Answer HttpTestServer::Answer::truncated(std::size_t bytes) cons
     return answer;
 }
 
+HttpTestServer::Answer HttpTestServer::Answer::stalled(std::size_t bytes) const {
+    Answer answer = truncated(bytes);
+    answer.stallAtCut = true;
+    return answer;
+}
+
 HttpTestServer::Answer HttpTestServer::Answer::withHeader(std::string name, std::string value) const {
     Answer answer = *this;
     answer.headers.emplace_back(std::move(name), std::move(value));
@@ -327,8 +333,10 @@ void HttpTestServer::handle(const httplib::Request& request, httplib::Response& 
     if (answer->truncateAfter) {
         auto body = std::make_shared<std::string>(answer->body);
         std::size_t cut = std::min(*answer->truncateAfter, body->size());
+        bool stall = answer->stallAtCut;
         response.set_content_provider(body->size(), contentType,
-                                      [body, cut](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                      [this, body, cut, stall](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                          if (offset >= cut && stall) waitFor(24 * 3600);
                                           // Returning false drops the connection mid-body.
                                           return offset < cut && sink.write(body->data() + offset, cut - offset);
                                       });

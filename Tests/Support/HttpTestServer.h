@@ -47,6 +47,8 @@ public:
         bool closeConnection = false;
         /// Announce the whole body but close the connection after this many bytes of it.
         std::optional<std::size_t> truncateAfter;
+        /// With `truncateAfter`: instead of closing, send nothing more until the server stops.
+        bool stallAtCut = false;
 
         static Answer ok(std::string body, std::string contentType = "text/plain");
         static Answer json(std::string body);
@@ -56,6 +58,8 @@ public:
 
         Answer delayed(double seconds) const;
         Answer truncated(std::size_t bytes) const;
+        /// Announce the whole body, send this many bytes of it, then stall until the server stops.
+        Answer stalled(std::size_t bytes) const;
         Answer withHeader(std::string name, std::string value) const;
     };
 

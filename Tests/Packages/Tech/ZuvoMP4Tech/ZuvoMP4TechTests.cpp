@@ -17,6 +17,8 @@ using media::WaitingReason;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::Contains;
 
 const char* const fileUrl = "http://127.0.0.1/media/file.mp4";
 
@@ -115,6 +117,19 @@ TEST_F(ZuvoMP4TechTests, AReleasedEngineDropsQueuedReportsAndLateKeyLoads) {
 }
 
 // Loading ----------------------------------------------------------------------------------------
+
+TEST_F(ZuvoMP4TechTests, ALoadOverALoadInProgressDropsTheEarlierOne) {
+    const std::string other = "http://127.0.0.1/media/other.mp4";
+    engine->load(url(fileUrl));  // unscripted: its keys wait
+    sim->script(other, SimulatedBackend::playableDescription(20));
+    engine->load(url(other));
+    runUntilIdle();
+    ASSERT_NE(engine->player()->currentItem(), nullptr);
+    EXPECT_EQ(engine->player()->currentItem()->asset()->url().absoluteString(), other);
+    EXPECT_THAT(player().calls(), Not(Contains("setItem(" + std::string(fileUrl) + ")"))) << "the earlier item never plays";
+    EXPECT_FALSE(sim->assets().front()->isLoading()) << "the first load was cancelled";
+    for (const auto& line : log->lines()) EXPECT_THAT(line, Not(HasSubstr("ZuvoTech.download.cancel")));
+}
 
 TEST_F(ZuvoMP4TechTests, LoadingPutsTheItemInThePlayerAfterTheKeysAndLogsTheTracks) {
     engine->load(url(fileUrl));
@@ -337,6 +352,17 @@ TEST_F(ZuvoMP4TechTests, AStallWithoutAWaitingPolicyStillBuffers) {
     player().setStalled(false);
     runUntilIdle();
     EXPECT_THAT(delegate->stateTexts(), ElementsAre("buffering", "playing"));
+}
+
+TEST_F(ZuvoMP4TechTests, KeepingUpAgainWhilePlayingRestoresTheRate) {
+    loadAndPlay(30);
+    engine->player()->setRate(0);  // something stopped the player under the engine
+    runUntilIdle();
+    ASSERT_TRUE(engine->state().is<TechState::Playing>());
+    player().setLikelyToKeepUp(false);
+    player().setLikelyToKeepUp(true);
+    runUntilIdle();
+    EXPECT_EQ(player().rate(), 1);
 }
 
 TEST_F(ZuvoMP4TechTests, PlayingTwiceInARowReportsPlayingOnce) {
