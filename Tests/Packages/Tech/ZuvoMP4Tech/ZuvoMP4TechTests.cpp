@@ -2,6 +2,7 @@
 #include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
 #include "Packages/Tech/ZuvoTech/CommonTechQuality.h"
 #include "Platform/Media/MediaError.h"
+#include "Platform/Media/Simulated/SimulatedPictureInPictureHost.h"
 
 #include <gmock/gmock.h>
 
@@ -273,6 +274,18 @@ TEST_F(ZuvoMP4TechTests, VolumeGoesToThePlayerAndTheSystemAndComesBack) {
     runUntilIdle();
     EXPECT_EQ(engine->volume(), 0.75f);
     EXPECT_EQ(player().volume(), 0.75f);
+}
+
+TEST_F(ZuvoMP4TechTests, PictureInPictureIsMadeOnFirstReadOverTheEngineLayerAndKept) {
+    EXPECT_EQ(engine->pipController(), nullptr) << "no floating window on this platform";
+    sim->setPictureInPictureHost(std::make_shared<media::SimulatedPictureInPictureHost>());
+    EXPECT_EQ(engine->pipController(), nullptr) << "the first answer is kept";
+    renewEngine();
+    sim->setPictureInPictureHost(std::make_shared<media::SimulatedPictureInPictureHost>());
+    auto controller = engine->pipController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(engine->pipController(), controller);
+    EXPECT_NE(std::dynamic_pointer_cast<media::PlayerLayer>(engine->layer()), nullptr);
 }
 
 // Observers --------------------------------------------------------------------------------------
