@@ -40,8 +40,10 @@ protected:
         return reached;
     }
     bool waitForReady() { return waitForState(TechState::ready(std::nullopt)); }
-    /// Seeks and waits for the answer; absent when none came.
+    /// Seeks once the demuxer has settled (see `letHlsBufferSettle`) and waits for the answer;
+    /// absent when none came.
     std::optional<bool> seek(double to) {
+        letHlsBufferSettle();
         std::optional<bool> result;
         tech->seek(to, [&](bool done) { result = done; });
         waitFor([&] { return result.has_value(); });
