@@ -147,6 +147,14 @@ HttpTestServer::Answer HttpTestServer::Answer::closeWithoutAnswer() {
     return answer;
 }
 
+HttpTestServer::Answer HttpTestServer::Answer::endless(std::string piece, double pauseSeconds) {
+    // A type the server does not compress, so each piece leaves as soon as it is written.
+    Answer answer = ok(std::move(piece), "application/octet-stream");
+    answer.repeatsEndlessly = true;
+    answer.piecePauseSeconds = pauseSeconds;
+    return answer;
+}
+
 HttpTestServer::Answer HttpTestServer::Answer::delayed(double seconds) const {
     Answer answer = *this;
     answer.delaySeconds = seconds;
@@ -329,6 +337,14 @@ void HttpTestServer::handle(const httplib::Request& request, httplib::Response& 
         } else {
             response.set_header(name, value);
         }
+    }
+    if (answer->repeatsEndlessly) {
+        response.set_chunked_content_provider(
+            contentType, [this, piece = answer->body, pause = answer->piecePauseSeconds](std::size_t, httplib::DataSink& sink) {
+                // Returning false (the client left, or the server stops) ends the answer.
+                return (pause <= 0 || waitFor(pause)) && sink.write(piece.data(), piece.size());
+            });
+        return;
     }
     if (answer->truncateAfter) {
         auto body = std::make_shared<std::string>(answer->body);

@@ -47,6 +47,10 @@ public:
         bool closeConnection = false;
         /// Announce the whole body but close the connection after this many bytes of it.
         std::optional<std::size_t> truncateAfter;
+        /// Send `body` over and over (chunked, no length announced) until the client goes away
+        /// or the server stops, pausing `piecePauseSeconds` before each piece.
+        bool repeatsEndlessly = false;
+        double piecePauseSeconds = 0;
         /// With `truncateAfter`: instead of closing, send nothing more until the server stops.
         bool stallAtCut = false;
 
@@ -55,6 +59,8 @@ public:
         static Answer status(int code, std::string body = "");
         static Answer redirect(std::string location, int code = 302);
         static Answer closeWithoutAnswer();
+        /// `piece` without end: a runaway answer, or with a pause a trickle that never ends.
+        static Answer endless(std::string piece, double pauseSeconds = 0);
 
         Answer delayed(double seconds) const;
         Answer truncated(std::size_t bytes) const;
