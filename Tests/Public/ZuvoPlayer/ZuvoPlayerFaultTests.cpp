@@ -70,6 +70,13 @@ protected:
         server->answer("/play/opt/good", Answer::json(test::contentJson(server->url("/media/mp4/short.mp4"))));
     }
 
+    void TearDown() override {
+        // The player's engine is stopped on the main queue, which the base tears down.
+        handles.removeAll();
+        player.reset();
+        media::test::GstMediaTest::TearDown();
+    }
+
     void load(const std::string& hash) {
         net::SessionConfiguration configuration;
         configuration.timeoutIntervalForRequest = 0.5;

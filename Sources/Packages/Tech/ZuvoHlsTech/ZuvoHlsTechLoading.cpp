@@ -125,11 +125,15 @@ void ZuvoHlsTech::switchQuality(const HlsTechQualityPtr& quality) {
 
 void ZuvoHlsTech::prepare(const HlsTechQualityPtr& quality) {
     std::weak_ptr<ZuvoHlsTech> weak = weak_from_this();
+    // The asset keeps its publisher's subscribers: a strong quality here (which holds the asset)
+    // would keep both alive after the engine is gone.
+    std::weak_ptr<const HlsTechQuality> weakQuality = quality;
     quality->hlsAsset()
         ->createAssetPublisher(trackTimeout_)
-        .sink([weak, quality](const HlsAsset::PrepareResult& result) {
+        .sink([weak, weakQuality](const HlsAsset::PrepareResult& result) {
             auto self = weak.lock();
-            if (!self) return;
+            auto quality = weakQuality.lock();
+            if (!self || !quality) return;
             if (auto prepared = result.valueIf()) {
                 self->didPrepare(quality, prepared->first, prepared->second);
             } else {
