@@ -8,6 +8,7 @@
 #   hls-short/index.m3u8   a 6.6 s single-variant HLS stream, 160x90 (segments 2, 2, 2, 0.6 s)
 #   mp4/short.mp4          10 s, 320x180, H.264 + AAC, moov first
 #   mp4/fraction.mp4       5.6 s, 160x90, H.264 + AAC (a length that no whole second reaches)
+#   mp4/loop.mp4           2 s, 160x90 at 25 fps (several loops in a few seconds)
 #   mp4/long.mp4           301 s, 160x90 at 10 fps (one second too long for looping)
 #   subtitles/eng.srt, subtitles/rus.srt  cues matching the HLS stream
 #
@@ -76,6 +77,12 @@ make_mp4() {
     -f lavfi -i "sine=frequency=330:sample_rate=22050:duration=301" \
     "${h264[@]}" -g 50 -b:v 40k -c:a aac -ac 1 -ar 22050 -b:a 24k \
     -movflags +faststart -shortest "$tmp/mp4/long.mp4"
+  # A short clip for looping: a few loops take seconds.
+  "$ffmpeg" "${quiet[@]}" \
+    -f lavfi -i "testsrc2=size=160x90:rate=25:duration=2,format=yuv420p" \
+    -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=2" \
+    "${h264[@]}" -g 25 -b:v 100k "${aac[@]}" -b:a 48k \
+    -movflags +faststart -shortest "$tmp/mp4/loop.mp4"
 }
 
 # Streams whose length has a fraction, for the end of playback between two whole seconds.

@@ -152,9 +152,10 @@ int main(int argc, char** argv) {
         inputs.push_back({name, master, std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())});
     }
     if (inputs.empty()) {
-        std::cerr << "M3U8ParserBenchmark: no inputs in \"" << directory
-                  << "\"; pass --inputs=DIR with the files of the peers' gen_inputs.py\n";
-        return 0;
+        // The inputs come from the peers' generator, which a clone may lack: the benchmarks on
+        // generated bad input below still run.
+        std::cout << "M3U8ParserBenchmark: peer inputs skipped, none in \"" << directory
+                  << "\" (pass --inputs=DIR with the files of the peers' gen_inputs.py)" << std::endl;
     }
     benchmark::AddCustomContext("allocator", keepMemory ? "keeps freed memory" : "as configured (glibc returns freed memory)");
 

@@ -26,7 +26,10 @@ PY="${PY:-/usr/bin/python3}"
 NODE="${NODE:-node}"
 TIMEOUT="${TIMEOUT:-900}"
 REPEAT="${REPEAT:-1}"
-[ -f "$PEERS_DIR/gen_inputs.py" ] || { echo "no peer benchmark in $PEERS_DIR (set PEERS_DIR)" >&2; exit 1; }
+if [ ! -f "$PEERS_DIR/gen_inputs.py" ]; then
+  echo "M3U8 peers skipped: no peer benchmark in $PEERS_DIR (set PEERS_DIR)"
+  exit 0
+fi
 
 echo "building the kit's runner and benchmark in $BUILD" >&2
 cmake --build "$BUILD" --target m3u8-peer-runner M3U8ParserBenchmark >&2

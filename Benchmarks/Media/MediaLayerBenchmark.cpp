@@ -1,8 +1,10 @@
-// Time to the first frame and time for an accurate seek through the media layer (player, item,
-// player layer), against a bare GStreamer pipeline of the same element (playbin3 for HLS,
+// Time to the first frame (through a player alone, and through the engines' way in: the asset's
+// keys, then an item, then play) and time for an accurate seek through the media layer (player,
+// item, player layer), against a bare GStreamer pipeline of the same element (playbin3 for HLS,
 // playbin for MP4) with the same sinks, on the same stream from a local HTTP server.
 #include "Core/Dispatch/MainQueue.h"
 #include "Core/Dispatch/RunLoop.h"
+#include "Platform/Media/Asset.h"
 #include "Platform/Media/Gst/GstRuntime.h"
 #include "Platform/Media/Player.h"
 #include "Platform/Media/PlayerLayer.h"
@@ -174,23 +176,39 @@ private:
 
 // One measurement of each kind ----------------------------------------------------------------
 
-double firstFrameThroughLayer(const zuvo::Url& url) {
+/// Plays `player` through a layer and waits for its first shown frame; the seconds since
+/// `start`, or -1. Releases the player and lets its pipeline stop.
+double untilFirstFrame(std::shared_ptr<zuvo::media::Player> player, Clock::time_point start) {
     std::atomic<bool> shown{false};
     Clock::time_point shownAt;
-    auto start = Clock::now();
-    auto player = zuvo::media::Player::create(url);
     auto layer = zuvo::media::PlayerLayer::create(player);
     auto observer = layer->observeFrames([&](std::uint64_t) {
         if (!shown.exchange(true)) shownAt = Clock::now();
     });
     player->play();
-    if (!mainLoop()->runUntil([&] { return shown.load(); }, 10)) return -1;
-    double elapsed = seconds(shownAt - start);
+    bool ok = mainLoop()->runUntil([&] { return shown.load(); }, 10);
     observer.cancel();
     layer.reset();
     player.reset();
     settle();
-    return elapsed;
+    return ok ? seconds(shownAt - start) : -1;
+}
+
+double firstFrameThroughLayer(const zuvo::Url& url) {
+    auto start = Clock::now();
+    return untilFirstFrame(zuvo::media::Player::create(url), start);
+}
+
+/// The engines' way in: the asset's keys first, then an item of that asset, then play.
+double firstFrameThroughAsset(const zuvo::Url& url, zuvo::media::AssetContentType type) {
+    using zuvo::media::Asset;
+    auto start = Clock::now();
+    auto asset = Asset::create(url, type);
+    bool loaded = false;
+    asset->loadValuesAsynchronously({Asset::keyPlayable, Asset::keyDuration, Asset::keyCommonMetadata, Asset::keyTracks},
+                                    [&] { loaded = true; });
+    if (!mainLoop()->runUntil([&] { return loaded; }, 10) || !asset->isPlayable()) return -1;
+    return untilFirstFrame(zuvo::media::Player::create(zuvo::media::PlayerItem::create(asset)), start);
 }
 
 double firstFrameBare(const char* element, const std::string& uri) {
@@ -242,19 +260,19 @@ private:
 // order, so that the machine's slow and fast phases fall on both alike. The iteration time is
 // the layer's; the counters give both medians and their ratio.
 
-void FirstFrame(benchmark::State& state) {
-    auto uri = server().url(streams[state.range(0)]);
-    auto url = *zuvo::Url::fromString(uri);
+/// Measures `layer` and `bare` once per iteration, in alternating order.
+template <typename Layer, typename Bare>
+void firstFramePairs(benchmark::State& state, Layer layerRun, Bare bareRun) {
     Pairs pairs;
     bool layerFirst = true;
     for (auto _ : state) {
         double layer, bare;
         if (layerFirst) {
-            layer = firstFrameThroughLayer(url);
-            bare = firstFrameBare(elements[state.range(0)], uri);
+            layer = layerRun();
+            bare = bareRun();
         } else {
-            bare = firstFrameBare(elements[state.range(0)], uri);
-            layer = firstFrameThroughLayer(url);
+            bare = bareRun();
+            layer = layerRun();
         }
         layerFirst = !layerFirst;
         if (layer < 0 || bare < 0) {
@@ -265,6 +283,21 @@ void FirstFrame(benchmark::State& state) {
         state.SetIterationTime(layer);
     }
     pairs.report(state);
+}
+
+void FirstFrame(benchmark::State& state) {
+    auto uri = server().url(streams[state.range(0)]);
+    auto url = *zuvo::Url::fromString(uri);
+    firstFramePairs(state, [&] { return firstFrameThroughLayer(url); },
+                    [&] { return firstFrameBare(elements[state.range(0)], uri); });
+}
+
+void FirstFrameThroughAsset(benchmark::State& state) {
+    auto uri = server().url(streams[state.range(0)]);
+    auto url = *zuvo::Url::fromString(uri);
+    auto type = state.range(0) == 0 ? zuvo::media::AssetContentType::hls : zuvo::media::AssetContentType::file;
+    firstFramePairs(state, [&] { return firstFrameThroughAsset(url, type); },
+                    [&] { return firstFrameBare(elements[state.range(0)], uri); });
 }
 
 void AccurateSeek(benchmark::State& state) {
@@ -314,6 +347,7 @@ void streamsArg(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(FirstFrame)->Apply(streamsArg)->Iterations(32);
+BENCHMARK(FirstFrameThroughAsset)->Apply(streamsArg)->Iterations(32);
 BENCHMARK(AccurateSeek)->Apply(streamsArg)->Iterations(32);
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "Platform/UI/Render/Renderer.h"
 #include "SampleScene.h"
 
+#include "FrameTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,29 +43,13 @@ struct Setup {
     Label* timeLabel = nullptr;
 };
 
-void report(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-}
-
-template <class F>
-void timed(benchmark::State& state, F&& body) {
-    std::vector<double> ms;
-    ms.reserve(4096);
-    for (auto _ : state) {
-        auto start = Clock::now();
-        body();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    report(state, ms);
-}
+using zuvo::bench::reportFrameTimes;
+using zuvo::bench::timedFrames;
 
 void BM_NewVideoFrameUnderCachedOverlay(benchmark::State& state) {
     Setup s(double(state.range(0)));
     int i = 0;
-    timed(state, [&] {
+    timedFrames(state, [&] {
         s.pushFrame(++i);  // normally on the media thread; counted here as well
         benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
     });
@@ -81,13 +67,13 @@ void BM_CompositeOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    report(state, ms);
+    reportFrameTimes(state, ms);
 }
 
 void BM_NewVideoFrameAndChangedOverlay(benchmark::State& state) {
     Setup s(double(state.range(0)));
     int i = 0;
-    timed(state, [&] {
+    timedFrames(state, [&] {
         s.pushFrame(++i);
         if (s.timeLabel) s.timeLabel->setText("0:07:" + std::to_string(10 + i % 50) + " / 1:02:05");
         benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
@@ -99,7 +85,7 @@ void BM_NewVideoFrameAndChangedOverlay(benchmark::State& state) {
 void BM_StructuralChange(benchmark::State& state) {
     Setup s(double(state.range(0)));
     int i = 0;
-    timed(state, [&] {
+    timedFrames(state, [&] {
         s.pushFrame(++i);
         s.renderer.invalidate();
         benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
@@ -110,7 +96,7 @@ void BM_StructuralChange(benchmark::State& state) {
 void BM_ColdFrame(benchmark::State& state) {
     Setup s(double(state.range(0)));
     int i = 0;
-    timed(state, [&] {
+    timedFrames(state, [&] {
         s.pushFrame(++i);
         s.renderer.purgeCaches();
         benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
@@ -124,7 +110,7 @@ void BM_FadeFrame(benchmark::State& state) {
         for (auto& v : s.scene.window->subviews()) v->setAlpha(0);
     });
     int i = 0;
-    timed(state, [&] {
+    timedFrames(state, [&] {
         s.pushFrame(++i);
         benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
     });
@@ -133,14 +119,14 @@ void BM_FadeFrame(benchmark::State& state) {
 void BM_VideoFrameConversion(benchmark::State& state) {
     Setup s(1);
     int i = 0;
-    timed(state, [&] { s.pushFrame(++i); });
+    timedFrames(state, [&] { s.pushFrame(++i); });
 }
 
 void BM_LayoutAfterChange(benchmark::State& state) {
     Setup s(double(state.range(0)));
     // Resizing the window changes every constraint-placed frame.
     int i = 0;
-    timed(state, [&] {
+    timedFrames(state, [&] {
         double w = kWidth / double(state.range(0)) - (++i % 2);
         s.scene.window->setFrame({0, 0, w, kHeight / double(state.range(0))});
         s.scene.window->layoutIfNeeded();
@@ -148,7 +134,7 @@ void BM_LayoutAfterChange(benchmark::State& state) {
 }
 
 void BM_BuildAndFirstLayout(benchmark::State& state) {
-    timed(state, [&] {
+    timedFrames(state, [&] {
         auto scene = sample::makeSkinScene({kWidth / 2.0, kHeight / 2.0}, ZUVO_BENCH_IMAGES_DIR, false);
         scene.window->layoutIfNeeded();
         benchmark::DoNotOptimize(scene.views.size());

@@ -1,11 +1,12 @@
 #pragma once
 
-// The kit's public interface in one include.
+// What a host application uses of the kit, in one include: the main loop it drives, the
+// observable types it watches the player through, the player's model and content providers,
+// the notifications it posts, logging, the window it draws into, and the public playlist
+// reader. The engines, the media and view internals and the loaders stay behind it.
 
 #include "Core/Dispatch/MainQueue.h"
 #include "Core/Dispatch/RunLoop.h"
-#include "Core/Dispatch/SerialQueue.h"
-#include "Core/Dispatch/RepeatingTimer.h"
 
 #include "Core/ZuvoFoundation/Result.h"
 #include "Core/ZuvoFoundation/Error.h"
@@ -33,44 +34,37 @@
 #include "Core/ZuvoFoundation/Extensions/StringExtensions.h"
 #include "Core/ZuvoFoundation/Cache/ZuvoCache.h"
 
+#include "Core/Notifications/NotificationCenter.h"
+#include "Core/Notifications/NotificationNames.h"
 #include "Core/ZuvoLogger/Logger.h"
 #include "Core/ZuvoLogger/FileLogDestination.h"
-#include "Core/ZuvoLocalization/ZuvoLocalization.h"
 #include "Core/Bundle/Bundle.h"
+
 #include "Platform/UI/Window.h"
 #include "Platform/UI/Screen.h"
-#include "Platform/UI/VideoLayer.h"
 #include "Platform/UI/Render/Renderer.h"
-#include "Packages/ZuvoUI/Common/Device.h"
-#include "Packages/ZuvoUI/Common/GeometryDeterminator.h"
-#include "Packages/Tech/ZuvoTech/CommonTechQuality.h"
-#include "Platform/Media/Player.h"
-#include "Platform/Media/PlayerLayer.h"
+#include "Platform/Media/MediaBackend.h"
 #include "Platform/Media/AudioSession.h"
 #include "Platform/Media/PictureInPictureHost.h"
-#include "Platform/Media/MediaBackend.h"
-#include "Packages/Tech/ZuvoTech/Tech.h"
-#include "Packages/Tech/ZuvoTech/TechTimeouts.h"
-#include "Packages/Tech/ZuvoTech/TechSeekStrategy.h"
-#include "Packages/Tech/ZuvoTech/HandleSeekTime.h"
-#include "Packages/Tech/ZuvoTech/TechAVPlayer.h"
-#include "Packages/Tech/ZuvoTech/TechPipControllerImpl.h"
-#include "Packages/Tech/ZuvoTech/MP4TechQuality.h"
-#include "Packages/ZuvoPlayerFactory/Players/Controller/PlayerPictureInPictureControllerImpl.h"
+#include "Packages/ZuvoUI/Common/Device.h"
+
+#include "Packages/Player/Player.h"
 #include "Packages/Player/PlayerState.h"
 #include "Packages/Player/PlayerPlaybackRate.h"
 #include "Packages/Player/PlayerQualityRecord.h"
 #include "Packages/Player/PlayerTimeouts.h"
 #include "Packages/Player/PlayerLocale.h"
-#include "Packages/Player/Provider.h"
-#include "Packages/Player/Player.h"
 #include "Packages/Player/PlayerPluginKind.h"
+#include "Packages/Player/Provider.h"
+#include "Packages/ZuvoPlayerFactory/Players/Controller/PlayerPictureInPictureController.h"
 #include "Packages/ZuvoEventBus/ZuvoEventBus.h"
+#include "Packages/ZuvoUI/Common/LayoutDevice.h"
+#include "Internal/Plugin/ZuvoPlayerSkinPlugin.h"
 #include "Packages/ZuvoProvider/CommonPlayerContent.h"
 #include "Packages/ZuvoProvider/CommonProvider.h"
-#include "Packages/ZuvoProvider/ZuvoContent.h"
+#include "Packages/ZuvoProvider/ZuvoProvider.h"
 #include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
 #include "Packages/M3U8Handler/Readers/M3U8ReaderBuilder.h"
-#include "Packages/Tech/ZuvoHlsTech/Loader/HlsContentLoader.h"
+
 #include "Public/Model/ZuvoPlayerSettings.h"
 #include "Public/ZuvoPlayer/ZuvoPlayerVersion.h"

@@ -4,12 +4,15 @@
 #include "Packages/Player/PlayerPluginSettings.h"
 #include "Packages/Player/PlayerSettingsRecord.h"
 #include "Packages/ZuvoEventBus/EventTransmittable.h"
-#include "Platform/UI/View.h"
 
 #include <memory>
 #include <vector>
 
 namespace zuvo {
+
+namespace ui {
+class View;
+}  // namespace ui
 
 /// Something attached to a player: drawn over the video, or following playback. A plugin is
 /// made from its kind (`PlayerPluginKind`) with the player, which it keeps only weakly, the

@@ -70,6 +70,8 @@ public:
     void resolve(const AssetDescription& description);
     /// What the last load learnt, if it succeeded in part or whole.
     const std::optional<AssetDescription>& description() const { return description_; }
+    /// Backend side: the backend's half of this asset (its player backend may share work with it).
+    AssetBackend* backend() const { return backend_.get(); }
 
     Asset(Url url, AssetContentType contentType);
 

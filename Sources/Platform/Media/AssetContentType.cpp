@@ -1,19 +1,12 @@
 #include "Platform/Media/AssetContentType.h"
 
-#include <algorithm>
-#include <cctype>
+#include "Core/ZuvoFoundation/Text/StringHelpers.h"
+
 #include <string>
 
 namespace zuvo::media {
 
 namespace {
-
-bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
-    if (text.size() < suffix.size()) return false;
-    return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
 
 bool isCustomScheme(const Url& url) {
     auto scheme = url.scheme();
@@ -25,8 +18,8 @@ bool isCustomScheme(const Url& url) {
 
 AssetContentType resolvedContentType(AssetContentType type, const Url& url) {
     if (type != AssetContentType::unspecified) return type;
-    auto last = url.lastPathComponent();
-    bool playlist = endsWithIgnoringCase(last, "m3u8") || endsWithIgnoringCase(last, "m3u");
+    auto last = asciiLowercased(url.lastPathComponent());
+    bool playlist = last.ends_with("m3u8") || last.ends_with("m3u");
     return playlist || isCustomScheme(url) ? AssetContentType::hls : AssetContentType::file;
 }
 

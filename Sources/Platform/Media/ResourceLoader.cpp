@@ -16,6 +16,12 @@ std::shared_ptr<dispatch::Queue> sharedDelegateQueue() {
 
 std::shared_ptr<ResourceLoader> ResourceLoader::create() { return std::make_shared<ResourceLoader>(); }
 
+ResourceLoader::~ResourceLoader() {
+    // The block that asked the delegate may hold the last reference to this loader; a queue
+    // cannot be destroyed on its own thread, so another one lets it go.
+    if (queue_ && queue_->isCurrent()) sharedDelegateQueue()->async([queue = std::move(queue_)] {});
+}
+
 void ResourceLoader::setDelegate(std::weak_ptr<ResourceLoaderDelegate> delegate, std::string scheme,
                                  std::shared_ptr<dispatch::Queue> queue) {
     std::lock_guard lock(mutex_);

@@ -42,6 +42,7 @@ public:
     std::shared_ptr<LoadingRequest> start(const Url& url);
 
     ResourceLoader() = default;
+    ~ResourceLoader();
 
 private:
     mutable std::mutex mutex_;

@@ -5,8 +5,14 @@
 namespace zuvo::media {
 
 void VideoOutput::attach(const std::shared_ptr<FrameSink>& sink) {
-    std::lock_guard lock(mutex_);
-    sinks_.push_back(sink);
+    std::optional<VideoFrame> latest;
+    {
+        std::lock_guard lock(mutex_);
+        sinks_.push_back(sink);
+        latest = latest_;
+    }
+    // A sink attached to a paused player shows its picture at once.
+    if (latest) sink->setFrame(*latest);
 }
 
 void VideoOutput::detach(const FrameSink* sink) {

@@ -13,6 +13,7 @@ namespace zuvo::media {
 /// thread, and it passes the frame on to every attached sink (the player's layers). Thread-safe.
 class VideoOutput {
 public:
+    /// Adds `sink` and hands it the latest frame, if there is one.
     void attach(const std::shared_ptr<FrameSink>& sink);
     void detach(const FrameSink* sink);
 

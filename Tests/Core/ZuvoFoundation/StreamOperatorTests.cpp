@@ -86,6 +86,18 @@ TEST_F(StreamOperatorTests, ShareSubscribesUpstreamOnceForAllSubscribers) {
     EXPECT_EQ(upstreamSubscriptions, 2);
 }
 
+TEST_F(StreamOperatorTests, ASubscriptionToASharedPublisherKeepsItDelivering) {
+    EventSubject<int> source;
+    std::vector<int> seen;
+    auto handle = source.wrappedValue().share().sink([&](int v) { seen.push_back(v); });
+    source.send(1);
+    source.send(2);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2})) << "the shared publisher itself was a temporary";
+    handle.cancel();
+    source.send(3);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+}
+
 TEST_F(StreamOperatorTests, FutureRunsItsWorkAtCreationAndReplaysTheOneResult) {
     int runs = 0;
     Future<int>::Promise promise;

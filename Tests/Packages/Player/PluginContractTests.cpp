@@ -1,5 +1,6 @@
 #include "Packages/Player/PlayerPluginKind.h"
 #include "Packages/ZuvoEventBus/ZuvoEventBus.h"
+#include "Platform/UI/View.h"
 #include "Support/FakePlayer.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "Packages/ZuvoUI/Common/Device.h"
 #include "Packages/ZuvoUI/Common/GeometryDeterminator.h"
+#include "Packages/ZuvoUI/Common/LayoutDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,45 @@ TEST(DeviceTests, CurrentDeviceReadsTheMachineAndTheSimulatorVariable) {
     Device::current().refresh();
     EXPECT_EQ(Device::current().type(), DeviceType::unknown);
     EXPECT_FALSE(Device::current().isIphoneFamily());
-    EXPECT_EQ(forCurrentDevice({Constraint::iPhoneX(20), Constraint::iPadSM(23), Constraint::iPadL(31)}), 0);
+    // An unrecognised device is laid out as a phone, so no size is 0.
+    EXPECT_EQ(forCurrentDevice({Constraint::iPhoneX(20), Constraint::iPadSM(23), Constraint::iPadL(31)}), 20);
+    Device::current().refresh();
+}
+
+TEST(LayoutDeviceTests, AHostNamedClassWinsAndAnUnknownDeviceLaysOutAsAPhone) {
+    const std::vector<Constraint> list = {Constraint::iPhoneSE(36), Constraint::iPhoneX(8), Constraint::iPadSM(54),
+                                          Constraint::iPadL(62)};
+    struct Case {
+        const char* name;
+        std::optional<const char*> simulated;
+        std::optional<DeviceType> chosen;
+        DeviceType laidOut;
+        ui::Length value;
+    };
+    const Case cases[] = {
+        {"nothing named, nothing recognised", std::nullopt, std::nullopt, DeviceType::iphone, 8},
+        {"a host names a large tablet", std::nullopt, DeviceType::ipadL, DeviceType::ipadL, 62},
+        {"a host names a small tablet over the simulated phone", "iPhone14,6", DeviceType::ipadS, DeviceType::ipadS, 54},
+        {"naming unknown is like naming nothing", std::nullopt, DeviceType::unknown, DeviceType::iphone, 8},
+    };
+    for (const auto& c : cases) {
+        if (c.simulated) ::setenv("SIMULATOR_MODEL_IDENTIFIER", *c.simulated, 1);
+        else ::unsetenv("SIMULATOR_MODEL_IDENTIFIER");
+        Device::current().refresh();
+        LayoutDevice::setType(c.chosen);
+        EXPECT_EQ(LayoutDevice::chosenType(), c.chosen) << c.name;
+        EXPECT_EQ(LayoutDevice::type(), c.laidOut) << c.name;
+        EXPECT_EQ(forCurrentDevice(list), c.value) << c.name;
+    }
+    // Without a host's choice the simulator variable still picks the class (a compact phone here).
+    LayoutDevice::setType(std::nullopt);
+    ::setenv("SIMULATOR_MODEL_IDENTIFIER", "iPhone14,6", 1);
+    Device::current().refresh();
+    if (Device::current().model() == Model::iPhoneSE3) {  // on a machine the table takes for a simulator
+        EXPECT_EQ(LayoutDevice::type(), DeviceType::iphoneSE);
+        EXPECT_EQ(forCurrentDevice(list), 36);
+    }
+    ::unsetenv("SIMULATOR_MODEL_IDENTIFIER");
     Device::current().refresh();
 }
 

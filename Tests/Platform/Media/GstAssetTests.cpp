@@ -1,5 +1,7 @@
 #include "GstMediaTest.h"
 #include "Platform/Media/Asset.h"
+#include "Platform/Media/Player.h"
+#include "Platform/Media/PlayerLayer.h"
 
 #include <gmock/gmock.h>
 
@@ -24,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(GstAssetTests, TheDiscovererAnswersTheKeys) {
+TEST_F(GstAssetTests, ThePipelineAnswersTheKeys) {
     struct Case {
         const char* path;
         double duration;
@@ -42,6 +44,42 @@ TEST_F(GstAssetTests, TheDiscovererAnswersTheKeys) {
         EXPECT_NEAR(video[0].timeRange.end().seconds(), c.duration, 0.05) << c.path;
         EXPECT_EQ(asset->tracks(MediaType::audio).size(), 1u) << c.path;
     }
+}
+
+TEST_F(GstAssetTests, TheItemOfALoadedAssetPlaysFromThePipelineThatLoadedIt) {
+    for (auto [path, type] : {std::pair{"hls/v1/index.m3u8", AssetContentType::hls},
+                              std::pair{"mp4/short.mp4", AssetContentType::file}}) {
+        auto asset = Asset::create(media(path), type);
+        bool loaded = false;
+        asset->loadValuesAsynchronously(keys, [&] { loaded = true; });
+        ASSERT_TRUE(waitFor([&] { return loaded; })) << path;
+        auto requests = server->requests("/media/" + std::string(path)).size();
+        EXPECT_GE(requests, 1u) << path;
+
+        auto player = Player::create(PlayerItem::create(asset));
+        auto layer = PlayerLayer::create(player);
+        EXPECT_TRUE(layer->isReadyForDisplay()) << path << ": the prerolled picture comes with the pipeline";
+        runFor(0.01);
+        EXPECT_EQ(player->currentItem()->status().value(), PlayerItemStatus::readyToPlay)
+            << path << ": ready on the next turn, with no second preroll";
+        player->play();
+        ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > 0.5; }, 5)) << path;
+        EXPECT_EQ(server->requests("/media/" + std::string(path)).size(), requests) << path << ": read by one pipeline";
+    }
+}
+
+TEST_F(GstAssetTests, KeysLoadedWhileAPlayerHasTheAssetComeFromItsPipeline) {
+    auto asset = Asset::create(media("hls/v2/index.m3u8"), AssetContentType::hls);
+    auto player = Player::create(PlayerItem::create(asset));
+    ASSERT_TRUE(waitFor([&] { return player->currentItem()->status().value() == PlayerItemStatus::readyToPlay; }));
+    bool loaded = false;
+    asset->loadValuesAsynchronously(keys, [&] { loaded = true; });
+    ASSERT_TRUE(waitFor([&] { return loaded; }, 2));
+    auto video = asset->tracks(MediaType::video);
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_EQ(video[0].naturalSize, (Size{480, 270}));
+    EXPECT_NEAR(asset->duration().seconds(), 70, 0.05);
+    EXPECT_EQ(server->requests("/media/hls/v2/index.m3u8").size(), 1u) << "no second pipeline read the playlist";
 }
 
 TEST_F(GstAssetTests, ALiveStreamHasNoEnd) {

@@ -256,7 +256,7 @@ TEST_F(GstPlaybackTests, AMasterPlaylistServedFromMemoryThroughTheCustomSchemePl
         player->play();
         ASSERT_TRUE(waitFor([&] { return position(*player) > 1.0; }, 8)) << scheme;
         EXPECT_TRUE(layer->isReadyForDisplay()) << scheme;
-        EXPECT_GE(delegate->requests, 2) << scheme << ": the discoverer and the player each asked the delegate";
+        EXPECT_EQ(delegate->requests, 1) << scheme << ": the keys' pipeline is the player's, which read the master once";
     }
     EXPECT_TRUE(server->requests("/media/hls/master.m3u8").empty()) << "the master never went over HTTP";
     bool variantFetched = false;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -93,6 +95,45 @@ TEST(ResourceLoaderTests, AnAnswerMayComeLaterFromAnotherThreadAndASilentDelegat
     EXPECT_TRUE(request->isFinished());
     request->finishLoading();  // too late: the request already failed
     EXPECT_TRUE(request->result()->isFailure());
+}
+
+TEST(ResourceLoaderTests, ALoaderReleasedWhileItsDelegateAnswersLetsItsQueueGoElsewhere) {
+    // The delegate holds the request until the test has dropped the loader, so the block on the
+    // delegate's queue holds the last reference to the loader, which holds the queue.
+    class HoldingDelegate : public ResourceLoaderDelegate {
+    public:
+        bool shouldWaitForLoadingOfRequestedResource(ResourceLoader&, const std::shared_ptr<LoadingRequest>& r) override {
+            std::unique_lock lock(mutex);
+            asked = true;
+            changed.notify_all();
+            changed.wait_for(lock, 2s, [this] { return released; });
+            r->finishLoading();
+            return true;
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool asked = false;
+        bool released = false;
+    };
+    auto delegate = std::make_shared<HoldingDelegate>();
+    auto queue = std::make_shared<dispatch::SerialQueue>("test.holding");
+    std::weak_ptr<dispatch::SerialQueue> weakQueue = queue;
+    auto loader = ResourceLoader::create();
+    loader->setDelegate(delegate, "tech.zuvo.custom.scheme", std::move(queue));
+    auto request = loader->start(customUrl);
+    {
+        std::unique_lock lock(delegate->mutex);
+        ASSERT_TRUE(delegate->changed.wait_for(lock, 2s, [&] { return delegate->asked; }));
+    }
+    loader.reset();
+    {
+        std::lock_guard lock(delegate->mutex);
+        delegate->released = true;
+    }
+    delegate->changed.notify_all();
+    EXPECT_TRUE(request->wait(2000ms).isSuccess());
+    for (int i = 0; i < 200 && !weakQueue.expired(); ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(weakQueue.expired()) << "the queue was never released";
 }
 
 TEST(ResourceLoaderTests, TheDelegateIsHeldWeakly) {

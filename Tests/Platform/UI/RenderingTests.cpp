@@ -359,3 +359,47 @@ TEST(VideoLayerThreadTests, FramesPushedFromAnotherThreadWhileRendering) {
 
 }  // namespace
 }  // namespace zuvo::ui
+
+namespace zuvo::ui {
+namespace {
+
+/// Draws a red fill only once asked to; until then it draws nothing, like a plain container.
+struct SometimesRed : View {
+    bool red = false;
+    void draw(GraphicsContext& context, const Rect& rect) override {
+        if (!red) return View::draw(context, rect);
+        context.fill(bounds(), Color::rgba(1, 0, 0));
+    }
+};
+
+class ContentProbeTests : public test::VirtualTimeTest {};
+
+TEST_F(ContentProbeTests, ContainersThatDrawNothingCostNoBitmapAndAViewThatStartsDrawingIsDrawn) {
+    auto window = Window::create({200, 100});
+    auto first = std::make_shared<SometimesRed>();
+    first->setFrame({0, 0, 200, 100});
+    window->addSubview(first);
+    Renderer renderer(1);
+    renderer.render(*window);
+    EXPECT_EQ(renderer.lastStats().contentsRedrawn, 2u);  // the window and the view: each the first of its kind
+    // Further containers of a kind that drew nothing are tried on a scratch pixel only.
+    for (int i = 0; i < 3; ++i) {
+        auto more = std::make_shared<SometimesRed>();
+        more->setFrame({0, 0, 200, 100});
+        window->addSubview(more);
+    }
+    renderer.render(*window);
+    EXPECT_EQ(renderer.lastStats().contentsRedrawn, 0u);
+    expectColor(renderer.bitmap(), 100, 50, Color::black());
+    // One of them starts drawing: it is drawn, in full.
+    auto last = std::static_pointer_cast<SometimesRed>(window->subviews().back());
+    last->red = true;
+    last->setNeedsDisplay();
+    const Bitmap& out = renderer.render(*window);
+    EXPECT_EQ(renderer.lastStats().contentsRedrawn, 1u);
+    expectColor(out, 100, 50, Color::rgba(1, 0, 0));
+    expectColor(out, 199, 99, Color::rgba(1, 0, 0));
+}
+
+}  // namespace
+}  // namespace zuvo::ui

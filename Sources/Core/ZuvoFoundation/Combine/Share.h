@@ -30,11 +30,13 @@ struct ShareState : std::enable_shared_from_this<ShareState<T>> {
             std::lock_guard lock(mutex);
             this->connection = std::move(connection);
         }
-        std::weak_ptr<ShareState> weak = this->shared_from_this();
-        auto handle = std::make_shared<AnyCancellable>(detail::SubscriberList<T>::handle(weak, slot));
-        return AnyCancellable([weak, handle] {
+        // The subscription keeps the shared state, as a subscription keeps its publisher: a
+        // publisher shared only for one chain (`p.share().sink(...)`) goes on delivering.
+        std::shared_ptr<ShareState> self = this->shared_from_this();
+        auto handle = std::make_shared<AnyCancellable>(detail::SubscriberList<T>::handle(std::weak_ptr<ShareState>(self), slot));
+        return AnyCancellable([self, handle] {
             handle->cancel();
-            if (auto self = weak.lock()) self->detach();
+            self->detach();
         });
     }
 

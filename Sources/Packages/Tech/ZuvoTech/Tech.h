@@ -8,7 +8,6 @@
 #include "Packages/Tech/ZuvoTech/TechQuality.h"
 #include "Packages/Tech/ZuvoTech/TechState.h"
 #include "Core/ZuvoFoundation/Combine/Value.h"
-#include "Platform/UI/Layer.h"
 #include "Core/Url/Url.h"
 
 #include <functional>
@@ -17,6 +16,10 @@
 #include <vector>
 
 namespace zuvo {
+
+namespace ui {
+class Layer;
+}  // namespace ui
 
 /// A playback engine: plays one piece of content on the media layer and reports to one
 /// delegate. Commands are given on the main queue.

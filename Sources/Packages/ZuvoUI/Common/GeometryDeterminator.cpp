@@ -1,6 +1,6 @@
 #include "Packages/ZuvoUI/Common/GeometryDeterminator.h"
 
-#include "Packages/ZuvoUI/Common/Device.h"
+#include "Packages/ZuvoUI/Common/LayoutDevice.h"
 
 namespace zuvo {
 namespace {
@@ -37,7 +37,7 @@ std::optional<ui::Length> pick(const std::vector<Constraint>& list, DeviceType t
 }  // namespace
 
 GeometryDeterminator::GeometryDeterminator(const std::vector<Constraint>& constraints)
-    : GeometryDeterminator(constraints, Device::current().type()) {}
+    : GeometryDeterminator(constraints, LayoutDevice::type()) {}
 
 GeometryDeterminator::GeometryDeterminator(const std::vector<Constraint>& constraints, DeviceType type)
     : finalConstant(pick(constraints, type)) {}

@@ -13,14 +13,14 @@ namespace zuvo {
 /// value); an `unknown` device, or a list without any usable case, gives no value.
 class GeometryDeterminator {
 public:
-    /// For the current device's class.
+    /// For the class the interface is laid out for (`LayoutDevice::type()`).
     explicit GeometryDeterminator(const std::vector<Constraint>& constraints);
     GeometryDeterminator(const std::vector<Constraint>& constraints, DeviceType type);
 
     std::optional<ui::Length> finalConstant;
 };
 
-/// The list's value for the current device, 0 when it has none.
+/// The list's value for the class the interface is laid out for, 0 when it has none.
 ui::Length forCurrentDevice(const std::vector<Constraint>& constraints);
 /// The list's value for a device class, 0 when it has none.
 ui::Length forDevice(const std::vector<Constraint>& constraints, DeviceType type);

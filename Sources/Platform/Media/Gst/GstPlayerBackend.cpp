@@ -1,6 +1,7 @@
 #include "Platform/Media/Gst/GstPlayerBackend.h"
 
 #include "Core/Dispatch/MainQueue.h"
+#include "Platform/Media/Gst/GstAssetBackend.h"
 #include "Platform/Media/MediaError.h"
 
 #include <gst/gst.h>
@@ -40,13 +41,19 @@ void GstPlayerBackend::tearDown() {
 void GstPlayerBackend::buildPlaybin() {
     std::uint64_t serial = playbinSerial_;
     std::weak_ptr<GstPlayerBackend> weak = weak_from_this();
+    Playbin::EventHandler handler = [weak, serial](const Playbin::Event& event) {
+        dispatch::mainQueue().async([weak, serial, event] {
+            if (auto self = weak.lock()) self->onEvent(serial, event);
+        });
+    };
     const auto& asset = item_->asset();
-    playbin_ = Playbin::create(asset->url(), asset->contentType(), asset->resourceLoader(), output_,
-                               [weak, serial](const Playbin::Event& event) {
-                                   dispatch::mainQueue().async([weak, serial, event] {
-                                       if (auto self = weak.lock()) self->onEvent(serial, event);
-                                   });
-                               });
+    // The pipeline that loaded the asset's keys, when there is one, prerolled already.
+    if (auto* assetBackend = dynamic_cast<GstAssetBackend*>(asset->backend())) {
+        playbin_ = assetBackend->pipelineForPlayer(output_, std::move(handler));
+    } else {
+        playbin_ = Playbin::create(asset->url(), asset->contentType(), asset->resourceLoader(), output_,
+                                   std::move(handler));
+    }
     playbin_->setVolume(volume_);
     playbin_->setLooping(looping_);
     playbin_->runOnControlQueue([](Playbin& p) { p.setPaused(); });

@@ -77,48 +77,4 @@ dispatch::SerialQueue& controlQueue() {
     return queue;
 }
 
-namespace {
-
-/// A thread that runs a GLib main loop on its own context for the whole process.
-class GlibThread {
-public:
-    GlibThread() : context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)) {
-        thread_ = std::thread([this] {
-            g_main_context_push_thread_default(context_);
-            g_main_loop_run(loop_);
-            g_main_context_pop_thread_default(context_);
-        });
-    }
-    ~GlibThread() {
-        g_main_loop_quit(loop_);
-        thread_.join();
-        g_main_loop_unref(loop_);
-        g_main_context_unref(context_);
-    }
-
-    void run(std::function<void()> work) {
-        auto* box = new std::function<void()>(std::move(work));
-        g_main_context_invoke_full(
-            context_, G_PRIORITY_DEFAULT,
-            [](gpointer data) {
-                (*static_cast<std::function<void()>*>(data))();
-                return G_SOURCE_REMOVE;
-            },
-            box, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-    }
-
-private:
-    GMainContext* context_;
-    GMainLoop* loop_;
-    std::thread thread_;
-};
-
-}  // namespace
-
-void runOnGlibThread(std::function<void()> work) {
-    ensureInitialized();
-    static GlibThread thread;
-    thread.run(std::move(work));
-}
-
 }  // namespace zuvo::media::gst

@@ -24,8 +24,4 @@ GstElement* makeAudioSink();
 /// runs on the main queue.
 dispatch::SerialQueue& controlQueue();
 
-/// Runs `work` on the layer's GLib thread, which runs a main loop on a context of its own (the
-/// thread-default context there): asynchronous GStreamer helpers such as the discoverer live on it.
-void runOnGlibThread(std::function<void()> work);
-
 }  // namespace zuvo::media::gst

@@ -3,6 +3,7 @@
 #include "Platform/Media/Gst/CustomSchemeSource.h"
 #include "Platform/Media/Gst/GstErrorMapping.h"
 #include "Platform/Media/Gst/GstRuntime.h"
+#include "Platform/Media/Gst/PipelineDescription.h"
 #include "Platform/Media/Gst/SoupRequestMonitor.h"
 #include "Platform/Media/MediaError.h"
 
@@ -61,6 +62,7 @@ std::shared_ptr<Playbin> Playbin::create(const Url& url, AssetContentType conten
 Playbin::~Playbin() {
     shutdown();
     if (pipeline_) gst_object_unref(pipeline_);
+    if (tags_) gst_tag_list_unref(tags_);
 }
 
 void Playbin::build() {
@@ -107,12 +109,46 @@ void Playbin::build() {
 }
 
 void Playbin::runOnControlQueue(std::function<void(Playbin&)> work) {
-    controlQueue().async([self = shared_from_this(), work = std::move(work)] { work(*self); });
+    // Bus messages may still arrive while the last owner lets the pipeline go.
+    auto self = weak_from_this().lock();
+    if (!self) return;
+    controlQueue().async([self = std::move(self), work = std::move(work)] { work(*self); });
+}
+
+// Receivers -----------------------------------------------------------------------------------
+
+void Playbin::attach(std::shared_ptr<VideoOutput> output, EventHandler handler) {
+    std::lock_guard lock(receiversMutex_);
+    output_ = std::move(output);
+    handler_ = std::move(handler);
+    if (output_ && heldFrame_) output_->deliver(*heldFrame_);
+    heldFrame_.reset();
+    if (handler_) {
+        for (const auto& event : heldEvents_) handler_(event);
+    }
+    heldEvents_.clear();
+}
+
+void Playbin::whenPrerolled(std::function<void(const Event&)> observer) {
+    std::unique_lock lock(receiversMutex_);
+    if (!prerollOutcome_) {
+        prerollObservers_.push_back(std::move(observer));
+        return;
+    }
+    auto outcome = *prerollOutcome_;
+    lock.unlock();
+    observer(outcome);
+}
+
+AssetDescription Playbin::describe() const {
+    std::lock_guard lock(tagsMutex_);
+    return describePrerolledPipeline(pipeline_, tags_, duration());
 }
 
 // Control -------------------------------------------------------------------------------------
 
 void Playbin::setPlaying(bool playing) {
+    std::lock_guard lock(stateMutex_);
     if (!pipeline_ || stopped_) return;
     gst_element_set_state(pipeline_, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
 }
@@ -120,6 +156,7 @@ void Playbin::setPlaying(bool playing) {
 void Playbin::setPaused() { setPlaying(false); }
 
 bool Playbin::seek(std::uint64_t generation, double rate, double positionSeconds, int gstSeekFlags) {
+    std::lock_guard lock(stateMutex_);
     if (!pipeline_ || stopped_) return false;
     auto flags = static_cast<GstSeekFlags>(gstSeekFlags);
     if (flags & GST_SEEK_FLAG_FLUSH) {
@@ -133,6 +170,7 @@ bool Playbin::seek(std::uint64_t generation, double rate, double positionSeconds
 }
 
 bool Playbin::changeRateInstantly(double rate) {
+    std::lock_guard lock(stateMutex_);
     if (!pipeline_ || stopped_) return false;
     GstEvent* event = gst_event_new_seek(rate, GST_FORMAT_TIME, GST_SEEK_FLAG_INSTANT_RATE_CHANGE, GST_SEEK_TYPE_NONE, 0,
                                          GST_SEEK_TYPE_NONE, 0);
@@ -140,6 +178,7 @@ bool Playbin::changeRateInstantly(double rate) {
 }
 
 void Playbin::shutdown() {
+    std::lock_guard lock(stateMutex_);
     if (!pipeline_ || stopped_.exchange(true)) return;
     gst_element_set_state(pipeline_, GST_STATE_NULL);
     GstBus* bus = gst_element_get_bus(pipeline_);
@@ -147,7 +186,7 @@ void Playbin::shutdown() {
     gst_object_unref(bus);
     g_signal_handlers_disconnect_by_data(pipeline_, this);
     soup::forget(http_);
-    std::lock_guard lock(elementsMutex_);
+    std::lock_guard elementsLock(elementsMutex_);
     if (hlsDemux_) gst_object_unref(hlsDemux_);
     hlsDemux_ = nullptr;
 }
@@ -227,7 +266,38 @@ std::optional<double> Playbin::downloadedFraction() const {
 // GStreamer threads ---------------------------------------------------------------------------
 
 void Playbin::emit(Event event) {
-    if (!stopped_ && !retired_ && handler_) handler_(event);
+    if (stopped_ || retired_) return;
+    std::vector<std::function<void(const Event&)>> observers;
+    {
+        // Handled under the lock, so that `attach` replays held events before newer ones; a
+        // handler only posts to the main queue.
+        std::lock_guard lock(receiversMutex_);
+        bool outcome = event.type == Event::Type::asyncDone || event.type == Event::Type::error;
+        if (outcome && !prerollOutcome_) {
+            prerollOutcome_ = event;
+            observers.swap(prerollObservers_);
+        }
+        if (handler_) {
+            handler_(event);
+        } else {
+            heldEvents_.push_back(event);
+        }
+    }
+    for (auto& observer : observers) observer(event);
+}
+
+void Playbin::addTags(GstMessage* message) {
+    GstTagList* tags = nullptr;
+    gst_message_parse_tag(message, &tags);
+    if (!tags) return;
+    std::lock_guard lock(tagsMutex_);
+    if (!tags_) {
+        tags_ = tags;
+        return;
+    }
+    tags_ = gst_tag_list_make_writable(tags_);
+    gst_tag_list_insert(tags_, tags, GST_TAG_MERGE_KEEP);
+    gst_tag_list_unref(tags);
 }
 
 int Playbin::onBusMessage(GstBus*, GstMessage* message, void* data) {
@@ -256,6 +326,9 @@ void Playbin::handle(GstMessage* message) {
         }
         case GST_MESSAGE_EOS:
             emit(Event::of(Event::Type::endOfStream));
+            break;
+        case GST_MESSAGE_TAG:
+            addTags(message);
             break;
         case GST_MESSAGE_BUFFERING: {
             gint percent = 100;
@@ -380,7 +453,12 @@ void Playbin::deliverFrame(GstElement* appsink, bool preroll) {
             emit(Event::of(Event::Type::looped));
         }
     }
-    output_->deliver(frame);
+    std::lock_guard lock(receiversMutex_);
+    if (output_) {
+        output_->deliver(frame);
+    } else {
+        heldFrame_ = std::move(frame);
+    }
 }
 
 }  // namespace zuvo::media::gst

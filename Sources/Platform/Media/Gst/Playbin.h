@@ -2,6 +2,7 @@
 
 #include "Core/ZuvoFoundation/Error.h"
 #include "Platform/Media/AssetContentType.h"
+#include "Platform/Media/AssetDescription.h"
 #include "Platform/Media/Gst/HttpActivity.h"
 #include "Platform/Media/ResourceLoader.h"
 #include "Platform/Media/Time.h"
@@ -15,8 +16,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 typedef struct _GstElement GstElement;
+typedef struct _GstTagList GstTagList;
 typedef struct _GstMessage GstMessage;
 typedef struct _GstBus GstBus;
 
@@ -26,9 +29,13 @@ namespace zuvo::media::gst {
 /// `playbin` for files. Video goes to an appsink as RGBA frames into the player's video output;
 /// audio to the default sink or a silent, clock-keeping one.
 ///
-/// State changes and seeks run on the control queue (`runOnControlQueue`); queries and the
-/// volume are thread-safe. Bus messages are turned into `Event`s on the GStreamer thread that
-/// posts them and handed to the event handler there.
+/// State changes and seeks run on the control queue (`runOnControlQueue`); `shutdown`, queries
+/// and the volume are thread-safe. Bus messages are turned into `Event`s on the GStreamer thread
+/// that posts them and handed to the event handler there.
+///
+/// A pipeline may start without a player: an asset's key loading prerolls it, and the player
+/// of an item of that asset later takes it over with `attach`, receiving the events and the
+/// preroll frame it missed. So keys, item and first frame cost one pipeline, not two.
 class Playbin : public std::enable_shared_from_this<Playbin> {
 public:
     enum class Element { playbin, playbin3 };
@@ -61,7 +68,8 @@ public:
     static Element elementFor(AssetContentType contentType, const Url& url);
 
     /// A pipeline for `url` played as `contentType`. Resources in the scheme of `loader`'s
-    /// delegate are read through `loader`.
+    /// delegate are read through `loader`. Without an output and a handler (an asset's
+    /// pipeline), frames and events wait for `attach`.
     static std::shared_ptr<Playbin> create(const Url& url, AssetContentType contentType,
                                            std::shared_ptr<ResourceLoader> loader,
                                            std::shared_ptr<VideoOutput> output, EventHandler handler);
@@ -73,6 +81,16 @@ public:
     /// Posts `work` to the control queue with this pipeline kept alive.
     void runOnControlQueue(std::function<void(Playbin&)> work);
 
+    /// Hands the pipeline to a player: from now on frames go to `output` and events to
+    /// `handler`, the latest frame and every event posted so far first. Any thread, once.
+    void attach(std::shared_ptr<VideoOutput> output, EventHandler handler);
+    /// Calls `observer` once with the pipeline's first preroll (an `asyncDone`) or its first
+    /// error, whichever came first: at once when it has come, otherwise on the GStreamer thread
+    /// that posts it. Any thread.
+    void whenPrerolled(std::function<void(const Event&)> observer);
+    /// What the prerolled pipeline shows of its media (see `describePrerolledPipeline`).
+    AssetDescription describe() const;
+
     // Control queue only.
     void setPlaying(bool playing);
     void setPaused();
@@ -83,8 +101,11 @@ public:
     bool seek(std::uint64_t generation, double rate, double positionSeconds, int gstSeekFlags);
     /// Changes the rate without flushing (playbin only).
     bool changeRateInstantly(double rate);
-    /// Stops the pipeline (state NULL); no event follows.
+    /// Stops the pipeline at once (state NULL, sound and streaming threads stopped); no event
+    /// follows, and later state changes and seeks do nothing. Any thread but the pipeline's own
+    /// streaming threads.
     void shutdown();
+    bool isShutDown() const { return stopped_; }
 
     // Main queue.
     /// True from sending a flushing seek until the ASYNC_DONE that follows it.
@@ -123,6 +144,7 @@ private:
     void handle(GstMessage* message);
     void emit(Event event);
     void deliverFrame(GstElement* appsink, bool preroll);
+    void addTags(GstMessage* message);
 
     static int onBusMessage(GstBus* bus, GstMessage* message, void* data);
     static void onSourceSetup(GstElement* pipeline, GstElement* source, void* data);
@@ -135,9 +157,20 @@ private:
     const std::string uri_;
     const bool isHttp_;
     std::shared_ptr<ResourceLoader> loader_;
+
+    /// Guards the receivers and what waits for them.
+    mutable std::mutex receiversMutex_;
     std::shared_ptr<VideoOutput> output_;
     EventHandler handler_;
+    std::vector<Event> heldEvents_;
+    std::optional<VideoFrame> heldFrame_;
+    std::optional<Event> prerollOutcome_;
+    std::vector<std::function<void(const Event&)>> prerollObservers_;
+    mutable std::mutex tagsMutex_;
+    GstTagList* tags_ = nullptr;
 
+    /// Serialises state changes, seeks and the shutdown, so nothing restarts a stopped pipeline.
+    std::mutex stateMutex_;
     std::shared_ptr<HttpActivity> http_;
     GstElement* pipeline_ = nullptr;
     mutable std::mutex elementsMutex_;

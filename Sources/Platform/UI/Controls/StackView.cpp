@@ -102,7 +102,9 @@ void StackView::rebuild() {
     auto& g = generated_;
     const auto eq = LayoutRelation::equal;
     if (items.empty()) {
+        // Nothing to show: the stack shrinks to nothing both ways.
         g.push_back(relate(this, a.size, eq, nullptr, LayoutAttribute::notAnAttribute, 0, kStackHugging));
+        g.push_back(relate(this, a.crossSize, eq, nullptr, LayoutAttribute::notAnAttribute, 0, kStackHugging));
         return;
     }
     // Along the axis: the ends on the stack's edges, the views one after another.

@@ -93,7 +93,9 @@ struct Renderer::Traversal {
 };
 
 Renderer::Renderer(double scale) : scale_(scale > 0 ? scale : 1) {}
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (scratch_) cairo_surface_destroy(scratch_);
+}
 
 void Renderer::setScale(double scale) {
     scale_ = scale > 0 ? scale : 1;
@@ -241,69 +243,76 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
     if (std::abs(layer.affineTransform().determinant()) < 1e-12) return;
     Transform saved = t.ctm;
     t.ctm = Transform::concat(layer.transformToSuperlayer(), t.ctm);
-    Rect bounds = layer.bounds();
     auto* video = dynamic_cast<VideoLayer*>(&layer);
-
     if (video && t.groupDepth == 0 && opacity >= 1 && t.clips.empty() && !layer.backgroundColor()) {
-        // Composited per frame between the planes below and above it.
-        videos_.push_back({std::static_pointer_cast<VideoLayer>(video->shared_from_this()), t.ctm, 0});
-        cairo_destroy(t.cr);
-        openPlane(t, t.planeIndex + 1);
-        for (const auto& sub : layer.sublayers()) drawLayer(*sub, t);
-        t.ctm = saved;
-        return;
+        splitAtVideo(*video, t);
+    } else {
+        drawTranslucentOrPlain(layer, t, saved, opacity);
     }
+    t.ctm = saved;
+}
 
-    cairo_t* cr = t.cr;
+void Renderer::splitAtVideo(VideoLayer& video, Traversal& t) {
+    // Composited per frame between the planes below and above it.
+    videos_.push_back({std::static_pointer_cast<VideoLayer>(video.shared_from_this()), t.ctm, 0});
+    cairo_destroy(t.cr);
+    openPlane(t, t.planeIndex + 1);
+    for (const auto& sub : video.sublayers()) drawLayer(*sub, t);
+}
+
+void Renderer::drawTranslucentOrPlain(Layer& layer, Traversal& t, const Transform& parentCtm, double opacity) {
     // Translucency: a leaf with a single kind of content takes the alpha directly; anything
     // else is drawn as a group, sized to what the subtree covers.
     bool hasBackground = layer.backgroundColor() && !layer.backgroundColor()->isClear();
-    bool leaf = layer.sublayers().empty() && !video;
+    bool leaf = layer.sublayers().empty() && !dynamic_cast<VideoLayer*>(&layer);
     bool direct = opacity < 1 && leaf && !(hasBackground && layer.delegate());
-    double alpha = direct ? opacity : 1.0;
     bool group = opacity < 1 && !direct;
-    if (group) {
-        PixelBox box = subtreeBox(layer, saved, t.width, t.height);
-        if (box.empty()) {
-            t.ctm = saved;
-            return;
-        }
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-        cairo_clip(cr);
-        cairo_push_group(cr);
-        ++t.groupDepth;
-    }
+    if (group && !beginGroup(layer, t, parentCtm)) return;
+    drawOwn(layer, t, direct ? opacity : 1.0);
+    drawSublayers(layer, t);
+    if (group) endGroup(t, opacity);
+}
+
+bool Renderer::beginGroup(const Layer& layer, Traversal& t, const Transform& parentCtm) {
+    PixelBox box = subtreeBox(layer, parentCtm, t.width, t.height);
+    if (box.empty()) return false;
+    cairo_save(t.cr);
+    cairo_identity_matrix(t.cr);
+    cairo_rectangle(t.cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    cairo_clip(t.cr);
+    cairo_push_group(t.cr);
+    ++t.groupDepth;
+    return true;
+}
+
+void Renderer::endGroup(Traversal& t, double opacity) {
+    --t.groupDepth;
+    cairo_pop_group_to_source(t.cr);
+    cairo_paint_with_alpha(t.cr, opacity);
+    cairo_restore(t.cr);
+}
+
+void Renderer::drawOwn(Layer& layer, Traversal& t, double alpha) {
+    cairo_t* cr = t.cr;
     cairo_save(cr);
-    cairo_matrix_t m = toCairo(t.ctm);
     // Clips of ancestors that mask to their bounds.
-    if (!t.clips.empty()) {
-        for (const auto& clip : t.clips) {
-            cairo_matrix_t cm = toCairo(clip.ctm);
-            cairo_set_matrix(cr, &cm);
-            GraphicsContext(cr, scale_).clipRoundedRect(clip.rect, clip.radius);
-        }
+    for (const auto& clip : t.clips) {
+        cairo_matrix_t cm = toCairo(clip.ctm);
+        cairo_set_matrix(cr, &cm);
+        GraphicsContext(cr, scale_).clipRoundedRect(clip.rect, clip.radius);
     }
+    cairo_matrix_t m = toCairo(t.ctm);
     cairo_set_matrix(cr, &m);
     GraphicsContext context(cr, scale_);
+    Rect bounds = layer.bounds();
     bool drew = false;
-    if (hasBackground) {
+    if (layer.backgroundColor() && !layer.backgroundColor()->isClear()) {
         Color bg = *layer.backgroundColor();
         context.fillRoundedRect(bounds, layer.cornerRadius(), bg.withAlpha(bg.alpha * alpha));
         drew = true;
     }
-    if (video) {
-        // Taken before the frame is read: a frame pushed meanwhile leaves the serial stale, so
-        // the next render draws it instead of taking it for drawn.
-        inlineSerials_.emplace_back(video, video->frameSerial());
-        if (auto frame = video->currentFrame()) {
-            VideoDraw inlineDraw{std::static_pointer_cast<VideoLayer>(video->shared_from_this()), t.ctm, 0};
-            cairo_save(cr);
-            drawVideo(inlineDraw, cr);
-            cairo_restore(cr);
-            drew = true;
-        }
+    if (auto* video = dynamic_cast<VideoLayer*>(&layer)) {
+        drew = drawInlineVideo(*video, t) || drew;
     } else if (layer.delegate()) {
         Rect area = layer.delegate()->drawingRect(layer);
         if (drawContent(layer, area, t, alpha)) {
@@ -316,22 +325,26 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
         ++stats_.layersDrawn;
         t.plane->drawn.add(boxOf(bounds, t.ctm, t.width, t.height));
     }
+}
 
+bool Renderer::drawInlineVideo(VideoLayer& video, Traversal& t) {
+    // Taken before the frame is read: a frame pushed meanwhile leaves the serial stale, so
+    // the next render draws it instead of taking it for drawn.
+    inlineSerials_.emplace_back(&video, video.frameSerial());
+    if (!video.currentFrame()) return false;
+    VideoDraw inlineDraw{std::static_pointer_cast<VideoLayer>(video.shared_from_this()), t.ctm, 0};
+    cairo_save(t.cr);
+    drawVideo(inlineDraw, t.cr);
+    cairo_restore(t.cr);
+    return true;
+}
+
+void Renderer::drawSublayers(Layer& layer, Traversal& t) {
     bool masks = layer.masksToBounds();
-    if (masks) t.clips.push_back({t.ctm, bounds, layer.cornerRadius()});
-    for (const auto& sub : layer.sublayers()) {
-        drawLayer(*sub, t);
-        cr = t.cr;  // a video layer below may have started a new plane (only outside groups)
-    }
+    if (masks) t.clips.push_back({t.ctm, layer.bounds(), layer.cornerRadius()});
+    // A video layer below may start a new plane (only outside groups), so `t.cr` is read anew.
+    for (const auto& sub : layer.sublayers()) drawLayer(*sub, t);
     if (masks) t.clips.pop_back();
-
-    if (group) {
-        --t.groupDepth;
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, opacity);
-        cairo_restore(cr);
-    }
-    t.ctm = saved;
 }
 
 Renderer::PixelBox Renderer::subtreeBox(const Layer& layer, const Transform& parentCtm, int width, int height) const {
@@ -393,6 +406,15 @@ bool Renderer::drawContent(Layer& layer, const Rect& area, const Traversal& t, d
     bool valid = cache.revision == layer.contentRevision() && cache.xx == m.a && cache.yy == m.d &&
                  std::abs(cache.fx - fx) < 1e-6 && std::abs(cache.fy - fy) < 1e-6 && cache.width == width &&
                  cache.height == height;
+    if (!valid && drawsNothing(layer, area, {m.a, 0, 0, m.d, fx, fy})) {
+        if (cache.surface) cairo_surface_destroy(cache.surface);
+        cache.surface = nullptr;
+        cache.drew = false;
+        cache.revision = layer.contentRevision();
+        cache.xx = m.a, cache.yy = m.d, cache.fx = fx, cache.fy = fy;
+        cache.width = width, cache.height = height;
+        valid = true;
+    }
     if (!valid) {
         if (!cache.surface || cache.width != width || cache.height != height) {
             if (cache.surface) cairo_surface_destroy(cache.surface);
@@ -410,6 +432,7 @@ bool Renderer::drawContent(Layer& layer, const Rect& area, const Traversal& t, d
         GraphicsContext context(c, scale_);
         context.clip(area);
         cache.drew = layer.drawInContext(context);
+        drewNothingByKind_[contentKind(layer)] = !cache.drew;
         cairo_destroy(c);
         cairo_surface_flush(cache.surface);
         cache.revision = layer.contentRevision();
@@ -425,6 +448,25 @@ bool Renderer::drawContent(Layer& layer, const Rect& area, const Traversal& t, d
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
     return true;
+}
+
+std::type_index Renderer::contentKind(const Layer& layer) {
+    if (const LayerDelegate* delegate = layer.delegate()) return typeid(*delegate);
+    return typeid(layer);
+}
+
+bool Renderer::drawsNothing(Layer& layer, const Rect& area, const Transform& local) {
+    auto memo = drewNothingByKind_.find(contentKind(layer));
+    if (memo == drewNothingByKind_.end() || !memo->second) return false;
+    if (!scratch_) scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* c = cairo_create(scratch_);
+    cairo_matrix_t matrix = toCairo(local);
+    cairo_set_matrix(c, &matrix);
+    GraphicsContext context(c, scale_);
+    context.clip(area);
+    bool drew = layer.drawInContext(context);
+    cairo_destroy(c);
+    return !drew;
 }
 
 bool Renderer::videoCoversOutput() const {

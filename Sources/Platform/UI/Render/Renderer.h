@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace zuvo::ui {
 
@@ -79,11 +81,27 @@ private:
     /// cannot be told (a changed layer drawn without a cached bitmap).
     std::optional<PixelBox> contentDamage() const;
     void drawLayer(Layer& layer, Traversal& t);
+    /// An opaque video layer outside groups and clips: the planes split around it.
+    void splitAtVideo(VideoLayer& video, Traversal& t);
+    void drawTranslucentOrPlain(Layer& layer, Traversal& t, const Transform& parentCtm, double opacity);
+    /// Starts a translucent group clipped to what the subtree covers; false when it covers nothing.
+    bool beginGroup(const Layer& layer, Traversal& t, const Transform& parentCtm);
+    void endGroup(Traversal& t, double opacity);
+    /// The layer's background and content (not its sublayers), under its ancestors' clips.
+    void drawOwn(Layer& layer, Traversal& t, double alpha);
+    bool drawInlineVideo(VideoLayer& video, Traversal& t);
+    void drawSublayers(Layer& layer, Traversal& t);
     void composite(const std::optional<PixelBox>& clip);
     void drawVideo(const VideoDraw& draw, cairo_t* cr);
     bool videoChanged() const;
     /// Draws a layer's own content through its cached bitmap where the transform allows.
     bool drawContent(Layer& layer, const Rect& area, const Traversal& t, double alpha);
+    /// The class of what draws a layer's content (its delegate's, else its own).
+    static std::type_index contentKind(const Layer& layer);
+    /// Whether the layer certainly draws nothing now, found out on a one-pixel scratch
+    /// surface; tried only for kinds that drew nothing before, so a plain container view
+    /// costs no bitmap of its size.
+    bool drawsNothing(Layer& layer, const Rect& area, const Transform& local);
     /// Device pixels the visible part of a subtree may cover.
     PixelBox subtreeBox(const Layer& layer, const Transform& parentCtm, int width, int height) const;
     /// Whether the first video covers the whole output with opaque pixels.
@@ -102,6 +120,8 @@ private:
     bool valid_ = false;
     Stats stats_;
     std::unordered_map<const Layer*, std::unique_ptr<ContentCache>> caches_;
+    std::unordered_map<std::type_index, bool> drewNothingByKind_;
+    cairo_surface_t* scratch_ = nullptr;
     std::uint64_t pass_ = 0;
 };
 

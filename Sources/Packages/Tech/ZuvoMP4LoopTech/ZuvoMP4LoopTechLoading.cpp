@@ -1,0 +1,93 @@
+#include "Packages/Tech/ZuvoMP4LoopTech/ZuvoMP4LoopTech.h"
+
+#include "Packages/Tech/ZuvoMP4Tech/FileEngineSupport.h"
+#include "Packages/Tech/ZuvoTech/CommonTechQuality.h"
+#include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
+
+#include <cmath>
+#include <utility>
+
+namespace zuvo {
+
+void ZuvoMP4LoopTech::load(const Url& url) {
+    setState(TechState::loading(CommonTechQuality::create()));
+    log_.info("ZuvoTech.download.start", {url.absoluteString()});
+    setupPlayer(media::Asset::create(url, media::AssetContentType::file));
+}
+
+void ZuvoMP4LoopTech::setupPlayer(const std::shared_ptr<media::Asset>& asset) {
+    auto item = media::PlayerItem::create(asset);
+    observe(item);
+    // A load still running for an earlier item ends first; its answer is dropped.
+    if (auto previous = std::exchange(loadingAsset_, asset)) previous->cancelLoading();
+    loadFileAssetKeys<ZuvoMP4LoopTech>(asset, weak_from_this(), log_, [item](ZuvoMP4LoopTech& self) {
+        self.didLoadKeys(item);
+    });
+}
+
+void ZuvoMP4LoopTech::observe(const std::shared_ptr<media::PlayerItem>& item) {
+    auto with = [weak = weak_from_this()](auto body) { return weakly(weak, body); };
+    TechItemObservers observers;
+    observers.itemError = with([](ZuvoMP4LoopTech& self, const ErrorPtr&) { cancelCurrentItemWork(*self.player_); });
+    observers.outputVolume = with([](ZuvoMP4LoopTech& self, float volume) { self.setVolume(volume); });
+    observers.tick = with([](ZuvoMP4LoopTech& self, media::Time time) { self.didChangeTime(time); });
+    observers.timeControlStatus = with([](ZuvoMP4LoopTech& self, media::TimeControlStatus status) {
+        self.didChangeTimeControlStatus(status);
+    });
+    observers.timeControlStatusOnMainQueue = false;
+    setupItemObservers(item, *player_, *audioSession_, observers, cancellables_, timeObserver_);
+}
+
+void ZuvoMP4LoopTech::didLoadKeys(const std::shared_ptr<media::PlayerItem>& item) {
+    if (loadingAsset_ != item->asset()) return;
+    loadingAsset_.reset();
+    player_->replaceCurrentItem(item);
+    player_->setActionAtItemEnd(media::ActionAtItemEnd::pause);
+    looper_ = media::PlayerLooper::create(player_, item);
+    didLoadMetadata(*item->asset());
+}
+
+void ZuvoMP4LoopTech::didLoadMetadata(media::Asset& asset) {
+    auto outcome = checkMetadata(asset, log_);
+    if (outcome.error) return setState(TechState::error(TechError::assetStatus(outcome.error)));
+    if (!outcome.loaded) return;
+    double duration = asset.duration().seconds();
+    if (duration >= longestDuration) {
+        setState(TechState::error(TechError::loopDuration()));
+    } else {
+        setState(TechState::ready(std::isfinite(duration) ? std::optional(std::floor(duration)) : std::nullopt));
+    }
+    updateBuffer(asset.shared_from_this());
+}
+
+void ZuvoMP4LoopTech::updateBuffer(const std::shared_ptr<media::Asset>& asset) {
+    std::weak_ptr<ZuvoMP4LoopTech> weak = weak_from_this();
+    buffer(asset, [weak](double end) {
+        auto self = weak.lock();
+        if (self && end != self->_cache.value()) self->_cache.send(end);
+    });
+}
+
+void ZuvoMP4LoopTech::buffer(const std::shared_ptr<media::Asset>& from, std::function<void(double)> completion) {
+    loadFirstVideoTrack(from, [completion = std::move(completion)](std::optional<media::AssetTrack> track) {
+        double end = track ? track->timeRange.end().seconds() : 0;
+        completion(std::isfinite(end) ? end : 0);
+    });
+}
+
+void ZuvoMP4LoopTech::didChangeTime(media::Time time) {
+    if (ignoresTimeTick(state_)) return;
+    if (auto delegate = delegate_.lock()) delegate->didChangeTime(time.seconds());
+}
+
+void ZuvoMP4LoopTech::didChangeTimeControlStatus(media::TimeControlStatus status) {
+    auto reason = player_->reasonForWaitingToPlay();
+    if (reason == media::WaitingReason::toMinimizeStalls || reason == media::WaitingReason::whileEvaluatingBufferingRate ||
+        status == media::TimeControlStatus::waitingToPlayAtSpecifiedRate) {
+        setState(TechState::buffering());
+    } else if (status == media::TimeControlStatus::playing) {
+        setState(TechState::playing());
+    }
+}
+
+}  // namespace zuvo

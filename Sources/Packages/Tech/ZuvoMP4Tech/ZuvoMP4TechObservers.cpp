@@ -1,0 +1,90 @@
+#include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
+
+#include "Packages/Tech/ZuvoMP4Tech/FileEngineSupport.h"
+#include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
+
+#include <cmath>
+
+namespace zuvo {
+
+namespace {
+
+/// Whole seconds, rounded down; NaN for a time that is not numeric.
+double floorSeconds(media::Time time) { return std::floor(time.seconds()); }
+
+}  // namespace
+
+void ZuvoMP4Tech::setupObservers(const std::shared_ptr<media::PlayerItem>& item) {
+    auto with = [weak = weak_from_this()](auto body) { return weakly(weak, body); };
+    TechItemObservers observers;
+    observers.loadedTimeRanges = with([](ZuvoMP4Tech& self) { self.updateBufferedTimeIfNeeded(); });
+    observers.likelyToKeepUp = with([](ZuvoMP4Tech& self, bool) {
+        if (self.state_.is<TechState::Playing>()) self.playAt(self.playbackRate_);
+    });
+    observers.statusAndLikelyToKeepUp = with([](ZuvoMP4Tech& self, media::PlayerItemStatus status, bool likely) {
+        self.didChangeStatusAndLikelyToKeepUp(status, likely);
+    });
+    observers.itemError = with([](ZuvoMP4Tech& self, const ErrorPtr&) { cancelCurrentItemWork(*self.player_); });
+    std::weak_ptr<media::PlayerItem> weakItem = item;
+    observers.status = with([weakItem](ZuvoMP4Tech& self, media::PlayerItemStatus status) {
+        auto item = weakItem.lock();
+        if (status != media::PlayerItemStatus::failed || !item || !item->error().value()) return;
+        self.setState(TechState::error(TechError::assetStatus(item->error().value())));
+    });
+    observers.outputVolume = with([](ZuvoMP4Tech& self, float volume) { self.setVolume(volume); });
+    observers.tick = with([](ZuvoMP4Tech& self, media::Time time) { self.didChangeTime(time); });
+    observers.timeControlStatus = with([](ZuvoMP4Tech& self, media::TimeControlStatus status) {
+        self.didChangeTimeControlStatus(status);
+    });
+    observers.timeControlStatusOnMainQueue = false;
+    setupItemObservers(item, *player_, *audioSession_, observers, cancellables_, timeObserver_);
+}
+
+void ZuvoMP4Tech::didChangeStatusAndLikelyToKeepUp(media::PlayerItemStatus status, bool likely) {
+    if (!state_.is<TechState::Loading>() || status != media::PlayerItemStatus::readyToPlay || !likely) return;
+    auto item = player_->currentItem();
+    media::Time duration = item ? item->duration() : media::Time::invalid();
+    std::optional<double> seconds;
+    if (!duration.isIndefinite()) seconds = floorSeconds(duration);
+    setState(TechState::ready(seconds));
+}
+
+void ZuvoMP4Tech::didChangeTime(media::Time time) {
+    if (ignoresTimeTick(state_)) return;
+    double reported = floorSeconds(time);
+    if (duration_ > 0 && reported * 1000 >= duration_ * 1000) {
+        setState(TechState::completed());
+        reported = duration_;
+    }
+    if (auto delegate = delegate_.lock()) delegate->didChangeTime(reported);
+    updateBufferedTimeIfNeeded();
+}
+
+void ZuvoMP4Tech::didChangeTimeControlStatus(media::TimeControlStatus status) {
+    if (state_.is<TechState::Completed>()) return;
+    switch (status) {
+    case media::TimeControlStatus::paused:
+        if (duration_ != 0 && duration_ * 1000 <= currentTime() * 1000) setState(TechState::completed());
+        break;
+    case media::TimeControlStatus::playing:
+        if (timeControlStatus_ != media::TimeControlStatus::playing) setState(TechState::playing());
+        break;
+    case media::TimeControlStatus::waitingToPlayAtSpecifiedRate: {
+        auto reason = player_->reasonForWaitingToPlay();
+        if (reason == media::WaitingReason::toMinimizeStalls ||
+            reason == media::WaitingReason::whileEvaluatingBufferingRate) {
+            setState(TechState::buffering());
+        }
+        break;
+    }
+    }
+    timeControlStatus_ = status;
+}
+
+void ZuvoMP4Tech::updateBufferedTimeIfNeeded() {
+    if (!player_->currentItem()) return;
+    double end = buffer(player_->currentItem().get());
+    if (end != _cache.value()) _cache.send(end);
+}
+
+}  // namespace zuvo

@@ -1,0 +1,27 @@
+#include "Packages/ZuvoUI/Common/LayoutDevice.h"
+
+#include "Packages/ZuvoUI/Common/Device.h"
+
+#include <atomic>
+
+namespace zuvo {
+namespace {
+constexpr int kNone = -1;
+std::atomic<int> gChosen{kNone};
+}  // namespace
+
+void LayoutDevice::setType(std::optional<DeviceType> type) { gChosen = type ? int(*type) : kNone; }
+
+std::optional<DeviceType> LayoutDevice::chosenType() {
+    int chosen = gChosen.load();
+    if (chosen == kNone) return std::nullopt;
+    return DeviceType(chosen);
+}
+
+DeviceType LayoutDevice::type() {
+    if (auto chosen = chosenType(); chosen && *chosen != DeviceType::unknown) return *chosen;
+    DeviceType recognised = Device::current().type();
+    return recognised == DeviceType::unknown ? DeviceType::iphone : recognised;
+}
+
+}  // namespace zuvo

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace zuvo {
+
+enum class ZuvoVerticalSliderType { volume, brightness };
+
+}  // namespace zuvo
