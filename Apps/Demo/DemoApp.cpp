@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <mutex>
 #include <ostream>
 
@@ -143,14 +144,106 @@ public:
 
     std::function<void(bool)> onFullscreen;
 
+    /// Reports where the settings button is while the controls show it, and the menu's rows
+    /// while it is open, so that a viewer's clicks can be scripted.
+    void reportControls() {
+        const ui::View* button = root_->viewWithTag(SettingsButton::id());
+        std::string where;
+        if (button && shown(*button)) {
+            const auto size = button->bounds().size;
+            const auto centre = button->convertTo({size.width / 2, size.height / 2}, root_->rootView());
+            where = std::to_string(int(centre.x)) + "," + std::to_string(int(centre.y));
+        }
+        if (where != lastSettingsButton_) {
+            lastSettingsButton_ = where;
+            if (!where.empty()) line("controls: settings button at " + where);
+        }
+        if (menu_->isOpen() && menu_->generation() != reportedMenu_) {
+            reportedMenu_ = menu_->generation();
+            line("menu: open");
+            const auto titles = menu_->rowTitles();
+            const auto centres = menu_->rowCentres();
+            for (std::size_t i = 0; i < titles.size() && i < centres.size(); ++i)
+                line("menu: row " + std::to_string(i) + " '" + titles[i] + "' at " + std::to_string(int(centres[i].x)) +
+                     "," + std::to_string(int(centres[i].y)));
+        }
+        if (!menu_->isOpen()) reportedMenu_ = -1;
+    }
+
+    /// Reports the subtitle cue on screen when it changes (after each render, so the label's
+    /// frame is laid out).
+    void reportSubtitle() {
+        const auto view = subtitleView();
+        if (!view || !view->label) return;
+        const std::string text = view->label->isHidden() ? "" : view->label->text();
+        if (text == lastSubtitle_) return;
+        lastSubtitle_ = text;
+        if (text.empty()) return;
+        const auto origin = view->label->convertTo({0, 0}, root_->rootView());
+        const auto size = view->label->bounds().size;
+        char where[96];
+        std::snprintf(where, sizeof where, " at %d,%d %dx%d", int(origin.x), int(origin.y), int(size.width),
+                      int(size.height));
+        std::string oneLine = text;
+        std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+        line("subtitle: " + oneLine + where);
+    }
+
 private:
+    /// Visible on screen: neither it nor an ancestor hidden or transparent.
+    static bool shown(const ui::View& view) {
+        for (const ui::View* v = &view; v; v = v->superview())
+            if (v->isHidden() || v->alpha() < 0.5) return false;
+        return true;
+    }
+
+    std::shared_ptr<ZuvoSubtitleView> subtitleView() const {
+        for (const auto& plugin : player_->plugins)
+            if (auto subtitles = std::dynamic_pointer_cast<ZuvoSubtitlePlugin>(plugin))
+                return std::dynamic_pointer_cast<ZuvoSubtitleView>(subtitles->view());
+        return nullptr;
+    }
+
+    /// Chooses the subtitle track titled `title` from the menu, as a viewer would.
+    bool chooseSubtitle(const std::string& title) {
+        for (const auto& plugin : player_->plugins) {
+            auto subtitles = std::dynamic_pointer_cast<ZuvoSubtitlePlugin>(plugin);
+            if (!subtitles) continue;
+            if (performTitled(subtitles->menu(), title)) return true;
+        }
+        return false;
+    }
+
+    static bool performTitled(const std::vector<PlayerSettingsRecordPtr>& records, const std::string& title) {
+        for (const auto& record : records) {
+            const auto element = record->element();
+            if (const auto* submenu = element.get<PlayerSettingsElementRecord::Submenu>()) {
+                if (performTitled(submenu->records, title)) return true;
+            } else if (const auto* action = element.get<PlayerSettingsElementRecord::Action>()) {
+                if (record->title() == title && action->perform) {
+                    action->perform(*record);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     static std::string shortState(const PlayerState& state) {
         const std::string text = state.description();
         return text.substr(0, text.find('('));
     }
 
     void observe() {
-        player_->state().sink([this](const PlayerState& state) { line("state: " + state.description()); })
+        player_->state()
+            .sink([this](const PlayerState& state) {
+                line("state: " + state.description());
+                if (state.is<PlayerState::Ready>() && options_.subtitle && !subtitleChosen_) {
+                    subtitleChosen_ = chooseSubtitle(*options_.subtitle);
+                    line(subtitleChosen_ ? "subtitles: " + *options_.subtitle
+                                         : "subtitles: no track titled " + *options_.subtitle);
+                }
+            })
             .store(cancellables_);
         player_->currentTime()
             .sink([this](double time) {
@@ -177,6 +270,10 @@ private:
     std::shared_ptr<ui::View> root_;
     CancellableSet cancellables_;
     long lastSecond_ = -1;
+    bool subtitleChosen_ = false;
+    std::string lastSubtitle_;
+    std::string lastSettingsButton_;
+    int reportedMenu_ = -1;
 };
 
 ProviderPtr providerFor(const DemoOptions& options, const ContentService* service) {
@@ -256,6 +353,10 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     }
     screen.setContent(session->root());
     FrameCounter counter;
+    counter.afterRender = [&] {
+        session->reportSubtitle();
+        session->reportControls();
+    };
     counter.onFirstVideoFrame = [&] {
         char text[96];
         std::snprintf(text, sizeof text, "first frame rendered %.3f s after start", secondsSinceStart());

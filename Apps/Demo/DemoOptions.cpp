@@ -22,6 +22,7 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--hash", [](DemoOptions& o, const std::string& v) { o.hash = v; return true; }},
         {"--service", [](DemoOptions& o, const std::string& v) { o.serviceBaseUrl = v; return true; }},
         {"--device", [](DemoOptions& o, const std::string& v) { o.device = v; return true; }},
+        {"--subtitle", [](DemoOptions& o, const std::string& v) { o.subtitle = v; return !v.empty(); }},
         {"--locale", [](DemoOptions& o, const std::string& v) { o.locale = v; return v == "eng" || v == "rus"; }},
         {"--position", [](DemoOptions& o, const std::string& v) { return number(v, o.position) && o.position >= 0; }},
         {"--media", [](DemoOptions& o, const std::string& v) { o.mediaDir = v; return true; }},
@@ -81,6 +82,7 @@ std::string demoUsage() {
            "  --device CLASS       lay the skin out for a device class (iPhoneX, iPhone8, iPadSM,\n"
            "                       iPadMD, iPadLG, ...); by default it follows the window's size\n"
            "  --locale eng|rus     the language of the skin's texts (default eng)\n"
+           "  --subtitle TITLE     show the subtitle track with this title (e.g. English) from the start\n"
            "  --position SECONDS   where playback starts\n"
            "  --size WxH           the window's or headless view's size in points (default 960x540)\n"
            "  --media DIR          the generated sample media (default: the build tree's SampleMedia)\n"

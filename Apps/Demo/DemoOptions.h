@@ -20,6 +20,8 @@ struct DemoOptions {
     /// follows the window's size.
     std::optional<std::string> device;
     std::string locale = "eng";
+    /// The subtitle track to show from the start, by its title in the menu.
+    std::optional<std::string> subtitle;
     double position = 0;
     /// Where the generated sample media lies (the build tree's SampleMedia by default).
     std::optional<std::string> mediaDir;

@@ -11,6 +11,7 @@ bool treeShowsVideo(const ui::Layer& layer) {
 
 void FrameCounter::rendered(DemoScreen& screen) {
     if (screen.lastRenderChanged()) ++frames_;
+    if (afterRender) afterRender();
     if (!sawVideo_ && treeShowsVideo(screen.window()->layer())) {
         sawVideo_ = true;
         if (onFirstVideoFrame) onFirstVideoFrame();

@@ -24,6 +24,8 @@ public:
     bool sawVideo() const { return sawVideo_; }
 
     std::function<void()> onFirstVideoFrame;
+    /// Runs after every render.
+    std::function<void()> afterRender;
 
 private:
     long frames_ = 0;

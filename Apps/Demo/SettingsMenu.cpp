@@ -68,6 +68,7 @@ void SettingsMenu::show(std::vector<PlayerSettingsRecordPtr> records, bool neste
         }
     }
     if (rows_.empty()) addRow("   (nothing to choose yet)", [this] { close(); });
+    ++generation_;
     setNeedsLayout();
 }
 
@@ -85,6 +86,15 @@ void SettingsMenu::addRow(const std::string& title, std::function<void()> action
 }
 
 std::vector<std::string> SettingsMenu::rowTitles() const { return titles_; }
+
+std::vector<ui::Point> SettingsMenu::rowCentres() const {
+    std::vector<ui::Point> centres;
+    for (const auto& row : rows_) {
+        const auto size = row->bounds().size;
+        centres.push_back(row->convertTo({size.width / 2, size.height / 2}, rootView()));
+    }
+    return centres;
+}
 
 bool SettingsMenu::choose(std::size_t index) {
     if (index >= actions_.size()) return false;

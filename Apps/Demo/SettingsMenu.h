@@ -25,6 +25,10 @@ public:
     std::vector<std::string> rowTitles() const;
     /// Chooses the row at `index`, as a tap on it does; false when there is none.
     bool choose(std::size_t index);
+    /// The centres of the rows in the window's coordinates, once laid out.
+    std::vector<ui::Point> rowCentres() const;
+    /// Changes whenever other rows are shown.
+    int generation() const { return generation_; }
 
     std::function<void()> onClose;
 
@@ -39,6 +43,7 @@ private:
     std::vector<std::string> titles_;
     std::vector<std::function<void()>> actions_;
     std::vector<std::vector<PlayerSettingsRecordPtr>> levels_;
+    int generation_ = 0;
 };
 
 }  // namespace zuvo::demo
