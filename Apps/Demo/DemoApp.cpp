@@ -143,6 +143,8 @@ public:
     }
 
     std::function<void(bool)> onFullscreen;
+    /// Playback ended (completed or failed).
+    std::function<void()> onFinished;
 
     /// Reports where the settings button is while the controls show it, and the menu's rows
     /// while it is open, so that a viewer's clicks can be scripted.
@@ -238,6 +240,7 @@ private:
         player_->state()
             .sink([this](const PlayerState& state) {
                 line("state: " + state.description());
+                if ((state.is<PlayerState::Completed>() || state.isError()) && onFinished) onFinished();
                 if (state.is<PlayerState::Ready>() && options_.subtitle && !subtitleChosen_) {
                     subtitleChosen_ = chooseSubtitle(*options_.subtitle);
                     line(subtitleChosen_ ? "subtitles: " + *options_.subtitle
@@ -375,6 +378,9 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     } else {
         HeadlessHost headless(options.outDir, options.snapshotInterval);
         headless.onSnapshot = [&](const std::string& path) { session->line("wrote " + path); };
+        // Without a limit a headless run lasts as long as the content, and a moment more.
+        if (!limits.seconds && !limits.frames)
+            session->onFinished = [&] { dispatch::mainQueue().asyncAfter(1.5, [&] { headless.quit(); }); };
         headless.run(screen, *loop, counter, limits);
         out << "headless frames are in " << options.outDir << "\n";
     }
