@@ -6,7 +6,7 @@ set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$repo/build/default}" && pwd)"
 
-for bench in ValueSubjectBenchmark LoggerBenchmark M3U8ParserBenchmark UIRenderBenchmark MediaLayerBenchmark; do
+for bench in ValueSubjectBenchmark LoggerBenchmark M3U8ParserBenchmark SRTParserBenchmark UIRenderBenchmark MediaLayerBenchmark; do
   binary=$(find "$build/Benchmarks" -type f -name "$bench" -perm -u+x | head -n 1)
   if [ -z "$binary" ]; then
     echo "== $bench: not built" >&2
@@ -18,3 +18,6 @@ done
 
 echo "== M3U8 parser beside its peers"
 bash "$repo/Benchmarks/M3U8Handler/run-peers.sh" "$build"
+
+echo "== SRT parser beside its peers"
+bash "$repo/Benchmarks/ZuvoSubtitlePlugin/run-peers.sh" "$build"

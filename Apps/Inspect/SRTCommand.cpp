@@ -51,7 +51,7 @@ int runSRTCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     }
     Json cues = Json::array();
     for (const auto& cue : SRTSubtitlesParser::withStandardTimecode().parse(outcome->value())) {
-        cues.push_back({{"text", cue.text}, {"start", cue.timecode.start}, {"end", cue.timecode.end}});
+        cues.push_back({{"text", cue.text.str()}, {"start", cue.timecode.start}, {"end", cue.timecode.end}});
     }
     out << cues.dump(2) << "\n";
     return exitOk;

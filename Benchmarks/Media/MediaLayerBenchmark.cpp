@@ -2,177 +2,28 @@
 // keys, then an item, then play) and time for an accurate seek through the media layer (player,
 // item, player layer), against a bare GStreamer pipeline of the same element (playbin3 for HLS,
 // playbin for MP4) with the same sinks, on the same stream from a local HTTP server.
-#include "Core/Dispatch/MainQueue.h"
-#include "Core/Dispatch/RunLoop.h"
+#include "GstBenchSupport.h"
 #include "Platform/Media/Asset.h"
-#include "Platform/Media/Gst/GstRuntime.h"
 #include "Platform/Media/Player.h"
 #include "Platform/Media/PlayerLayer.h"
 #include "RatioReporter.h"
 
-#include <gst/app/gstappsink.h>
-#include <gst/gst.h>
-#include <httplib.h>
-
-#include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstring>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <vector>
+#include <cmath>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace zuvo::bench;
 using zuvo::media::Time;
 
 const char* const streams[] = {"hls/v1/index.m3u8", "mp4/short.mp4"};
 const char* const elements[] = {"playbin3", "playbin"};
 const double seekTargets[] = {23.5, 6.28, 41.04, 2.2, 8.8, 17.36, 5.12, 33.0};
 
-/// The sample media over HTTP on 127.0.0.1, for the whole run.
-class LocalServer {
-public:
-    LocalServer() {
-        server_.set_mount_point("/media", ZUVO_SAMPLE_MEDIA_DIR);
-        // Released pipelines leave idle keep-alive connections behind; enough workers keep them
-        // from holding up the next pipeline's requests.
-        server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~LocalServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/media/" + path;
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-};
-
-LocalServer& server() {
-    static LocalServer instance;
-    return instance;
-}
-
-std::shared_ptr<zuvo::dispatch::RunLoop> mainLoop() {
-    static auto loop = [] {
-        auto l = std::make_shared<zuvo::dispatch::RunLoop>();
-        zuvo::dispatch::MainQueue::install(l);
-        return l;
-    }();
-    return loop;
-}
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 /// Each seek starts from a settled pipeline: GStreamer 1.22's hlsdemux2 can fail an assertion
 /// when a flushing seek cancels a fragment download in flight, bare or not.
 constexpr double settleSeconds = 0.25;
 void letTheDemuxerSettle() { std::this_thread::sleep_for(std::chrono::duration<double>(settleSeconds)); }
-
-/// Waits until the pipelines released by the layer have stopped, so iterations do not overlap.
-void settle() {
-    mainLoop()->runFor(0.01);
-    zuvo::media::gst::controlQueue().sync([] {});
-}
-
-/// playbin or playbin3 configured as the layer configures it (RGBA appsink, clock-keeping audio
-/// sink, decoder thread cap, flags), driven directly from the benchmark's thread.
-class BarePipeline {
-public:
-    BarePipeline(const char* element, const std::string& uri) {
-        pipeline_ = gst_element_factory_make(element, nullptr);
-        gst_object_ref_sink(pipeline_);
-        g_object_set(pipeline_, "uri", uri.c_str(), nullptr);
-        GstElement* video = gst_element_factory_make("appsink", nullptr);
-        GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGBA");
-        g_object_set(video, "caps", caps, "sync", TRUE, "max-buffers", 1u, "enable-last-sample", FALSE, nullptr);
-        gst_caps_unref(caps);
-        GstAppSinkCallbacks callbacks{};
-        callbacks.new_sample = [](GstAppSink* sink, gpointer self) {
-            if (GstSample* s = gst_app_sink_pull_sample(sink)) gst_sample_unref(s);
-            static_cast<BarePipeline*>(self)->frame();
-            return GST_FLOW_OK;
-        };
-        callbacks.new_preroll = [](GstAppSink* sink, gpointer self) {
-            if (GstSample* s = gst_app_sink_pull_preroll(sink)) gst_sample_unref(s);
-            static_cast<BarePipeline*>(self)->frame();
-            return GST_FLOW_OK;
-        };
-        gst_app_sink_set_callbacks(GST_APP_SINK(video), &callbacks, this, nullptr);
-        g_object_set(pipeline_, "video-sink", video, "audio-sink", zuvo::media::gst::makeAudioSink(), nullptr);
-        // The layer's flags: no text rendering; progressive download for files over HTTP.
-        guint flags = 0;
-        g_object_get(pipeline_, "flags", &flags, nullptr);
-        flags &= ~(1u << 2);
-        if (std::strcmp(element, "playbin") == 0) flags |= 1u << 7;
-        g_object_set(pipeline_, "flags", flags, nullptr);
-        g_signal_connect(pipeline_, "element-setup", G_CALLBACK(+[](GstElement*, GstElement* e, gpointer) {
-                             GstElementFactory* f = gst_element_get_factory(e);
-                             if (f && std::strcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(f)), "avdec_h264") == 0)
-                                 g_object_set(e, "max-threads", 2, nullptr);
-                         }),
-                         nullptr);
-        bus_ = gst_element_get_bus(pipeline_);
-    }
-    ~BarePipeline() {
-        gst_element_set_state(pipeline_, GST_STATE_NULL);
-        gst_object_unref(bus_);
-        gst_object_unref(pipeline_);
-    }
-
-    void setState(GstState s) { gst_element_set_state(pipeline_, s); }
-    bool waitForFrame(double timeout) {
-        std::unique_lock lock(mutex_);
-        return shown_.wait_for(lock, std::chrono::duration<double>(timeout), [this] { return frames_ > 0; });
-    }
-    Clock::time_point firstFrameAt() {
-        std::lock_guard lock(mutex_);
-        return firstFrame_;
-    }
-    bool waitForAsyncDone() {
-        GstMessage* m = gst_bus_timed_pop_filtered(bus_, 10 * GST_SECOND,
-                                                   GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR));
-        bool ok = m && GST_MESSAGE_TYPE(m) == GST_MESSAGE_ASYNC_DONE;
-        if (m) gst_message_unref(m);
-        return ok;
-    }
-    bool seek(double target) {
-        return gst_element_seek(pipeline_, 1.0, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                GST_SEEK_TYPE_SET, gint64(target * GST_SECOND), GST_SEEK_TYPE_NONE, -1);
-    }
-    double duration() {
-        gint64 d = 0;
-        gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &d);
-        return double(d) / GST_SECOND;
-    }
-
-private:
-    void frame() {
-        {
-            std::lock_guard lock(mutex_);
-            if (frames_++ == 0) firstFrame_ = Clock::now();
-        }
-        shown_.notify_all();
-    }
-
-    GstElement* pipeline_;
-    GstBus* bus_;
-    std::mutex mutex_;
-    std::condition_variable shown_;
-    int frames_ = 0;
-    Clock::time_point firstFrame_;
-};
-
 
 // One measurement of each kind ----------------------------------------------------------------
 
@@ -211,14 +62,6 @@ double firstFrameThroughAsset(const zuvo::Url& url, zuvo::media::AssetContentTyp
     return untilFirstFrame(zuvo::media::Player::create(zuvo::media::PlayerItem::create(asset)), start);
 }
 
-double firstFrameBare(const char* element, const std::string& uri) {
-    auto start = Clock::now();
-    BarePipeline pipeline(element, uri);
-    pipeline.setState(GST_STATE_PLAYING);
-    if (!pipeline.waitForFrame(10)) return -1;
-    return seconds(pipeline.firstFrameAt() - start);
-}
-
 double seekThroughLayer(zuvo::media::Player& player, double target) {
     std::atomic<bool> done{false};
     auto start = Clock::now();
@@ -233,57 +76,9 @@ double seekBare(BarePipeline& pipeline, double target) {
     return seconds(Clock::now() - start);
 }
 
-/// Collects the paired measurements and reports their medians and the ratio.
-class Pairs {
-public:
-    void add(double layer, double bare) {
-        layer_.push_back(layer);
-        bare_.push_back(bare);
-    }
-    void report(benchmark::State& state) {
-        double l = median(layer_), b = median(bare_);
-        state.counters["layer_ms"] = l * 1000;
-        state.counters["bare_ms"] = b * 1000;
-        state.counters["layer/bare"] = b > 0 ? l / b : 0;
-    }
-
-private:
-    static double median(std::vector<double> v) {
-        if (v.empty()) return 0;
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    }
-    std::vector<double> layer_, bare_;
-};
-
 // Benchmarks: each iteration measures the layer and the bare pipeline once, in alternating
 // order, so that the machine's slow and fast phases fall on both alike. The iteration time is
 // the layer's; the counters give both medians and their ratio.
-
-/// Measures `layer` and `bare` once per iteration, in alternating order.
-template <typename Layer, typename Bare>
-void firstFramePairs(benchmark::State& state, Layer layerRun, Bare bareRun) {
-    Pairs pairs;
-    bool layerFirst = true;
-    for (auto _ : state) {
-        double layer, bare;
-        if (layerFirst) {
-            layer = layerRun();
-            bare = bareRun();
-        } else {
-            bare = bareRun();
-            layer = layerRun();
-        }
-        layerFirst = !layerFirst;
-        if (layer < 0 || bare < 0) {
-            state.SkipWithError("no frame");
-            break;
-        }
-        pairs.add(layer, bare);
-        state.SetIterationTime(layer);
-    }
-    pairs.report(state);
-}
 
 void FirstFrame(benchmark::State& state) {
     auto uri = server().url(streams[state.range(0)]);

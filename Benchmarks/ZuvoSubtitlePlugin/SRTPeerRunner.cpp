@@ -54,7 +54,7 @@ Json facts(const std::vector<zuvo::SubtitleRecord>& cues, const Json& expected, 
         spots.push_back({{"i", i},
                          {"start_ms", milliseconds(cue.timecode.start)},
                          {"end_ms", milliseconds(cue.timecode.end)},
-                         {"text", cue.text}});
+                         {"text", cue.text.str()}});
         (cue.text == withoutTags(spot["text"].get<std::string>()) ? checked : wrong)++;
     }
     out["text_checked"] = checked;

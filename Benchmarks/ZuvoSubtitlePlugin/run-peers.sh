@@ -86,4 +86,4 @@ echo
 echo
 echo "cue lookup per time update (subtitle(for:)):"
 "$BUILD/Benchmarks/ZuvoSubtitlePlugin/SRTParserBenchmark" --inputs="$IN" --benchmark_filter='CueForTime' --benchmark_color=false 2>/dev/null \
-  | grep -E '^CueForTime' || true
+  | sed 's/\x1b\[[0-9;]*m//g' | grep -E '^CueForTime' || true

@@ -10,6 +10,7 @@
 #include "Packages/ZuvoUI/Common/LayoutDevice.h"
 #include "Packages/ZuvoUI/ZuvoPlayerSkin/ZuvoPlayerSkinView.h"
 #include "Platform/UI/Render/Renderer.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/VideoLayer.h"
 #include "Platform/UI/Window.h"
 #include "FrameTimes.h"
@@ -51,6 +52,7 @@ struct Setup {
     explicit Setup(double scale, bool withSkin = true) : renderer(scale) {
         dispatch::MainQueue::install(loop);
         LayoutDevice::setType(scale == 1 ? DeviceType::ipadM : DeviceType::iphone);
+        ui::Screen::main().setScale(scale);  // as a host does, so artwork is made at the drawn size
         window = ui::Window::create({kWidth / scale, kHeight / scale});
         video = ui::VideoLayer::create();
         video->setFrame(window->bounds());

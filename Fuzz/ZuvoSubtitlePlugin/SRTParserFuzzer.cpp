@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     constexpr double latest = 60 * 3600 + 60 * 60 + 60 + 0.999;
     for (const auto& record : records) {
-        ZUVO_FUZZ_CHECK(record.text.find('\r') == std::string::npos);
+        ZUVO_FUZZ_CHECK(record.text.view().find('\r') == std::string_view::npos);
         ZUVO_FUZZ_CHECK(record.timecode.start >= 0 && record.timecode.start <= latest);
         ZUVO_FUZZ_CHECK(record.timecode.end >= 0 && record.timecode.end <= latest);
     }

@@ -57,6 +57,8 @@
 #include "Packages/Player/PlayerPluginKind.h"
 #include "Packages/Player/Provider.h"
 #include "Packages/ZuvoPlayerFactory/Players/Controller/PlayerPictureInPictureController.h"
+#include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
+#include "Packages/Tech/ZuvoMP4LoopTech/ZuvoMP4LoopTech.h"
 #include "Packages/ZuvoEventBus/ZuvoEventBus.h"
 #include "Packages/ZuvoUI/Common/LayoutDevice.h"
 #include "Internal/Plugin/ZuvoPlayerSkinPlugin.h"
@@ -68,3 +70,4 @@
 
 #include "Public/Model/ZuvoPlayerSettings.h"
 #include "Public/ZuvoPlayer/ZuvoPlayerVersion.h"
+#include "Public/ZuvoPlayer/ZuvoPlayer.h"

@@ -33,11 +33,11 @@ public:
     void error(LazyText message, LazyArgs params = {}, SourceLocation at = SourceLocation::current()) const {
         other(LogLevel::error, std::move(message), std::move(params), at);
     }
-    /// `assert(_:_:)`: always logs.
+    /// Logs at the assert level and goes on (unlike `fatal`); for states that should not occur.
     void assert_(LazyText message, LazyArgs params = {}, SourceLocation at = SourceLocation::current()) const {
         other(LogLevel::assert, std::move(message), std::move(params), at);
     }
-    /// `assert(_:_:_:)`: logs only when `condition` is false.
+    /// The same, only when `condition` is false.
     void assert_(bool condition, LazyText message, LazyArgs params = {},
                  SourceLocation at = SourceLocation::current()) const {
         if (!condition) other(LogLevel::assert, std::move(message), std::move(params), at);

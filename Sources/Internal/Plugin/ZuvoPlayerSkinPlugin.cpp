@@ -197,7 +197,8 @@ void ZuvoPlayerSkinPlugin::viewModeChanged(ZuvoViewMode mode) {
     if (skin_) skin_->changeFullscreen(mode == ZuvoViewMode::fullscreen);
     mainQueue().async([weak = weak(), mode] {
         auto self = weak.lock();
-        if (!self) return;
+        // Two requests for one mode before this runs (two quick rotations) tell the host once.
+        if (!self || self->viewMode == mode) return;
         const auto& onFullscreen = self->settings_.onFullscreen;
         if (mode == ZuvoViewMode::fullscreen && onFullscreen) onFullscreen(true);
         if (mode == ZuvoViewMode::normal && self->viewMode == ZuvoViewMode::fullscreen && onFullscreen)

@@ -27,10 +27,7 @@ void PlayerLayer::setPlayer(std::shared_ptr<Player> player) {
     }
     if (previous) previous->videoOutput()->detach(this);
     clearVideoFrame();
-    if (player) {
-        std::shared_ptr<FrameSink> self(std::static_pointer_cast<PlayerLayer>(shared_from_this()), this);
-        player->videoOutput()->attach(self);
-    }
+    if (player) player->videoOutput()->attach(*this);
 }
 
 std::optional<VideoFrame> PlayerLayer::latestFrame() const {

@@ -12,10 +12,12 @@ namespace zuvo::media {
 
 /// The view toolkit's video layer showing a player: each decoded frame of the player becomes
 /// the layer's content. Frames arrive on a streaming thread (the toolkit's video layer takes
-/// them from any thread); the rest of the layer is main-thread only, as every layer.
-class PlayerLayer : public ui::VideoLayer, public FrameSink {
+/// them from any thread); the rest of the layer is main-thread only, as every layer. The layer
+/// keeps its player alive; the player's output never keeps the layer alive, so both go on the
+/// thread that releases the layer.
+class PlayerLayer final : public ui::VideoLayer, public FrameSink {
 public:
-    /// `playerLayerWithPlayer:`.
+    /// A layer showing `player` (none: empty until `setPlayer`).
     static std::shared_ptr<PlayerLayer> create(std::shared_ptr<Player> player = nullptr);
     ~PlayerLayer() override;
 

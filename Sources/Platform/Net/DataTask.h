@@ -34,9 +34,9 @@ public:
     DataTask(const DataTask&) = delete;
     DataTask& operator=(const DataTask&) = delete;
 
-    /// Starts a suspended task; does nothing otherwise.
+    /// Starts a suspended task; does nothing otherwise. Any thread.
     void resume();
-    /// Ends a task that has not completed yet with the error `cancelled`.
+    /// Ends a task that has not completed yet with the error `cancelled`. Any thread.
     void cancel();
 
     State state() const;

@@ -1,3 +1,4 @@
+#include "Packages/Player/PlayerPluginKind.h"
 #include "Packages/ZuvoProvider/CommonPlayerContent.h"
 #include "ZuvoPlayerSkinPluginFixture.h"
 
@@ -11,6 +12,18 @@ using test::SkinPluginTest;
 using Commands = std::vector<std::string>;
 
 class ZuvoPlayerSkinPluginTests : public SkinPluginTest {};
+
+TEST_F(ZuvoPlayerSkinPluginTests, ItsKindMakesAFreshViewablePluginEachTime) {
+    auto kind = PlayerPluginKind::of<ZuvoPlayerSkinPlugin>();
+    auto first = kind.make(player, bus, nullptr), second = kind.make(player, bus, nullptr);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    auto viewable = std::dynamic_pointer_cast<ViewablePlayerPlugin>(first);
+    ASSERT_TRUE(viewable);
+    EXPECT_TRUE(viewable->view());
+    EXPECT_TRUE(viewable->view()->subviews().empty());
+    EXPECT_EQ(viewable->view()->gestureRecognizers().size(), 1u);
+}
 
 TEST_F(ZuvoPlayerSkinPluginTests, NoSkinUntilTheFirstReadyAndAFreshSkinOnEachReady) {
     makePlugin();
@@ -246,6 +259,16 @@ TEST_F(ZuvoPlayerSkinPluginTests, RotationFollowsOnlyWithAFullScreenCallback) {
     EXPECT_EQ(plugin->viewMode, ZuvoViewMode::normal);
 }
 
+TEST_F(ZuvoPlayerSkinPluginTests, TwoQuickRotationsToLandscapeTellTheHostOnce) {
+    makePlugin();
+    ready(0, 120);
+    plugin->changeGeometry(false);
+    plugin->changeGeometry(false);
+    settle();
+    EXPECT_EQ(hostCalls, Commands{"onFullscreen(true)"});
+    EXPECT_EQ(plugin->viewMode, ZuvoViewMode::fullscreen);
+}
+
 TEST_F(ZuvoPlayerSkinPluginTests, TheFullScreenButtonTogglesAndANewSkinKeepsTheMode) {
     makePlugin();
     ready(0, 120);
@@ -327,6 +350,16 @@ TEST_F(ZuvoPlayerSkinPluginTests, SettingsVolumeAndBufferReachTheirTargets) {
     ASSERT_EQ(player->commands.size(), 1u);
     float expected = 0.25f + float((12 + 143 / 8.0) / 143 * 2);
     EXPECT_NEAR(std::stof(player->commands[0].substr(7)), expected, 1e-5);
+}
+
+TEST_F(ZuvoPlayerSkinPluginTests, TheSkinSpeaksThePlayersLocale) {
+    for (auto [locale, title] : {std::pair{PlayerLocale::eng, "15 sec"}, std::pair{PlayerLocale::rus, "15 сек"}}) {
+        player->playerLocale = locale;
+        makePlugin();
+        ready(0, 120);
+        EXPECT_EQ(controls().seekForwardButton->currentLabel->text(), title);
+        plugin->view()->removeFromSuperview();
+    }
 }
 
 TEST_F(ZuvoPlayerSkinPluginTests, SettingsOfAnotherPluginOrNoneEnableNoButton) {

@@ -90,6 +90,30 @@ TEST_F(SkinViewTests, SeekButtonsAreEnabledByWhereThePositionStands) {
     ASSERT_TRUE(back->currentIcon->image());
 }
 
+TEST_F(SkinViewTests, SeekButtonsTitleIsLocalizedInThePlayersLanguage) {
+    for (auto [language, title] : {std::pair{"en", "15 sec"}, std::pair{"ru", "15 сек"}}) {
+        auto model = standardModel(120, 30);
+        model.localeLanguage = language;
+        auto host = makeSkinHost(phone, {}, model);
+        auto controls = host.skin->zuvoPlaybackControls.lock();
+        EXPECT_EQ(controls->seekBackButton->currentLabel->text(), title) << language;
+        EXPECT_EQ(controls->seekForwardButton->currentLabel->text(), title) << language;
+        controls->seekBackButton->changeState(false);
+        EXPECT_EQ(controls->seekBackButton->currentLabel->text(), title) << language;
+    }
+}
+
+TEST_F(SkinViewTests, TheMarginFollowsTheTimelineWhenTheSkinIsResized) {
+    auto host = makeSkinHost(phone, {}, standardModel(120, 30));
+    runUntilIdle();
+    EXPECT_EQ(host.skin->timelineTopMargin().value(), 48);
+    host.window->setSafeAreaInsets({0, 0, 21, 0});
+    host.window->setFrame({0, 0, 375, 300});
+    host.window->layoutIfNeeded();
+    runUntilIdle();
+    EXPECT_EQ(host.skin->timelineTopMargin().value(), 69);
+}
+
 TEST_F(SkinViewTests, ThePlaybackButtonFollowsTheStateAndIgnoresTapsWithoutAType) {
     struct Case {
         ZuvoPlayerSkinState state;

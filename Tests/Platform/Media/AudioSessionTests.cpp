@@ -1,3 +1,5 @@
+#include "Core/Notifications/NotificationCenter.h"
+#include "Core/Notifications/NotificationNames.h"
 #include "MediaTestSupport.h"
 #include "Platform/Media/AudioSession.h"
 #include "Platform/Media/MediaError.h"
@@ -35,6 +37,44 @@ TEST_F(AudioSessionTests, RefusalsAreReturnedAndLeaveTheSessionAsItWas) {
     EXPECT_EQ(session->category(), AudioSession::Category::playback);
     EXPECT_THAT(sim->simulatedAudioSession()->calls(),
                 ElementsAre("setActive(true)", "setActive(false,notifyOthersOnDeactivation)", "setCategory(playback)"));
+}
+
+TEST_F(AudioSessionTests, InterruptionsArePostedOnTheDefaultCenterWithTheirTypeAndOptions) {
+    namespace I = AudioSessionInterruption;
+    auto session = AudioSession::shared();
+    std::vector<Notification> posted;
+    auto s = NotificationCenter::defaultCenter()->publisher(I::notification).sink([&](const Notification& n) {
+        posted.push_back(n);
+    });
+    session->reportInterruptionBegan();
+    session->reportInterruptionEnded(true);
+    session->reportInterruptionEnded(false);
+    EXPECT_TRUE(posted.empty()) << "observers receive on the main queue, not inside the report";
+    runUntilIdle();
+    struct Expected {
+        std::uint64_t type;
+        std::optional<std::uint64_t> options;
+    };
+    const Expected expected[] = {{I::typeBegan, std::nullopt}, {I::typeEnded, I::optionShouldResume}, {I::typeEnded, 0}};
+    ASSERT_EQ(posted.size(), std::size(expected));
+    for (std::size_t i = 0; i < posted.size(); ++i) {
+        EXPECT_EQ(posted[i].object, session) << i;
+        EXPECT_EQ(posted[i].unsignedValue(I::typeKey), expected[i].type) << i;
+        EXPECT_EQ(posted[i].unsignedValue(I::optionsKey), expected[i].options) << i;
+    }
+}
+
+TEST_F(AudioSessionTests, AGivenCenterReceivesTheInterruptionsInstead) {
+    auto center = NotificationCenter::create();
+    auto session = AudioSession::shared();
+    session->setNotificationCenter(center);
+    int atDefault = 0, atGiven = 0;
+    auto a = NotificationCenter::defaultCenter()->publisher(AudioSessionInterruption::notification).sink([&](auto) { ++atDefault; });
+    auto b = center->publisher(AudioSessionInterruption::notification).sink([&](auto) { ++atGiven; });
+    session->reportInterruptionBegan();
+    runUntilIdle();
+    EXPECT_EQ(atGiven, 1);
+    EXPECT_EQ(atDefault, 0);
 }
 
 }  // namespace

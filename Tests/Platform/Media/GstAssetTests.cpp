@@ -88,15 +88,18 @@ TEST_F(GstAssetTests, ALiveStreamHasNoEnd) {
     EXPECT_TRUE(asset->duration().isIndefinite());
 }
 
-TEST_F(GstAssetTests, AMissingResourceFailsEveryKeyWithItsStatus) {
-    auto asset = loaded("hls/missing.m3u8");
-    for (auto& key : keys) {
-        auto status = asset->statusOfValue(key);
-        EXPECT_EQ(status.status, KeyValueStatus::failed) << key;
-        ASSERT_NE(status.error, nullptr) << key;
-        EXPECT_THAT(status.error->description(), HasSubstr("HTTP 404")) << key;
+TEST_F(GstAssetTests, AMissingResourceOrOneThatIsNoMediaFailsEveryKeyWithItsReason) {
+    server->answer("/media/bad/notmedia.mp4", zuvo::test::HttpTestServer::Answer::ok(std::string(4096, 'x'), "video/mp4"));
+    for (auto [path, reason] : {std::pair{"hls/missing.m3u8", "HTTP 404"}, std::pair{"bad/notmedia.mp4", "text file"}}) {
+        auto asset = loaded(path);
+        for (auto& key : keys) {
+            auto status = asset->statusOfValue(key);
+            EXPECT_EQ(status.status, KeyValueStatus::failed) << path << " " << key;
+            ASSERT_NE(status.error, nullptr) << path << " " << key;
+            EXPECT_THAT(status.error->description(), HasSubstr(reason)) << path << " " << key;
+        }
+        EXPECT_FALSE(asset->isPlayable()) << path;
     }
-    EXPECT_FALSE(asset->isPlayable());
 }
 
 TEST_F(GstAssetTests, ACancelledLoadIsNotAnsweredLater) {

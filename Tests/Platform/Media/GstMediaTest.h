@@ -33,8 +33,14 @@ public:
         player->replaceCurrentItem(std::move(item));
         return player;
     }
+    ~InspectablePlayer() override {
+        if (onDestroy) onDestroy();
+    }
     /// The pipeline of the current item; null before an item or after a failure released it.
     std::shared_ptr<gst::Playbin> playbin() { return dynamic_cast<gst::GstPlayerBackend&>(backend()).playbin(); }
+
+    /// Runs in the destructor, on the thread that lets the player go.
+    std::function<void()> onDestroy;
 
 protected:
     InspectablePlayer() = default;

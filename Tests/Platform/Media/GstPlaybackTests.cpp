@@ -1,4 +1,7 @@
+#include "Core/Notifications/NotificationCenter.h"
+#include "Core/Notifications/NotificationNames.h"
 #include "GstMediaTest.h"
+#include "Platform/Media/AudioSession.h"
 #include "Platform/Media/Asset.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/Player.h"
@@ -7,6 +10,7 @@
 #include "Platform/Media/QueuePlayer.h"
 
 #include <gmock/gmock.h>
+#include <gst/gst.h>
 
 #include <cairo.h>
 
@@ -305,6 +309,31 @@ TEST_F(GstPlaybackTests, FramesReachTheVideoLayer) {
     EXPECT_GT(green[1], 200);
     EXPECT_LT(green[0], 60);
     EXPECT_EQ(frame->rgbaAt(20, 120) & 0xff, 0xffu) << "opaque";
+}
+
+TEST_F(GstPlaybackTests, ASoundServerCorkingThePlayersStreamIsAnAudioSessionInterruption) {
+    namespace I = AudioSessionInterruption;
+    std::vector<Notification> posted;
+    auto s = NotificationCenter::defaultCenter()->publisher(I::notification).sink([&](const Notification& n) {
+        posted.push_back(n);
+    });
+    auto player = InspectablePlayer::create(PlayerItem::create(media("mp4/short.mp4"), AssetContentType::file));
+    ASSERT_TRUE(waitFor([&] { return player->currentItem()->status().value() == PlayerItemStatus::readyToPlay; }));
+    GstElement* sink = nullptr;
+    g_object_get(player->playbin()->pipeline(), "audio-sink", &sink, nullptr);
+    ASSERT_NE(sink, nullptr);
+    // What a sound-server sink posts when the server corks its stream, twice, then uncorks it.
+    for (GstState wanted : {GST_STATE_PAUSED, GST_STATE_PAUSED, GST_STATE_PLAYING}) {
+        gst_element_post_message(sink, gst_message_new_request_state(GST_OBJECT(sink), wanted));
+    }
+    gst_object_unref(sink);
+    ASSERT_TRUE(waitFor([&] { return posted.size() >= 2; }, 2));
+    runFor(0.1);
+    ASSERT_EQ(posted.size(), 2u) << "a repeated cork is one interruption";
+    EXPECT_EQ(posted[0].unsignedValue(I::typeKey), I::typeBegan);
+    EXPECT_EQ(posted[1].unsignedValue(I::typeKey), I::typeEnded);
+    EXPECT_EQ(posted[1].unsignedValue(I::optionsKey), I::optionShouldResume);
+    EXPECT_EQ(posted[1].object, AudioSession::shared());
 }
 
 }  // namespace

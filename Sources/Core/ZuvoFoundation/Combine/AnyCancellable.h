@@ -30,7 +30,8 @@ public:
         if (auto onCancel = std::exchange(onCancel_, nullptr)) onCancel();
     }
 
-    /// Moves the handle into an owner's set (`store(in:)`).
+    /// Moves the handle into an owner's set, which ends the subscription when it is emptied or
+    /// destroyed.
     void store(CancellableSet& set) &&;
 
 private:

@@ -33,7 +33,9 @@ public:
     AnyPublisher() : subscribe_([](Subscriber<T>) { return AnyCancellable(); }) {}
     explicit AnyPublisher(SubscribeFunction subscribe) : subscribe_(std::move(subscribe)) {}
 
-    /// `receive(subscriber:)`.
+    /// Starts one subscription: values and the completion reach `subscriber` on whatever thread
+    /// the upstream sends them (use `receiveOn` to move them), until the handle is cancelled or
+    /// destroyed.
     AnyCancellable subscribe(Subscriber<T> subscriber) const { return subscribe_(std::move(subscriber)); }
 
     /// Subscribes a subject (anything with `send(const T&)`): every value is sent into it.

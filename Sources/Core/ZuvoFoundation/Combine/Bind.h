@@ -5,7 +5,7 @@
 
 namespace zuvo {
 
-/// Two-way binding `bind(to:)` of `subject` to `other`: afterwards both hold `subject`'s value
+/// Binds `subject` and `other` both ways: afterwards both hold `subject`'s value
 /// and a send on either side reaches the other. The echo ends because values coming back from
 /// `other` pass a duplicate filter. Cancelling the handle ends both directions.
 template <class T>

@@ -15,7 +15,7 @@ class Value : public AnyPublisher<T>, public ValueType {
 public:
     explicit Value(AnyPublisher<T> impl) : AnyPublisher<T>(std::move(impl)) {}
 
-    /// `const(_:)`: a value that never changes.
+    /// A value that never changes: each subscriber gets `value` at once, and nothing after.
     static Value constant(T value) { return Value(CurrentValueSubject<T>::create(std::move(value))->eraseToAnyPublisher()); }
 
     /// The current value: the last one delivered during a temporary subscription.

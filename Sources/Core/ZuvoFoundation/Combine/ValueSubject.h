@@ -42,7 +42,8 @@ public:
 
     void sendCompletion() { subject_->sendCompletion(); }
 
-    /// `receive(subscriber:)`: forwarded to the subject.
+    /// Subscribes to the wrapped subject: the current value at once, then each one sent, on the
+    /// sender's thread, until the handle ends.
     AnyCancellable subscribe(Subscriber<T> subscriber) const { return subject_->subscribe(std::move(subscriber)); }
 
     const std::shared_ptr<CurrentValueSubject<T>>& subject() const { return subject_; }

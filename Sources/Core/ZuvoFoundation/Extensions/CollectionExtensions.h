@@ -7,21 +7,21 @@
 
 namespace zuvo {
 
-/// `subscript(safe:)`: the element at `index`, or absent when it is negative or past the end.
+/// The element at `index`, or absent when it is negative or past the end (never undefined).
 template <class T>
 std::optional<T> at(const std::vector<T>& array, std::ptrdiff_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= array.size()) return std::nullopt;
     return array[static_cast<std::size_t>(index)];
 }
 
-/// `distinct()`: the elements without repetitions, through a hash set (order unspecified).
+/// The elements without repetitions, through a hash set (order unspecified).
 template <class T>
 std::vector<T> distinct(const std::vector<T>& array) {
     std::unordered_set<T> unique(array.begin(), array.end());
     return std::vector<T>(unique.begin(), unique.end());
 }
 
-/// `all(where:)`: true when the predicate holds for every element (true when empty); stops
+/// True when the predicate holds for every element (true when empty); stops
 /// at the first failure.
 template <class Sequence, class Predicate>
 bool allWhere(const Sequence& sequence, Predicate predicate) {

@@ -22,7 +22,7 @@ private:
     std::string reason_;
 };
 
-/// `replace(_:replacement:)`: replaces every match of the case-insensitive `pattern` by
+/// Replaces every match of the case-insensitive `pattern` by
 /// `replacement`, in which `$n` stands for the n-th capture group.
 Result<std::string, RegexError> replace(const std::string& string, const std::string& pattern,
                                         const std::string& replacement);
@@ -33,15 +33,16 @@ struct CharacterRange {
     long length;
 };
 
-/// `substring(using:)`: absent for a negative location or a non-positive length; otherwise the
-/// characters where the range meets the string, absent when they do not meet. Characters are
-/// Unicode code points of the UTF-8 text.
+/// The characters of `range`: absent for a negative location or a non-positive length;
+/// otherwise the characters where the range meets the string, absent when they do not meet
+/// (any location and length, up to the largest `long`, are safe). Characters are Unicode code
+/// points of the UTF-8 text.
 std::optional<std::string> substring(const std::string& string, CharacterRange range);
 
-/// `contains(anyOf:)`: true when any of the strings occurs in `string`.
+/// True when any of the candidates occurs in `string` (an empty candidate always does).
 bool containsAnyOf(const std::string& string, const std::vector<std::string>& candidates);
 
-/// `isURI`: true when the string parses as a URL that has a scheme.
+/// True when the string parses as a URL that has a scheme.
 bool isURI(const std::string& string);
 
 }  // namespace zuvo

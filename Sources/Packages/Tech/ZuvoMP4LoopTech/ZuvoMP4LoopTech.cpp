@@ -66,7 +66,7 @@ void ZuvoMP4LoopTech::stop() {
 
 void ZuvoMP4LoopTech::setVolume(float volume) {
     volume_ = volume;
-    applyVolume(shared_from_this(), *player_, *systemVolume_, volume);
+    applyVolume(weak_from_this(), *player_, *systemVolume_, volume);
 }
 
 }  // namespace zuvo

@@ -3,6 +3,7 @@
 #include "Packages/Tech/ZuvoMP4Tech/FileEngineSupport.h"
 #include "Packages/Tech/ZuvoTech/CommonTechQuality.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
+#include "Platform/Media/MediaError.h"
 
 #include <cmath>
 #include <utility>
@@ -29,6 +30,15 @@ void ZuvoMP4LoopTech::observe(const std::shared_ptr<media::PlayerItem>& item) {
     auto with = [weak = weak_from_this()](auto body) { return weakly(weak, body); };
     TechItemObservers observers;
     observers.itemError = with([](ZuvoMP4LoopTech& self, const ErrorPtr&) { cancelCurrentItemWork(*self.player_); });
+    // A failed item is an error here too: otherwise a file that cannot be decoded would stay
+    // "ready" or "playing" for ever.
+    std::weak_ptr<media::PlayerItem> weakItem = item;
+    observers.status = with([weakItem](ZuvoMP4LoopTech& self, media::PlayerItemStatus status) {
+        auto item = weakItem.lock();
+        if (status == media::PlayerItemStatus::failed && item && item->error().value()) {
+            self.setState(TechState::error(TechError::assetStatus(item->error().value())));
+        }
+    });
     observers.outputVolume = with([](ZuvoMP4LoopTech& self, float volume) { self.setVolume(volume); });
     observers.tick = with([](ZuvoMP4LoopTech& self, media::Time time) { self.didChangeTime(time); });
     observers.timeControlStatus = with([](ZuvoMP4LoopTech& self, media::TimeControlStatus status) {
@@ -51,6 +61,11 @@ void ZuvoMP4LoopTech::didLoadMetadata(media::Asset& asset) {
     auto outcome = checkMetadata(asset, log_);
     if (outcome.error) return setState(TechState::error(TechError::assetStatus(outcome.error)));
     if (!outcome.loaded) return;
+    if (!asset.isPlayable()) {
+        auto error = media::MediaError::make(media::MediaError::Code::unsupported,
+                                             "not playable: " + asset.url().absoluteString());
+        return setState(TechState::error(TechError::assetStatus(error)));
+    }
     double duration = asset.duration().seconds();
     if (duration >= longestDuration) {
         setState(TechState::error(TechError::loopDuration()));

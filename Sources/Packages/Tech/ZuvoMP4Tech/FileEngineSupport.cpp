@@ -25,11 +25,9 @@ void cancelCurrentItemWork(media::Player& player) {
     }
 }
 
-void applyVolume(const std::shared_ptr<Tech>& engine, media::Player& player, TechSystemVolume& systemVolume,
-                 float volume) {
+void applyVolume(std::weak_ptr<Tech> engine, media::Player& player, TechSystemVolume& systemVolume, float volume) {
     player.setVolume(volume);
-    std::weak_ptr<Tech> weak = engine;
-    systemVolume.changeSystemVolume(volume, [weak] {
+    systemVolume.changeSystemVolume(volume, [weak = std::move(engine)] {
         auto self = weak.lock();
         if (!self) return;
         if (auto delegate = self->delegate()) delegate->didChangeVolume(self->volume());

@@ -42,8 +42,7 @@ void cancelCurrentItemWork(media::Player& player);
 
 /// The effects of writing an engine's volume: the player's volume, then the system volume,
 /// whose completion reports the engine's volume then to its delegate (while both exist).
-void applyVolume(const std::shared_ptr<Tech>& engine, media::Player& player, TechSystemVolume& systemVolume,
-                 float volume);
+void applyVolume(std::weak_ptr<Tech> engine, media::Player& player, TechSystemVolume& systemVolume, float volume);
 
 /// True in the states in which the time tick does nothing: `loading`, `error`, `uninitialized`
 /// and `idle`.
@@ -51,7 +50,8 @@ bool ignoresTimeTick(const TechState& state);
 
 /// Loads the automatically loaded keys of `asset`; then, on the main queue, runs `then` with
 /// the engine, or logs warning "ZuvoTech.download.cancel" with the asset's URL when the engine
-/// is gone by then. The load holds neither the engine nor the asset.
+/// is gone by then. The load holds the engine weakly; what `then` holds stays until the load
+/// answers or is cancelled.
 template <class Engine>
 void loadFileAssetKeys(const std::shared_ptr<media::Asset>& asset, std::weak_ptr<Engine> engine, Logger log,
                        std::function<void(Engine&)> then) {

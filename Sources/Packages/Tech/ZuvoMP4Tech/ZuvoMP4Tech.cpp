@@ -98,7 +98,7 @@ void ZuvoMP4Tech::setPlaybackRate(TechPlaybackRate rate) {
 
 void ZuvoMP4Tech::setVolume(float volume) {
     volume_ = volume;
-    applyVolume(shared_from_this(), *player_, *systemVolume_, volume);
+    applyVolume(weak_from_this(), *player_, *systemVolume_, volume);
 }
 
 }  // namespace zuvo

@@ -5,7 +5,7 @@
 
 namespace zuvo {
 
-/// The seek-time clamp `handleSeekTime(using:canOverflow:)` of a requested position `time`
+/// Clamps a requested seek position `time`
 /// (seconds) against the duration `duration`, compared in whole milliseconds (truncated):
 /// at or below 0 gives 0; with `canOverflow` a position past the end wraps to 0, otherwise it is
 /// pinned to the duration (a position at the end too). A position that is not a finite number

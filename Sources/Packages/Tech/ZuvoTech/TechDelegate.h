@@ -8,8 +8,9 @@
 
 namespace zuvo {
 
-/// The one receiver of an engine's notifications (the content player). Engines call it on the
-/// main queue unless their own documentation names another thread.
+/// The one receiver of an engine's notifications (the content player), held weakly by the
+/// engine. Engines call it on the main queue unless their own documentation names another
+/// thread.
 class TechDelegate {
 public:
     virtual ~TechDelegate() = default;

@@ -4,7 +4,8 @@
 
 namespace zuvo {
 
-/// Engine-side picture-in-picture control over one video layer.
+/// Engine-side picture-in-picture control over one video layer. Main queue only; each value
+/// delivers its current state on subscription, then every change.
 class TechPipController {
 public:
     virtual ~TechPipController() = default;

@@ -12,8 +12,8 @@ namespace zuvo {
 /// values pass on the controller's flags (current value first, then each change).
 class TechPipControllerImpl final : public TechPipController {
 public:
-    /// `create(using:)`: null when picture in picture is unsupported here (no floating window)
-    /// or the controller cannot be made for `layer`.
+    /// The controller for `layer`, made on the main queue. Null when picture in picture is
+    /// unsupported here (no floating window) or the controller cannot be made for `layer`.
     static std::shared_ptr<TechPipController> create(const std::shared_ptr<media::PlayerLayer>& layer);
 
     Value<bool> isPossible() const override { return isPossible_; }

@@ -22,7 +22,7 @@ public:
     static const TechPlaybackRate rate2x;
     static constexpr TechPlaybackRate custom(float rate) { return TechPlaybackRate(Case::custom, rate); }
 
-    /// `init(rawValue:)`, never fails: r x 100 truncated toward zero picks a named rate when it
+    /// The rate for a raw value; never fails: r x 100 truncated toward zero picks a named rate when it
     /// is 25, 50, 75, 100, 125, 150, 175 or 200; any other r gives `custom(r)` when r > 0 and
     /// `normal` otherwise (also for a rate that is not a finite number).
     static TechPlaybackRate fromRawValue(float rate);

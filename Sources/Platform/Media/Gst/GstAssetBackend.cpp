@@ -65,9 +65,8 @@ void GstAssetBackend::answer(std::uint64_t load, const Playbin::Event& outcome) 
     auto pipeline = loading_.lock();
     AssetDescription description;
     if (outcome.type == Playbin::Event::Type::error) {
-        auto error = std::dynamic_pointer_cast<const MediaError>(outcome.error);
         // Readable, but this machine cannot decode it: loaded, and not playable.
-        if (!error || error->code() != MediaError::Code::unsupported) description.error = outcome.error;
+        if (!outcome.missingDecoder) description.error = outcome.error;
     } else if (pipeline) {
         description = pipeline->describe();
     } else {

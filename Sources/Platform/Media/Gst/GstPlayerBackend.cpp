@@ -1,6 +1,7 @@
 #include "Platform/Media/Gst/GstPlayerBackend.h"
 
 #include "Core/Dispatch/MainQueue.h"
+#include "Platform/Media/AudioSession.h"
 #include "Platform/Media/Gst/GstAssetBackend.h"
 #include "Platform/Media/MediaError.h"
 
@@ -281,6 +282,22 @@ void GstPlayerBackend::onEvent(std::uint64_t playbinSerial, const Playbin::Event
             rangeStart_ = 0;
             delegate_->backendDidLoop();
             break;
+        case Type::audioInterrupted:
+        case Type::audioResumed:
+            reportInterruption(event.type == Type::audioInterrupted);
+            break;
+    }
+}
+
+void GstPlayerBackend::reportInterruption(bool began) {
+    if (began == interrupted_) return;
+    interrupted_ = began;
+    auto session = AudioSession::shared();
+    if (began) {
+        session->reportInterruptionBegan();
+    } else {
+        // The server gives the stream back when the other sound ends: playing on is expected.
+        session->reportInterruptionEnded(true);
     }
 }
 

@@ -31,6 +31,9 @@ namespace zuvo::media::gst {
 /// - Replacing the item while a seek is in flight lets the old pipeline finish that seek,
 ///   silently, before it stops.
 /// - Looping: segment seeks on playbin, the next URI at about-to-finish on playbin3.
+/// - Interruptions: a sound-server sink asking to pause (its stream corked) or to play again
+///   becomes the audio session's interruption began / ended with should-resume; pausing and
+///   resuming is the kit's answer to it, not the backend's.
 class GstPlayerBackend final : public PlayerBackend, public std::enable_shared_from_this<GstPlayerBackend> {
 public:
     GstPlayerBackend(PlayerBackendDelegate& delegate, std::shared_ptr<VideoOutput> output);
@@ -81,6 +84,7 @@ private:
     std::optional<double> pendingTarget() const;
     void applyRateAndState();
     void updateTimeControlStatus();
+    void reportInterruption(bool began);
     void updateBuffer();
     void checkForStall();
     void tearDown();
@@ -103,6 +107,8 @@ private:
     bool buffering_ = false;
     bool failed_ = false;
     bool ended_ = false;
+    /// The sound server holds the audio output (its sink's stream is corked).
+    bool interrupted_ = false;
     bool pipelinePlaying_ = false;
     bool wantsPlaying_ = false;
     Time duration_ = Time::invalid();

@@ -21,7 +21,8 @@ bool hasAudioDevice();
 GstElement* makeAudioSink();
 
 /// The queue that changes pipeline states and sends seeks, so that no blocking GStreamer call
-/// runs on the main queue.
+/// runs on the main queue. The one exception is a released player's stop (a few milliseconds),
+/// which must not wait behind other work.
 dispatch::SerialQueue& controlQueue();
 
 }  // namespace zuvo::media::gst

@@ -179,6 +179,17 @@ bool Playbin::changeRateInstantly(double rate) {
 
 void Playbin::shutdown() {
     std::lock_guard lock(stateMutex_);
+    shutdownLocked();
+}
+
+bool Playbin::tryShutdown() {
+    std::unique_lock lock(stateMutex_, std::try_to_lock);
+    if (!lock) return false;
+    shutdownLocked();
+    return true;
+}
+
+void Playbin::shutdownLocked() {
     if (!pipeline_ || stopped_.exchange(true)) return;
     gst_element_set_state(pipeline_, GST_STATE_NULL);
     GstBus* bus = gst_element_get_bus(pipeline_);
@@ -196,7 +207,9 @@ void Playbin::retire(double graceSeconds) {
     soup::forget(http_);
     setVolume(0);
     if (!hasFlushingSeekInFlight()) {
-        runOnControlQueue([](Playbin& p) { p.shutdown(); });
+        // Stopped here and now, unless the control queue is changing this pipeline's state at
+        // this moment: then right after that.
+        if (!tryShutdown()) runOnControlQueue([](Playbin& p) { p.shutdown(); });
         return;
     }
     dispatch::mainQueue().asyncAfter(graceSeconds, [self = shared_from_this()] {
@@ -319,7 +332,10 @@ void Playbin::handle(GstMessage* message) {
             GError* error = nullptr;
             gchar* debug = nullptr;
             gst_message_parse_error(message, &error, &debug);
-            emit(Event::of(Event::Type::error, 0, mediaErrorFrom(error, debug, uri_, httpStatusDetail(message))));
+            auto event = Event::of(Event::Type::error, 0, mediaErrorFrom(error, debug, uri_, httpStatusDetail(message)));
+            event.missingDecoder = error && (g_error_matches(error, GST_CORE_ERROR, GST_CORE_ERROR_MISSING_PLUGIN) ||
+                                             g_error_matches(error, GST_STREAM_ERROR, GST_STREAM_ERROR_CODEC_NOT_FOUND));
+            emit(event);
             g_clear_error(&error);
             g_free(debug);
             break;
@@ -330,6 +346,14 @@ void Playbin::handle(GstMessage* message) {
         case GST_MESSAGE_TAG:
             addTags(message);
             break;
+        case GST_MESSAGE_REQUEST_STATE: {
+            // A sound-server sink asks to be paused when its stream is corked, played when uncorked.
+            GstState wanted = GST_STATE_VOID_PENDING;
+            gst_message_parse_request_state(message, &wanted);
+            if (wanted == GST_STATE_PAUSED) emit(Event::of(Event::Type::audioInterrupted));
+            if (wanted == GST_STATE_PLAYING) emit(Event::of(Event::Type::audioResumed));
+            break;
+        }
         case GST_MESSAGE_BUFFERING: {
             gint percent = 100;
             gst_message_parse_buffering(message, &percent);

@@ -53,10 +53,15 @@ public:
             statePaused,
             /// A looping item started over: its first frame is being shown again.
             looped,
+            /// The sound server took the audio output away (it corks the stream) or gave it back.
+            audioInterrupted,
+            audioResumed,
         };
         Type type;
         std::uint64_t generation = 0;
         ErrorPtr error;
+        /// For an error: the media is readable but this machine has no decoder for it.
+        bool missingDecoder = false;
 
         static Event of(Type type, std::uint64_t generation = 0, ErrorPtr error = nullptr) {
             return Event{type, generation, std::move(error)};
@@ -106,14 +111,16 @@ public:
     /// streaming threads.
     void shutdown();
     bool isShutDown() const { return stopped_; }
+    /// The GStreamer pipeline, for diagnostics and tests.
+    GstElement* pipeline() const { return pipeline_; }
 
     // Main queue.
     /// True from sending a flushing seek until the ASYNC_DONE that follows it.
     bool hasFlushingSeekInFlight() const { return settledGeneration_ < activeGeneration_; }
     /// Ends a pipeline that is being replaced: no event, frame or sound comes out of it from now
-    /// on. A flushing seek in flight is left to finish first (stopping hlsdemux2 in the middle of
-    /// one is what breaks it), for at most `graceSeconds`; a pipeline still stuck then is
-    /// abandoned.
+    /// on, and it stops (state NULL) before this returns. A flushing seek in flight is left to
+    /// finish first (stopping hlsdemux2 in the middle of one is what breaks it), for at most
+    /// `graceSeconds`; a pipeline still stuck then is abandoned.
     void retire(double graceSeconds);
     /// Stops a pipeline that may be stuck, on a thread of its own, after the control work queued
     /// so far: a stuck pipeline must not hold up the control queue.
@@ -144,6 +151,9 @@ private:
     void handle(GstMessage* message);
     void emit(Event event);
     void deliverFrame(GstElement* appsink, bool preroll);
+    /// `shutdown` unless another thread holds the state lock; true when it stopped the pipeline.
+    bool tryShutdown();
+    void shutdownLocked();
     void addTags(GstMessage* message);
 
     static int onBusMessage(GstBus* bus, GstMessage* message, void* data);

@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"trailing_blanks_stay", "1\n" + t1 + "\na\n\n  \n2\n" + t2 + "\nb\n",
                     {cue("a\n\n  ", 1, 2), cue("b", 3, 4)}},
         GrammarCase{"byte_order_mark", "\xEF\xBB\xBF" + block(1, t1, "a"), {cue("a", 1, 2)}},
+        GrammarCase{"cr_inside_next_line_joins_it", "1\n" + t1 + "\n\xC2\r\x85x\xE2\x80\r\xA8", {cue("x", 1, 2)}},
         GrammarCase{"unicode_line_separator_trimmed", "1\n" + t1 + "\n\xE2\x80\xA8x\xC2\x85", {cue("x", 1, 2)}},
         GrammarCase{"huge_number_sorts_last", "99999999999999999999999\n" + t1 +
                                                   "\nbig\n\n" + block(3, t2, "small"),

@@ -195,6 +195,27 @@ TEST_F(ZuvoMP4LoopTechTests, AFailedMetadataKeyEndsInAnAssetStatusErrorWithItsLo
                                           "error ZuvoTech.download.error not media"));
 }
 
+TEST_F(ZuvoMP4LoopTechTests, AFileThatIsNotPlayableEndsInAnAssetStatusErrorInsteadOfReady) {
+    auto description = SimulatedBackend::playableDescription(10);
+    description.playable = false;
+    description.duration = media::Time::invalid();
+    sim->script(fileUrl, description);
+    engine->load(url(fileUrl));
+    runUntilIdle();
+    EXPECT_THAT(delegate->stateTexts(), ElementsAre("loading", "error(TechError.assetStatus)"));
+    EXPECT_THAT(engine->state().get<TechState::Error>()->error.localizedDescription(), HasSubstr("not playable"));
+}
+
+TEST_F(ZuvoMP4LoopTechTests, AFailedItemEndsInAnAssetStatusError) {
+    loadAndPlay(5);
+    player().failItem(media::MediaError::make(media::MediaError::Code::decode, "broken"));
+    runUntilIdle();
+    EXPECT_EQ(delegate->stateTexts().back(), "error(TechError.assetStatus)");
+    engine->play();
+    runUntilIdle();
+    EXPECT_TRUE(engine->state().isError());
+}
+
 TEST_F(ZuvoMP4LoopTechTests, PauseAndStopActOnThePlayer) {
     loadAndPlay(5);
     engine->pause();

@@ -107,12 +107,18 @@ TEST_F(MP4TechGstTests, TheLoopingEngineRefusesAFileOfThreeHundredSecondsOrMore)
 }
 
 TEST_F(MP4TechGstTests, BadFilesEndInAnAssetStatusError) {
-    server->answer("/bad/notmedia.mp4", zuvo::test::HttpTestServer::Answer::ok(std::string(4096, 'x'), "video/mp4"));
+    using Answer = zuvo::test::HttpTestServer::Answer;
+    server->answer("/bad/notmedia.mp4", Answer::ok(std::string(4096, 'x'), "video/mp4"));
+    auto size = std::filesystem::file_size(zuvo::test::samplePath("mp4/fraction.mp4"));
+    server->answer("/bad/cut.mp4", Answer::ok(head("mp4/fraction.mp4", size), "video/mp4").truncated(size / 2));
     struct Case {
         const char* path;
         const char* reason;
+        const char* loopReason;  // the looping engine refuses what it cannot play before playing it
     };
-    for (auto c : {Case{"/media/mp4/missing.mp4", "HTTP 404"}, Case{"/bad/notmedia.mp4", "text file"}}) {
+    for (auto c : {Case{"/media/mp4/missing.mp4", "HTTP 404", "HTTP 404"},
+                   Case{"/bad/notmedia.mp4", "text file", "text file"},
+                   Case{"/bad/cut.mp4", "ended before its whole body", "ended before its whole body"}}) {
         for (bool loop : {false, true}) {
             SCOPED_TRACE(std::string(c.path) + (loop ? " looping" : ""));
             delegate->states.clear();
@@ -122,9 +128,10 @@ TEST_F(MP4TechGstTests, BadFilesEndInAnAssetStatusError) {
             } else {
                 engine = load<ZuvoMP4Tech>(c.path);
             }
-            ASSERT_TRUE(reachedError());
+            ASSERT_TRUE(reachedError()) << testing::PrintToString(delegate->stateTexts());
             ASSERT_EQ(engine->state().description(), "error(TechError.assetStatus)");
-            EXPECT_THAT(engine->state().get<TechState::Error>()->error.localizedDescription(), HasSubstr(c.reason));
+            EXPECT_THAT(engine->state().get<TechState::Error>()->error.localizedDescription(),
+                        HasSubstr(loop ? c.loopReason : c.reason));
             engine->play();
             runFor(0.2);
             EXPECT_TRUE(engine->state().isError()) << "an engine in error does not play";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "Packages/Plugins/ZuvoSubtitlePlugin/Model/SubtitleText.h"
 
 namespace zuvo {
 
@@ -14,7 +14,7 @@ struct SubtitleRecord {
         friend bool operator==(const Timecode&, const Timecode&) = default;
     };
 
-    std::string text;
+    SubtitleText text;
     Timecode timecode;
 
     friend bool operator==(const SubtitleRecord&, const SubtitleRecord&) = default;

@@ -3,8 +3,13 @@
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Parser/SRTText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <numeric>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zuvo {
 namespace {
@@ -31,6 +36,67 @@ const char* timingEndSkippingCR(const char* p, const char* end) {
     return p;
 }
 
+/// Finds the line feeds that may start a timing line (the next byte a digit or a CR), 64
+/// bytes at a time: a bit mask per 64-byte block, kept while the search stays in it. Most
+/// lines of a subtitle file are short and start with a letter; a call per line would cost more
+/// than the search itself.
+class TimingLineFeeds {
+public:
+    TimingLineFeeds(const char* data, std::size_t size) : data_(data), size_(size) {}
+
+    /// The first such line feed at or after `from`, or the text's size.
+    std::size_t next(std::size_t from) {
+        while (from < size_) {
+            const std::size_t block = from & ~std::size_t{63};
+            if (block != block_) {
+                block_ = block;
+                mask_ = maskAt(block);
+            }
+            const std::uint64_t later = mask_ & (~std::uint64_t{0} << (from - block));
+            if (later) return block + static_cast<std::size_t>(__builtin_ctzll(later));
+            from = block + 64;
+        }
+        return size_;
+    }
+
+private:
+    std::uint64_t maskAt(std::size_t block) const {
+        std::uint64_t mask = 0;
+#if defined(__SSE2__)
+        if (block + 65 <= size_) {
+            const __m128i lineFeed = _mm_set1_epi8('\n');
+            const __m128i carriageReturn = _mm_set1_epi8('\r');
+            const __m128i zero = _mm_set1_epi8('0');
+            const __m128i nine = _mm_set1_epi8(9);
+            for (int i = 0; i < 4; ++i) {
+                const char* at = data_ + block + 16 * i;
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                const __m128i following = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+                const __m128i digitValue = _mm_sub_epi8(following, zero);
+                const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(digitValue, nine), digitValue);
+                const __m128i opens = _mm_or_si128(digit, _mm_cmpeq_epi8(following, carriageReturn));
+                const __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(bytes, lineFeed), opens);
+                const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(hit));
+                mask |= static_cast<std::uint64_t>(bits) << (16 * i);
+            }
+            return mask;
+        }
+#endif
+        const std::size_t end = std::min(block + 64, size_);
+        for (std::size_t i = block; i < end; ++i) {
+            if (data_[i] == '\n' && i + 1 < size_ && (isDigit(data_[i + 1]) || data_[i + 1] == '\r')) {
+                mask |= std::uint64_t{1} << (i - block);
+            }
+        }
+        return mask;
+    }
+
+    const char* data_;
+    std::size_t size_;
+    std::size_t block_ = ~std::size_t{0};
+    std::uint64_t mask_ = 0;
+};
+
 /// One match of the block-start pattern "[0-9]+[ \t]*\n" + standard timing.
 struct BlockStart {
     std::size_t start;      // the first digit
@@ -41,15 +107,14 @@ struct BlockStart {
 /// Finds the block starts from the start of the text, the matches not overlapping.
 class BlockScanner {
 public:
-    explicit BlockScanner(std::string_view text) : data_(text.data()), size_(text.size()) {}
+    explicit BlockScanner(std::string_view text)
+        : data_(text.data()), size_(text.size()), lineFeeds_(text.data(), text.size()) {}
 
     std::optional<BlockStart> next() {
         while (pos_ < size_) {
-            const void* found = std::memchr(data_ + pos_, '\n', size_ - pos_);
-            if (!found) break;
-            const auto lineFeed = static_cast<std::size_t>(static_cast<const char*>(found) - data_);
+            const std::size_t lineFeed = lineFeeds_.next(pos_);
+            if (lineFeed == size_) break;
             pos_ = lineFeed + 1;
-            if (pos_ == size_ || !(isDigit(data_[pos_]) || data_[pos_] == '\r')) continue;
             const char* timingEnd = timingEndSkippingCR(data_ + pos_, data_ + size_);
             if (!timingEnd) continue;
             std::size_t digitsEnd = lineFeed;
@@ -67,6 +132,7 @@ public:
 private:
     const char* data_;
     std::size_t size_;
+    TimingLineFeeds lineFeeds_;
     std::size_t pos_ = 0;
     std::size_t taken_ = 0;
 };
@@ -84,37 +150,68 @@ std::int64_t blockNumber(const char* p, const char* end) {
     return value;
 }
 
-std::string cueText(std::string_view cue) {
-    std::string text = std::memchr(cue.data(), '\r', cue.size()) ? withoutCarriageReturns(cue) : std::string(cue);
-    if (std::memchr(text.data(), '<', text.size())) return withoutTags(text);
-    return text;
-}
+/// The cues found so far, their texts appended to one buffer.
+class Cues {
+public:
+    explicit Cues(std::size_t expectedBytes) {
+        // About one cue per hundred bytes in usual files, its text taking about half of them.
+        pending_.reserve(expectedBytes / 100);
+        texts_.reserve(expectedBytes / 2);
+    }
 
-struct Cues {
-    std::vector<SubtitleRecord> records;
-    std::vector<std::int64_t> numbers;
-
-    void add(std::int64_t number, SubtitleRecord record) {
-        records.push_back(std::move(record));
-        numbers.push_back(number);
+    /// Adds a cue whose text is `region` without CRs, trimmed of line terminators and without
+    /// tags; a text that trims to nothing adds no cue.
+    void add(std::int64_t number, std::string_view region, SubtitleRecord::Timecode timecode) {
+        const CueCharacters characters = findCueCharacters(region);
+        const std::size_t offset = texts_.size();
+        if (characters.carriageReturn) {
+            // CRs go before trimming: one may split a multi-byte line terminator.
+            appendWithoutCarriageReturns(texts_, region);
+            const std::string_view cue = trimLineBreaks(std::string_view(texts_).substr(offset));
+            const auto from = static_cast<std::size_t>(cue.data() - texts_.data());
+            std::memmove(texts_.data() + offset, texts_.data() + from, cue.size());
+            texts_.resize(offset + cue.size());
+        } else {
+            texts_.append(trimLineBreaks(region));
+        }
+        if (texts_.size() == offset) return;
+        if (characters.lessThan) {
+            texts_.resize(offset + removeTags(texts_.data() + offset, texts_.size() - offset));
+        }
+        pending_.push_back({number, offset, texts_.size() - offset, timecode});
     }
 
     /// The records by number, equal numbers in file order.
-    std::vector<SubtitleRecord> sorted() && {
-        if (std::is_sorted(numbers.begin(), numbers.end())) return std::move(records);
-        std::vector<std::size_t> order(records.size());
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return numbers[a] < numbers[b]; });
-        std::vector<SubtitleRecord> result;
-        result.reserve(records.size());
-        for (std::size_t i : order) result.push_back(std::move(records[i]));
-        return result;
+    std::vector<SubtitleRecord> records() && {
+        const bool ordered = std::is_sorted(pending_.begin(), pending_.end(),
+                                            [](const Pending& a, const Pending& b) { return a.number < b.number; });
+        if (!ordered) {
+            std::stable_sort(pending_.begin(), pending_.end(),
+                             [](const Pending& a, const Pending& b) { return a.number < b.number; });
+        }
+        const auto storage = std::make_shared<const std::string>(std::move(texts_));
+        std::vector<SubtitleRecord> records;
+        records.reserve(pending_.size());
+        for (const Pending& cue : pending_) {
+            records.push_back({SubtitleText(storage, cue.offset, cue.length), cue.timecode});
+        }
+        return records;
     }
+
+private:
+    struct Pending {
+        std::int64_t number;
+        std::size_t offset;
+        std::size_t length;
+        SubtitleRecord::Timecode timecode;
+    };
+
+    std::vector<Pending> pending_;
+    std::string texts_;
 };
 
 /// Reads blocks with the standard timing pattern, in place: the timing follows the number's
-/// line feed. Line terminators are trimmed before CRs are removed, which gives the same text
-/// as the other way round, since CR is one of them.
+/// line feed.
 void readStandardBlocks(std::string_view text, Cues& cues) {
     BlockScanner scanner(text);
     auto current = scanner.next();
@@ -124,8 +221,6 @@ void readStandardBlocks(std::string_view text, Cues& cues) {
         const BlockStart block = *current;
         current = following;
 
-        const std::string_view cue = trimLineBreaks(text.substr(block.timingEnd, blockEnd - block.timingEnd));
-        if (cue.empty()) continue;
         const char* timing = text.data() + block.lineFeed + 1;
         char gathered[timingLength];
         if (block.timingEnd - block.lineFeed - 1 != timingLength) {
@@ -137,7 +232,8 @@ void readStandardBlocks(std::string_view text, Cues& cues) {
         }
         const auto timecode = standardTiming(timing);
         if (!timecode) continue;
-        cues.add(blockNumber(text.data() + block.start, text.data() + block.lineFeed), {cueText(cue), *timecode});
+        cues.add(blockNumber(text.data() + block.start, text.data() + block.lineFeed),
+                 text.substr(block.timingEnd, blockEnd - block.timingEnd), *timecode);
     }
 }
 
@@ -160,7 +256,7 @@ void readBlocks(std::string_view text, const TimecodeRegex& regex, Cues& cues) {
         if (!number) continue;
         const auto timecode = scanTiming(block.substr(match->position, match->length));
         if (!timecode) continue;
-        cues.add(*number, {cueText(cue), *timecode});
+        cues.add(*number, cue, *timecode);
     }
 }
 
@@ -176,16 +272,12 @@ bool SRTSubtitlesParser::canParse(const std::string& format) const {
 
 std::vector<SubtitleRecord> SRTSubtitlesParser::parse(const std::string& rawString) const {
     if (!timecodeRegex) return {};
-    Cues cues;
-    // About one cue per hundred bytes in usual files; growth covers the rest.
-    cues.records.reserve(rawString.size() / 100);
-    cues.numbers.reserve(rawString.size() / 100);
+    Cues cues(rawString.size());
     if (timecodeRegex->isStandard()) {
         readStandardBlocks(rawString, cues);
     } else {
         readBlocks(withoutCarriageReturns(rawString), *timecodeRegex, cues);
     }
-    return std::move(cues).sorted();
+    return std::move(cues).records();
 }
-
 }  // namespace zuvo

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zuvo::srt {
 namespace {
-
-unsigned char byte(const char* p, std::ptrdiff_t i) { return static_cast<unsigned char>(p[i]); }
 
 void skipSpace(std::string_view& s) {
     while (!s.empty() && (isBlank(s.front()) || s.front() == '\n')) s.remove_prefix(1);
@@ -35,22 +37,6 @@ std::optional<double> scanTime(std::string_view& s) {
 
 }  // namespace
 
-std::size_t lineBreakAt(const char* p, const char* end) {
-    const auto c = byte(p, 0);
-    if (c >= '\n' && c <= '\r') return 1;
-    if (c == 0xC2 && end - p >= 2 && byte(p, 1) == 0x85) return 2;
-    if (c == 0xE2 && end - p >= 3 && byte(p, 1) == 0x80 && (byte(p, 2) == 0xA8 || byte(p, 2) == 0xA9)) return 3;
-    return 0;
-}
-
-std::size_t lineBreakBefore(const char* begin, const char* end) {
-    const auto c = byte(end, -1);
-    if (c >= '\n' && c <= '\r') return 1;
-    if (c == 0x85 && end - begin >= 2 && byte(end, -2) == 0xC2) return 2;
-    if ((c == 0xA8 || c == 0xA9) && end - begin >= 3 && byte(end, -2) == 0x80 && byte(end, -3) == 0xE2) return 3;
-    return 0;
-}
-
 std::string_view trimLineBreaks(std::string_view text) {
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -59,9 +45,24 @@ std::string_view trimLineBreaks(std::string_view text) {
     return {begin, static_cast<std::size_t>(end - begin)};
 }
 
-std::string withoutCarriageReturns(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+CueCharacters findCueCharacters(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    unsigned found = 0;  // bit 0: CR, bit 1: "<"
+#if defined(__SSE2__)
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i lessThan = _mm_set1_epi8('<');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        found |= _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, carriageReturn)) ? 1u : 0u;
+        found |= _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lessThan)) ? 2u : 0u;
+    }
+#endif
+    for (; p < end; ++p) found |= (*p == '\r' ? 1u : 0u) | (*p == '<' ? 2u : 0u);
+    return {(found & 1u) != 0, (found & 2u) != 0};
+}
+
+void appendWithoutCarriageReturns(std::string& out, std::string_view text) {
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end) {
@@ -70,14 +71,23 @@ std::string withoutCarriageReturns(std::string_view text) {
         out.append(p, stop);
         p = cr ? cr + 1 : end;
     }
+}
+
+std::string withoutCarriageReturns(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    appendWithoutCarriageReturns(out, text);
     return out;
 }
 
-std::string withoutTags(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    const char* p = text.data();
-    const char* end = p + text.size();
+std::size_t removeTags(char* text, std::size_t size) {
+    char* w = text;
+    const char* p = text;
+    const char* end = text + size;
+    const auto keep = [&w](const char* from, const char* to) {
+        std::memmove(w, from, static_cast<std::size_t>(to - from));
+        w += to - from;
+    };
     while (p < end) {
         const char* open = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
         if (!open) break;
@@ -90,15 +100,21 @@ std::string withoutTags(std::string_view text) {
             }
         }
         if (close) {
-            out.append(p, open);
+            keep(p, open);
             p = close + 1;
         } else {
             // No "<" before this line's end starts a tag either.
-            out.append(p, q);
+            keep(p, q);
             p = q;
         }
     }
-    out.append(p, end);
+    keep(p, end);
+    return static_cast<std::size_t>(w - text);
+}
+
+std::string withoutTags(std::string_view text) {
+    std::string out(text);
+    out.resize(removeTags(out.data(), out.size()));
     return out;
 }
 
@@ -132,15 +148,11 @@ std::optional<SubtitleRecord::Timecode> scanTiming(std::string_view s) {
 
 std::optional<SubtitleRecord::Timecode> standardTiming(const char* t) {
     const auto two = [t](int i) { return (t[i] - '0') * 10 + (t[i + 1] - '0'); };
-    const auto time = [&](int at) -> std::optional<double> {
-        const int h = two(at), m = two(at + 3), s = two(at + 6);
-        if (h > 60 || m > 60 || s > 60) return std::nullopt;
-        const int f = (t[at + 9] - '0') * 100 + two(at + 10);
-        return static_cast<double>(h * 3600 + m * 60 + s) + static_cast<double>(f) / 1000;
-    };
-    const auto start = time(0), end = time(17);
-    if (!start || !end) return std::nullopt;
-    return SubtitleRecord::Timecode{*start, *end};
+    const int h0 = two(0), m0 = two(3), s0 = two(6), f0 = (t[9] - '0') * 100 + two(10);
+    const int h1 = two(17), m1 = two(20), s1 = two(23), f1 = (t[26] - '0') * 100 + two(27);
+    if ((h0 > 60) | (m0 > 60) | (s0 > 60) | (h1 > 60) | (m1 > 60) | (s1 > 60)) return std::nullopt;
+    return SubtitleRecord::Timecode{static_cast<double>(h0 * 3600 + m0 * 60 + s0) + static_cast<double>(f0) / 1000,
+                                    static_cast<double>(h1 * 3600 + m1 * 60 + s1) + static_cast<double>(f1) / 1000};
 }
 
 }  // namespace zuvo::srt

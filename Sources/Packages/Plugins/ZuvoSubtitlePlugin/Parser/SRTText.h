@@ -17,14 +17,41 @@ inline bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 /// The byte length of the line terminator starting at `p`, or 0.
-std::size_t lineBreakAt(const char* p, const char* end);
+inline std::size_t lineBreakAt(const char* p, const char* end) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c >= '\n' && c <= '\r') return 1;
+    if (c < 0xC2) return 0;
+    const auto at = [p](int i) { return static_cast<unsigned char>(p[i]); };
+    if (c == 0xC2 && end - p >= 2 && at(1) == 0x85) return 2;
+    if (c == 0xE2 && end - p >= 3 && at(1) == 0x80 && (at(2) == 0xA8 || at(2) == 0xA9)) return 3;
+    return 0;
+}
+
 /// The byte length of the line terminator ending just before `end`, or 0.
-std::size_t lineBreakBefore(const char* begin, const char* end);
+inline std::size_t lineBreakBefore(const char* begin, const char* end) {
+    const auto at = [end](int i) { return static_cast<unsigned char>(end[i]); };
+    const auto c = at(-1);
+    if (c >= '\n' && c <= '\r') return 1;
+    if (c < 0x85) return 0;
+    if (c == 0x85 && end - begin >= 2 && at(-2) == 0xC2) return 2;
+    if ((c == 0xA8 || c == 0xA9) && end - begin >= 3 && at(-2) == 0x80 && at(-3) == 0xE2) return 3;
+    return 0;
+}
 /// `text` without line terminators at either end.
 std::string_view trimLineBreaks(std::string_view text);
 
+/// Which of the characters that need work a cue text holds.
+struct CueCharacters {
+    bool carriageReturn = false;
+    bool lessThan = false;
+};
+CueCharacters findCueCharacters(std::string_view text);
+
 /// `text` without CR characters.
 std::string withoutCarriageReturns(std::string_view text);
+void appendWithoutCarriageReturns(std::string& out, std::string_view text);
+/// Removes the tags of `size` bytes at `text` in place (see `withoutTags`); the new size.
+std::size_t removeTags(char* text, std::size_t size);
 /// `text` without the matches of "<.+?>": "<", at least one character that ends no line, up
 /// to the nearest ">".
 std::string withoutTags(std::string_view text);

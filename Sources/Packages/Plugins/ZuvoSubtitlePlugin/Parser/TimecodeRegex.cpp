@@ -4,12 +4,18 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zuvo {
+#if !defined(__SSE2__)
 namespace {
 
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 }  // namespace
+#endif
 
 std::optional<TimecodeRegex> TimecodeRegex::compile(const std::string& pattern) {
     if (pattern == standardPattern) return TimecodeRegex(pattern, nullptr);
@@ -22,7 +28,23 @@ std::optional<TimecodeRegex> TimecodeRegex::compile(const std::string& pattern) 
 }
 
 bool TimecodeRegex::isStandardMatchAt(const char* t) {
-    // "dd:dd:dd,ddd --> dd:dd:dd,ddd"; the punctuation first, as it rejects most lines.
+#if defined(__SSE2__)
+    // Two overlapping 16-byte windows, [0, 16) and [13, 29): digits where the shape has '0',
+    // the shape's own character elsewhere.
+    static constexpr char shape[] = "00:00:00,000 --> 00:00:00,000";
+    const auto window = [](const char* bytesAt, const char* shapeAt) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytesAt));
+        const __m128i wanted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shapeAt));
+        const __m128i digitPlace = _mm_cmpeq_epi8(wanted, _mm_set1_epi8('0'));
+        const __m128i value = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value);
+        const __m128i same = _mm_cmpeq_epi8(bytes, wanted);
+        const __m128i ok = _mm_or_si128(_mm_and_si128(digitPlace, digit), _mm_andnot_si128(digitPlace, same));
+        return _mm_movemask_epi8(ok) == 0xFFFF;
+    };
+    static_assert(sizeof shape == standardMatchLength + 1);
+    return window(t, shape) && window(t + 13, shape + 13);
+#else
     if (t[2] != ':' || t[5] != ':' || t[8] != ',' || std::memcmp(t + 12, " --> ", 5) != 0 || t[19] != ':' ||
         t[22] != ':' || t[25] != ',') {
         return false;
@@ -32,6 +54,7 @@ bool TimecodeRegex::isStandardMatchAt(const char* t) {
         if (!isDigit(t[i])) return false;
     }
     return true;
+#endif
 }
 
 std::optional<TimecodeRegex::Match> TimecodeRegex::firstMatch(std::string_view text) const {

@@ -1,0 +1,207 @@
+#include "Public/ZuvoPlayer/ZuvoPlayer.h"
+
+#include "Internal/PlaybackSession/ZuvoPlaybackSession.h"
+#include "Packages/ZuvoProvider/CommonPlayerContent.h"
+#include "Packages/ZuvoProvider/CommonProvider.h"
+#include "Core/Dispatch/MainQueue.h"
+#include "Core/ZuvoFoundation/Extensions/UUID.h"
+#include "Core/ZuvoLogger/Logger.h"
+
+#include <algorithm>
+#include <cassert>
+
+#define ZUVO_PLAYER_ASSERT_MAIN_THREAD() \
+    assert(::zuvo::dispatch::isMainThread() && "the player is used on the main queue only")
+
+namespace zuvo {
+
+namespace {
+
+const Logger& log() {
+    static const Logger logger{"ZuvoPlayer"};
+    return logger;
+}
+
+/// Runs `block` now on the main queue's thread, else on the main queue.
+void onMainQueue(std::function<void()> block) {
+    if (dispatch::isMainThread()) {
+        block();
+    } else {
+        dispatch::mainQueue().async(std::move(block));
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<ZuvoPlayer> ZuvoPlayer::create(ZuvoPlayerSettings settings, std::optional<PlayerLocale> locale,
+                                               ContentPlayerFactory factory) {
+    dispatch::MainQueue::installOrAdopt();
+    return std::make_shared<ZuvoPlayer>(settings, locale, std::move(factory));
+}
+
+ZuvoPlayer::ZuvoPlayer(ZuvoPlayerSettings settings, std::optional<PlayerLocale> locale, ContentPlayerFactory factory)
+    : locale_(locale), eventBus_(std::make_shared<ZuvoEventBus>(makeUUIDString())), settings_(settings),
+      factory_(std::move(factory)) {}
+
+ZuvoPlayer::~ZuvoPlayer() {
+    cancellables.removeAll();
+    session_.reset();
+}
+
+std::vector<PlayerSettingsRecordPtr> ZuvoPlayer::menu() const {
+    std::vector<PlayerSettingsRecordPtr> records;
+    for (const auto& plugin : plugins) {
+        if (auto settingsPlugin = std::dynamic_pointer_cast<SettingsPlayerPlugin>(plugin)) {
+            auto own = settingsPlugin->menu();
+            records.insert(records.end(), own.begin(), own.end());
+        }
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const PlayerSettingsRecordPtr& a, const PlayerSettingsRecordPtr& b) { return a->index() < b->index(); });
+    return records;
+}
+
+void ZuvoPlayer::loadContent(ContentType content) {
+    auto common = std::make_shared<CommonPlayerContent>(std::move(content), std::vector<PlayerStatisticRecordPtr>{},
+                                                        std::vector<PlayerSubtitleRecordPtr>{});
+    loadProvider(std::make_shared<CommonProvider>(std::move(common)), PlayerTimeouts(5000, 3000), false, 0);
+}
+
+void ZuvoPlayer::loadProvider(ProviderPtr provider, PlayerTimeouts timeouts, bool autoplay, double position,
+                              std::optional<PlayerPreferredQuality> quality) {
+    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    std::weak_ptr<ZuvoPlayer> weak = weak_from_this();
+    auto kept = provider;
+    kept->retrieveContent([weak, provider, timeouts, autoplay, position, quality](ProviderResult result) {
+        onMainQueue([weak, provider, timeouts, autoplay, position, quality, result = std::move(result)] {
+            auto self = weak.lock();
+            if (!self) {
+                log().warning("ZuvoPlayer.content.provider.own", {provider->description()});
+                return;
+            }
+            self->didRetrieve(provider, result, timeouts, autoplay, position, quality);
+        });
+    });
+}
+
+void ZuvoPlayer::didRetrieve(const ProviderPtr&, const ProviderResult& result, const PlayerTimeouts& timeouts,
+                             bool autoplay, double position, const std::optional<PlayerPreferredQuality>& quality) {
+    if (auto* error = result.errorIf()) {
+        log().warning("ZuvoPlayer.content.provider.load.error", {error->description() + ": " + error->localizedDescription()});
+        _state.send(PlayerState::error(PlayerError::provider(*error)));
+        return;
+    }
+    startSession(result.value(), timeouts, autoplay, position, quality);
+}
+
+void ZuvoPlayer::startSession(const PlayerContentPtr& content, const PlayerTimeouts& timeouts, bool autoplay,
+                              double position, const std::optional<PlayerPreferredQuality>& quality) {
+    _content.sendWithoutCompare(content);
+    _state.sendWithoutCompare(PlayerState::content(content));
+    cancellables.removeAll();
+    session_.reset();
+    auto session = ZuvoPlaybackSession::create(content->content(), timeouts, factory_);
+    session_ = session;
+    std::weak_ptr<ZuvoPlayer> weak = weak_from_this();
+    session->buffer()
+        .sink([weak](double buffered) {
+            if (auto self = weak.lock()) self->_cache.send(buffered);
+        })
+        .store(cancellables);
+    session->setDelegate(weak_from_this());
+    session->start(position, autoplay, quality);
+}
+
+std::shared_ptr<ContentPlayer> ZuvoPlayer::contentPlayer() const { return session_ ? session_->contentPlayer() : nullptr; }
+
+void ZuvoPlayer::play() {
+    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (auto player = contentPlayer()) player->play();
+}
+
+void ZuvoPlayer::pause() {
+    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (auto player = contentPlayer()) player->tech()->pause();
+}
+
+void ZuvoPlayer::stop() {
+    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (auto player = contentPlayer()) player->tech()->stop();
+}
+
+void ZuvoPlayer::end() {
+    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (auto player = contentPlayer()) player->tech()->end();
+}
+
+void ZuvoPlayer::seek(double time) {
+    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (auto player = contentPlayer()) player->seek(time);
+}
+
+void ZuvoPlayer::changeRate(PlayerPlaybackRate rate) {
+    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (auto player = contentPlayer()) player->setPlaybackRate(rate);
+}
+
+void ZuvoPlayer::changeVolume(float volume) {
+    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (auto player = contentPlayer()) player->tech()->setVolume(volume);
+}
+
+void ZuvoPlayer::select(const PlayerQualityRecordPtr& quality) {
+    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    auto player = contentPlayer();
+    if (!player || !quality) return;
+    const auto current = _qualities.value();
+    auto match = std::find_if(current.begin(), current.end(),
+                              [&](const PlayerQualityRecordPtr& record) { return record->id() == quality->id(); });
+    if (match == current.end()) return;
+    if (auto* content = dynamic_cast<const ContentQuality*>(match->get())) player->setCurrentQuality(*content);
+}
+
+void ZuvoPlayer::update(ui::Layer& hostLayer, const ui::Rect& bounds) {
+    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    layer_->setFrame(bounds);
+    for (const auto& sublayer : layer_->sublayers()) sublayer->setFrame(bounds);
+    if (layer_->superlayer() == &hostLayer) return;
+    layer_->removeFromSuperlayer();
+    hostLayer.addSublayer(layer_);
+}
+
+void ZuvoPlayer::didChangeLayer() {
+    auto player = contentPlayer();
+    if (!player) return;
+    player->layer()->setFrame(layer_->bounds());
+    layer_->addSublayer(player->layer());
+    if (settings_.isPipAvailable) _pipController.sendWithoutCompare(player->pipController());
+}
+
+void ZuvoPlayer::didChangeState(const PlayerState& state) {
+    log().debug(state.description());
+    _state.send(state);
+    auto player = contentPlayer();
+    if (!state.is<PlayerState::Ready>() || !player) return;
+    _duration.send(player->tech()->duration());
+    _currentTime.send(player->tech()->currentTime());
+    _volume.send(player->tech()->volume());
+}
+
+void ZuvoPlayer::didChangeTime(double time) { _currentTime.send(time); }
+
+void ZuvoPlayer::didChangeVolume(float volume) { _volume.send(volume); }
+
+void ZuvoPlayer::didChangeQuality(const ContentQuality& quality) {
+    _currentQuality.sendWithoutCompare(std::make_shared<ContentQuality>(quality));
+}
+
+void ZuvoPlayer::didChangeQualities(const std::vector<ContentQuality>& qualities) {
+    std::vector<PlayerQualityRecordPtr> records;
+    for (const auto& quality : qualities) records.push_back(std::make_shared<ContentQuality>(quality));
+    std::weak_ptr<ZuvoPlayer> weak = weak_from_this();
+    dispatch::mainQueue().async([weak, records = std::move(records)] {
+        if (auto self = weak.lock()) self->_qualities.sendWithoutCompare(records);
+    });
+}
+
+}  // namespace zuvo

@@ -1,0 +1,44 @@
+#include "GstMediaTest.h"
+#include "Platform/Media/PlayerLayer.h"
+
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace zuvo::media::test {
+namespace {
+
+class GstOwnershipTests : public GstMediaTest {};
+
+TEST_F(GstOwnershipTests, ReleasingAPlayerWhileFramesFlowStopsItsPipelineBeforeTheCallReturns) {
+    for (auto [path, type] : {std::pair{"mp4/short.mp4", AssetContentType::file},
+                              std::pair{"hls/v1/index.m3u8", AssetContentType::hls}}) {
+        const auto mainThread = std::this_thread::get_id();
+        std::thread::id playerGone, layerGone;
+        auto player = InspectablePlayer::create(PlayerItem::create(media(path), type));
+        player->onDestroy = [&] { playerGone = std::this_thread::get_id(); };
+        auto layer = std::shared_ptr<PlayerLayer>(new PlayerLayer(), [&](PlayerLayer* l) {
+            layerGone = std::this_thread::get_id();
+            delete l;
+        });
+        layer->setPlayer(player);
+        player->play();
+        ASSERT_TRUE(waitFor([&] { return player->videoOutput()->frameCount() > 10; }, 5)) << path << ": no frames";
+        auto playbin = player->playbin();
+        ASSERT_TRUE(playbin) << path;
+
+        player.reset();  // the layer holds the last reference now
+        layer.reset();
+
+        GstState state = GST_STATE_VOID_PENDING, pending = GST_STATE_VOID_PENDING;
+        gst_element_get_state(playbin->pipeline(), &state, &pending, 0);
+        EXPECT_EQ(state, GST_STATE_NULL) << path << ": still " << gst_element_state_get_name(state);
+        EXPECT_EQ(pending, GST_STATE_VOID_PENDING) << path;
+        EXPECT_EQ(layerGone, mainThread) << path;
+        EXPECT_EQ(playerGone, mainThread) << path;
+    }
+}
+
+}  // namespace
+}  // namespace zuvo::media::test
