@@ -94,15 +94,14 @@ public:
         observe();
     }
 
-    ~DemoSession() { cancellables_.clear(); }
-
     const std::shared_ptr<ui::View>& root() const { return root_; }
     const std::shared_ptr<ZuvoPlayer>& player() const { return player_; }
     SettingsMenu& menu() { return *menu_; }
 
     void load(ProviderPtr provider) {
         out_ << "loading " << provider->description() << "\n";
-        player_->loadProvider(std::move(provider), PlayerTimeouts(), true, options_.position);
+        // Generous time-outs (milliseconds): the demo also runs on slow, busy machines.
+        player_->loadProvider(std::move(provider), PlayerTimeouts(10000, 10000), true, options_.position);
     }
 
     void togglePlay() {
@@ -284,7 +283,8 @@ ProviderPtr providerFor(const DemoOptions& options, const ContentService* servic
         const auto url = Url::fromString(*options.url);
         if (!url) return nullptr;
         const ContentType content = options.loop ? ContentType::mp4(*url, true) : ContentType::autoType(*url);
-        return std::make_shared<CommonProvider>(std::make_shared<CommonPlayerContent>(content));
+        return std::make_shared<CommonProvider>(std::make_shared<CommonPlayerContent>(
+            content, std::vector<PlayerStatisticRecordPtr>{}, std::vector<PlayerSubtitleRecordPtr>{}));
     }
     const std::string hash = options.hash.value_or(ContentService::kSampleHash);
     const std::string base = options.serviceBaseUrl.value_or(service ? service->playBaseUrl() : ZuvoProvider::defaultBaseUrl);

@@ -87,7 +87,7 @@ void SettingsMenu::addRow(const std::string& title, std::function<void()> action
 
 std::vector<std::string> SettingsMenu::rowTitles() const { return titles_; }
 
-std::vector<ui::Point> SettingsMenu::rowCentres() const {
+std::vector<ui::Point> SettingsMenu::rowCentres() {
     std::vector<ui::Point> centres;
     for (const auto& row : rows_) {
         const auto size = row->bounds().size;

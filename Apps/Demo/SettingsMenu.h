@@ -26,7 +26,7 @@ public:
     /// Chooses the row at `index`, as a tap on it does; false when there is none.
     bool choose(std::size_t index);
     /// The centres of the rows in the window's coordinates, once laid out.
-    std::vector<ui::Point> rowCentres() const;
+    std::vector<ui::Point> rowCentres();
     /// Changes whenever other rows are shown.
     int generation() const { return generation_; }
 
