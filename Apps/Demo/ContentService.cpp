@@ -52,6 +52,7 @@ bool ContentService::start() {
         return false;
     }
     auto& http = server_->http;
+    http.set_keep_alive_timeout(1);  // so that stopping never waits long for an idle connection
     if (!http.set_mount_point("/media", mediaDir_)) {
         error_ = "cannot serve " + mediaDir_;
         return false;

@@ -10,6 +10,8 @@
 
 #include <Zuvo/Zuvo.h>
 
+#include "Public/Mapper/DefaultQualityTitleMapper.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -88,7 +90,10 @@ public:
             [this](bool fullscreen) {
                 if (onFullscreen) onFullscreen(fullscreen);
             });
-        auto quality = PluginRecord(PlayerPluginKind::of<ZuvoQualityPlugin>(), PluginRecord::Priority::ui(800));
+        // The quality menu names each quality by its class ("720р HD") in the player's language.
+        auto titles = std::make_shared<ZuvoQualityPlugin::Settings>(
+            std::make_shared<DefaultQualityTitleMapper>(VideoQualityTitleFormat::common, locale));
+        auto quality = PluginRecord(PlayerPluginKind::of<ZuvoQualityPlugin>(), PluginRecord::Priority::ui(800), titles);
         view_ = ZuvoPlayerViewBuilder().attach({quality}).defaultSkin(skinSettings).build(player_);
         root_ = std::make_shared<DemoRootView>(view_, menu_);
         observe();
@@ -157,7 +162,7 @@ public:
         }
         if (where != lastSettingsButton_) {
             lastSettingsButton_ = where;
-            if (!where.empty()) line("controls: settings button at " + where);
+            line(where.empty() ? std::string("controls: hidden") : "controls: settings button at " + where);
         }
         if (menu_->isOpen() && menu_->generation() != reportedMenu_) {
             reportedMenu_ = menu_->generation();

@@ -3,7 +3,7 @@
 namespace zuvo::demo {
 
 bool treeShowsVideo(const ui::Layer& layer) {
-    if (const auto* video = dynamic_cast<const ui::VideoLayer*>(&layer); video && video->frameSerial() > 0) return true;
+    if (const auto* video = dynamic_cast<const ui::VideoLayer*>(&layer); video && video->currentFrame()) return true;
     for (const auto& sublayer : layer.sublayers())
         if (treeShowsVideo(*sublayer)) return true;
     return false;

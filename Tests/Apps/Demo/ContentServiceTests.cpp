@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 
 namespace zuvo::demo {

@@ -14,13 +14,13 @@
 
 namespace {
 
-struct Run {
+struct DemoOutput {
     std::string output;
     int status = -1;
 };
 
-Run runDemo(const std::string& arguments) {
-    Run run;
+DemoOutput runDemo(const std::string& arguments) {
+    DemoOutput run;
     const std::string command = std::string(ZUVO_DEMO_BINARY) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -67,7 +67,7 @@ struct Picture {
 TEST(DemoRun, HeadlessPlaysTheEmbeddedSampleToTheEndWithStatisticsAndWritesFrames) {
     const std::string out = scratchDir("end");
     // 64 s into the 70 s sample, so the run sees the start, the end and every statistics request.
-    const Run run = runDemo("--headless --position 64 --duration 14 --snapshot-every 1 --out " + out);
+    const DemoOutput run = runDemo("--headless --position 64 --duration 14 --snapshot-every 1 --out " + out);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(has(run.output, "state: playing")) << run.output;
     EXPECT_TRUE(has(run.output, "state: completed")) << run.output;
@@ -96,7 +96,7 @@ TEST(DemoRun, HeadlessPlaysTheEmbeddedSampleToTheEndWithStatisticsAndWritesFrame
 
 TEST(DemoRun, AChosenSubtitleTrackIsShownAboveTheVideo) {
     const std::string out = scratchDir("subtitles");
-    const Run run = runDemo("--headless --subtitle English --position 3 --duration 6 --snapshot-every 1 --out " + out);
+    const DemoOutput run = runDemo("--headless --subtitle English --position 3 --duration 6 --snapshot-every 1 --out " + out);
     ASSERT_EQ(run.status, 0) << run.output;
     // "subtitle: TEXT at X,Y WxH" each time the shown cue changes.
     const std::regex shown(R"(subtitle: (.+) at (\d+),(\d+) (\d+)x(\d+))");
@@ -104,21 +104,22 @@ TEST(DemoRun, AChosenSubtitleTrackIsShownAboveTheVideo) {
     ASSERT_TRUE(std::regex_search(run.output, match, shown)) << run.output;
     EXPECT_FALSE(match[1].str().empty());
     const int x = std::stoi(match[2]), y = std::stoi(match[3]), w = std::stoi(match[4]), h = std::stoi(match[5]);
-    // Some frame written while the cue was up has its white glyphs inside the label's box.
+    // Some frame written while the cue was up has its white glyphs inside the label's box (a
+    // short cue in the phone class's 12-point type covers a few dozen pixels of it).
     double best = 0;
     for (const auto& entry : std::filesystem::directory_iterator(out)) {
         Picture picture(entry.path().string());
-        if (picture.ok()) best = std::max(best, picture.whiteShare(x, y, x + w, y + h));
+        if (picture.ok()) best = std::max(best, picture.whiteShare(x, y, x + w, y + h) * w * h);
     }
-    EXPECT_GT(best, 0.03) << run.output;
+    EXPECT_GT(best, 25) << "white pixels in the subtitle's box\n" << run.output;
 }
 
 TEST(DemoRun, HelpListsTheOptionsAndBadArgumentsFail) {
-    const Run help = runDemo("--help");
+    const DemoOutput help = runDemo("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(has(help.output, "--headless"));
     EXPECT_TRUE(has(help.output, "--hash HASH"));
-    const Run bad = runDemo("--frobnicate");
+    const DemoOutput bad = runDemo("--frobnicate");
     EXPECT_NE(bad.status, 0);
     EXPECT_TRUE(has(bad.output, "unknown option --frobnicate"));
 }

@@ -50,12 +50,19 @@ DISPLAY=$display xdotool windowfocus --sync "$window" 2>/dev/null
 sleep 0.5
 click() { DISPLAY=$display xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
-# The controls come up on a tap on the video; the demo reports where the settings button is.
-seen=$(count '^controls: settings button at')
-click 480 200
-for _ in $(seq 50); do [ "$(count '^controls: settings button at')" -gt "$seen" ] && break; sleep 0.1; done
+# A tap on the video shows the controls, or hides them when they are up; the demo reports
+# where the settings button is while they show, so tap until they are up.
+controls_up() { grep -E '^controls: ' "$log" | tail -1 | grep -q 'settings button at'; }
+show_controls() {
+  for _ in 1 2 3; do
+    controls_up && return 0
+    click 480 200
+    sleep 1
+  done
+  controls_up
+}
+show_controls || fail "the controls never showed the settings button"
 at=$(grep -E '^controls: settings button at' "$log" | tail -1 | sed -E 's/.* at ([0-9]+),([0-9]+).*/\1 \2/')
-[ -n "$at" ] || fail "the controls never showed the settings button"
 click $at
 wait_for '^menu: open' 5 >/dev/null || fail "the settings button did not open the menu"
 
@@ -77,9 +84,10 @@ DISPLAY=$display xdotool key --window "$window" space
 for _ in $(seq 50); do grep -q '^state: paused' "$log" && break; sleep 0.1; done
 grep -q '^state: paused' "$log" || fail "space did not pause"
 
-# A tap brings the controls back over the paused picture; the screenshot shows both.
-click 480 200
-sleep 1
+# The controls are up over the paused picture (a tap brings them back if not); the screenshot
+# shows both.
+show_controls || fail "the controls do not show over the paused picture"
+sleep 0.5
 DISPLAY=$display import -window root "$out/window.png" || fail "no screenshot"
 echo "screenshot: $out/window.png"
 # Video and skin: the window's part of the screen is far from one flat colour, and holds the
