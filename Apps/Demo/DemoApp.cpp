@@ -246,9 +246,12 @@ private:
                 line("state: " + state.description());
                 if ((state.is<PlayerState::Completed>() || state.isError()) && onFinished) onFinished();
                 if (state.is<PlayerState::Ready>() && options_.subtitle && !subtitleChosen_) {
-                    subtitleChosen_ = chooseSubtitle(*options_.subtitle);
-                    line(subtitleChosen_ ? "subtitles: " + *options_.subtitle
-                                         : "subtitles: no track titled " + *options_.subtitle);
+                    subtitleChosen_ = true;
+                    // A command, so not from inside the player's own publication.
+                    dispatch::mainQueue().async([this] {
+                        line(chooseSubtitle(*options_.subtitle) ? "subtitles: " + *options_.subtitle
+                                                                 : "subtitles: no track titled " + *options_.subtitle);
+                    });
                 }
             })
             .store(cancellables_);
