@@ -11,7 +11,7 @@ PACKAGES=(
   # foundation
   libfmt-dev libspdlog-dev uuid-dev nlohmann-json3-dev libre2-dev
   # networking
-  libcurl4-openssl-dev libssl-dev ca-certificates
+  libcurl4-openssl-dev libssl-dev ca-certificates zlib1g-dev
   # rendering and windowing
   libcairo2-dev libpango1.0-dev librsvg2-dev libsdl2-dev fonts-roboto
   # media

@@ -14,6 +14,7 @@
 #include "Packages/M3U8Handler/Readers/M3U8StringBufferedReader.h"
 #include "Platform/Net/Session.h"
 #include "Subcommand.h"
+#include "TimeoutOption.h"
 
 namespace zuvo::inspect {
 namespace {
@@ -73,12 +74,16 @@ struct Document {
     std::optional<std::string> path;  // for files, read again by the kit's file reader
 };
 
-std::optional<std::string> fetch(const Url& url, std::ostream& err) {
+/// The whole transfer, however slowly the server sends, ends within `timeoutSeconds`.
+std::optional<std::string> fetch(const Url& url, double timeoutSeconds, std::ostream& err) {
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
     std::optional<std::string> text;
-    const auto session = net::Session::create();
+    auto configuration = net::SessionConfiguration::defaultConfiguration();
+    configuration.timeoutIntervalForRequest = timeoutSeconds;
+    configuration.timeoutIntervalForResource = timeoutSeconds;
+    const auto session = net::Session::create(configuration);
     session
         ->dataTask(url,
                    [&](std::optional<std::vector<std::uint8_t>> data, std::optional<net::HttpResponse> response,
@@ -102,10 +107,10 @@ std::optional<std::string> fetch(const Url& url, std::ostream& err) {
     return text;
 }
 
-std::optional<Document> readDocument(const std::string& argument, std::ostream& err) {
+std::optional<Document> readDocument(const std::string& argument, double timeoutSeconds, std::ostream& err) {
     const auto url = Url::fromString(argument);
     if (url && url->scheme() && (*url->scheme() == "http" || *url->scheme() == "https")) {
-        auto text = fetch(*url, err);
+        auto text = fetch(*url, timeoutSeconds, err);
         if (!text) return std::nullopt;
         if (!isValidUtf8(*text)) {
             err << "zuvo-inspect: the answer of " << argument << " is not UTF-8 text\n";
@@ -167,8 +172,11 @@ Json masterJson(const M3U8MasterPlaylist& master) {
 
 int runM3U8Command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     std::optional<bool> forceMaster;
+    double timeoutSeconds = defaultTimeoutSeconds;
+    std::vector<std::string> options = arguments;
+    const bool goodOption = takeTimeoutOption(options, timeoutSeconds);
     std::vector<std::string> inputs;
-    for (const auto& argument : arguments) {
+    for (const auto& argument : options) {
         if (argument == "--master") {
             forceMaster = true;
         } else if (argument == "--media") {
@@ -177,11 +185,11 @@ int runM3U8Command(const std::vector<std::string>& arguments, std::ostream& out,
             inputs.push_back(argument);
         }
     }
-    if (inputs.size() != 1) {
-        err << "usage: zuvo-inspect m3u8 [--master|--media] FILE|URL\n";
+    if (!goodOption || inputs.size() != 1) {
+        err << "usage: zuvo-inspect m3u8 [--master|--media] [--timeout SECONDS] FILE|URL\n";
         return exitUsage;
     }
-    const auto document = readDocument(inputs[0], err);
+    const auto document = readDocument(inputs[0], timeoutSeconds, err);
     if (!document) return exitUsage;
 
     const bool master = forceMaster.value_or(holdsStreamInf(document->text));

@@ -11,10 +11,11 @@
 
 namespace zuvo::inspect {
 
-/// `zuvo-inspect m3u8 [--master|--media] FILE|URL`: parses the playlist with the kit's parser
-/// and prints the model as JSON. A document with an EXT-X-STREAM-INF tag is read as a master,
-/// any other as a media playlist, unless an option says which. Files go through the kit's file
-/// reader; http and https URLs are fetched first (an answer of 400 or above is an error).
+/// `zuvo-inspect m3u8 [--master|--media] [--timeout SECONDS] FILE|URL`: parses the playlist with
+/// the kit's parser and prints the model as JSON. A document with an EXT-X-STREAM-INF tag is read
+/// as a master, any other as a media playlist, unless an option says which. Files go through the
+/// kit's file reader; http and https URLs are fetched first (an answer of 400 or above is an
+/// error, as is a download that takes longer than the time-out, 10 seconds by default).
 int runM3U8Command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 /// The model with its own field names; absent values are null, errors their description texts.

@@ -7,6 +7,7 @@
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsContentLoader.h"
 #include "Core/ZuvoLogger/Logger.h"
 #include "Subcommand.h"
+#include "TimeoutOption.h"
 
 namespace zuvo::inspect {
 namespace {
@@ -64,20 +65,11 @@ Json hlsErrorJson(const HlsError& error) {
 }
 
 int runQualitiesCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    double timeoutSeconds = 10;
-    bool badOption = false;
-    std::vector<std::string> inputs;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--timeout" && i + 1 < arguments.size()) {
-            char* end = nullptr;
-            timeoutSeconds = std::strtod(arguments[++i].c_str(), &end);
-            badOption = badOption || *end != '\0' || !(timeoutSeconds > 0);
-        } else {
-            inputs.push_back(arguments[i]);
-        }
-    }
+    double timeoutSeconds = defaultTimeoutSeconds;
+    std::vector<std::string> inputs = arguments;
+    const bool goodOption = takeTimeoutOption(inputs, timeoutSeconds);
     const auto url = inputs.size() == 1 ? Url::fromString(inputs[0]) : std::nullopt;
-    if (badOption || !url || !url->scheme()) {
+    if (!goodOption || !url || !url->scheme()) {
         err << "usage: zuvo-inspect qualities [--timeout SECONDS] URL\n";
         return exitUsage;
     }

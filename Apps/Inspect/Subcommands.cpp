@@ -12,7 +12,7 @@ const std::vector<Subcommand>& subcommands() {
     static const std::vector<Subcommand> table = {
         {"content", "FILE", "decode a content-service answer as the remote provider does; print the content as JSON",
          runContentCommand},
-        {"m3u8", "[--master|--media] FILE|URL", "parse an HLS playlist with the kit's parser; print the model as JSON",
+        {"m3u8", "[--master|--media] [--timeout SECONDS] FILE|URL", "parse an HLS playlist with the kit's parser; print the model as JSON",
          runM3U8Command},
         {"qualities", "[--timeout SECONDS] URL", "load a master playlist as the HLS engine does; print its quality records",
          runQualitiesCommand},

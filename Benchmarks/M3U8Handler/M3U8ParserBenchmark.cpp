@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
+#include "LineSplitFloor.h"
 #include "RatioReporter.h"
 
 namespace {
@@ -63,25 +64,8 @@ void parseFile(benchmark::State& state, std::string path, std::size_t bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-// As the peers' floor.c: split at LF with memchr, drop a trailing CR, count.
-[[gnu::noinline]] std::size_t splitLines(const char* text, std::size_t size) {
-    std::size_t lines = 0, characters = 0;
-    const char* p = text;
-    const char* end = text + size;
-    while (p < end) {
-        const char* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        const char* lineEnd = newline ? newline : end;
-        std::size_t length = static_cast<std::size_t>(lineEnd - p);
-        if (length && p[length - 1] == '\r') --length;
-        ++lines;
-        characters += length;
-        p = newline ? newline + 1 : end;
-    }
-    return lines + characters;
-}
-
 void floorSplit(benchmark::State& state, const Input* input) {
-    for (auto _ : state) benchmark::DoNotOptimize(splitLines(input->text.data(), input->text.size()));
+    for (auto _ : state) benchmark::DoNotOptimize(zuvo::bench::splitLines(input->text.data(), input->text.size()));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input->text.size()));
 }
 
@@ -117,23 +101,11 @@ void millionSegments(benchmark::State& state) {
     state.counters["input_MB"] = static_cast<double>(input.text.size()) / 1e6;
 }
 
-std::string takeOption(int& argc, char** argv, const std::string& prefix) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
-            std::string value = argv[i] + prefix.size();
-            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-            --argc;
-            return value.empty() ? "1" : value;
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string directory = takeOption(argc, argv, "--inputs=");
-    const bool keepMemory = !takeOption(argc, argv, "--keep-memory").empty();
+    std::string directory = zuvo::bench::takeOption(argc, argv, "--inputs=");
+    const bool keepMemory = !zuvo::bench::takeOption(argc, argv, "--keep-memory").empty();
     if (directory.empty() && std::getenv("ZUVO_M3U8_BENCH_INPUTS")) directory = std::getenv("ZUVO_M3U8_BENCH_INPUTS");
 #ifdef ZUVO_M3U8_BENCH_DEFAULT_INPUTS
     if (directory.empty()) directory = ZUVO_M3U8_BENCH_DEFAULT_INPUTS;

@@ -10,7 +10,6 @@
 // Knobs as the peers' runners: BENCH_MIN_TIME, BENCH_MIN_ROUNDS, BENCH_MAX_ROUNDS,
 // BENCH_MAX_TIME, BENCH_BATCH_MS.
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
+#include "PeerRunnerProtocol.h"
 
 #ifdef __clang__
 #define ZUVO_COMPILER "clang " __clang_version__
@@ -36,17 +36,6 @@ namespace {
 
 using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
-
-long maxRssKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-double env(const char* name, double fallback) {
-    const char* value = std::getenv(name);
-    return value ? std::atof(value) : fallback;
-}
 
 template <class T>
 Json orNull(const std::optional<T>& value) {
@@ -151,7 +140,7 @@ int main(int argc, char** argv) {
 
     Json out = {{"input", input}, {"tool", tool}, {"bytes", expected["bytes"]}, {"runtime", "native"},
                 {"version", "kit, " ZUVO_COMPILER}};
-    out["rss_base_kb"] = maxRssKb();
+    out["rss_base_kb"] = zuvo::bench::maxRssKb();
     const zuvo::M3U8ManifestBuilder builder;
     const auto parse = [&]() -> std::shared_ptr<void> {
         if (master) return builder.parseMasterPlaylistFromString(text);
@@ -161,32 +150,13 @@ int main(int argc, char** argv) {
     auto first = parse();
     const double firstMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     out["first_ms"] = firstMs;
-    out["rss_first_kb"] = maxRssKb();
+    out["rss_first_kb"] = zuvo::bench::maxRssKb();
     out["facts"] = master ? masterFacts(*std::static_pointer_cast<zuvo::M3U8MasterPlaylist>(first), expected)
                           : mediaFacts(*std::static_pointer_cast<zuvo::M3U8MediaPlaylist>(first), expected);
     first.reset();
 
-    if (!factsOnly) {
-        const double minTime = env("BENCH_MIN_TIME", 2), maxTime = env("BENCH_MAX_TIME", 30);
-        const auto minRounds = static_cast<std::size_t>(env("BENCH_MIN_ROUNDS", 5));
-        const auto maxRounds = static_cast<std::size_t>(env("BENCH_MAX_ROUNDS", 400));
-        const long batch = std::max(1L, static_cast<long>(std::ceil(env("BENCH_BATCH_MS", 20) / std::max(firstMs, 1e-3))));
-        std::vector<double> samples;
-        const auto begin = Clock::now();
-        while (samples.size() < maxRounds) {
-            start = Clock::now();
-            for (long k = 0; k < batch; ++k) parse().reset();
-            samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count() / batch);
-            const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
-            if ((elapsed >= minTime && samples.size() >= minRounds) || (elapsed >= maxTime && samples.size() >= 3)) break;
-        }
-        std::sort(samples.begin(), samples.end());
-        out["rounds"] = samples.size();
-        out["batch"] = batch;
-        out["median_ms"] = samples[samples.size() / 2];
-        out["min_ms"] = samples.front();
-    }
-    out["rss_peak_kb"] = maxRssKb();
+    if (!factsOnly) zuvo::bench::timeRounds(out, firstMs, [&] { parse().reset(); });
+    out["rss_peak_kb"] = zuvo::bench::maxRssKb();
     std::cout << out.dump() << std::endl;
     return 0;
 }

@@ -16,6 +16,7 @@
 
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Model/SubtitleCueIndex.h"
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Parser/SRTSubtitlesParser.h"
+#include "LineSplitFloor.h"
 #include "RatioReporter.h"
 
 namespace {
@@ -37,25 +38,8 @@ void parseText(benchmark::State& state, const Input* input) {
     state.counters["cues"] = static_cast<double>(cues);
 }
 
-// As the peers' floor.c: split at LF with memchr, drop a trailing CR, count.
-[[gnu::noinline]] std::size_t splitLines(const char* text, std::size_t size) {
-    std::size_t lines = 0, characters = 0;
-    const char* p = text;
-    const char* end = text + size;
-    while (p < end) {
-        const char* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        const char* lineEnd = newline ? newline : end;
-        std::size_t length = static_cast<std::size_t>(lineEnd - p);
-        if (length && p[length - 1] == '\r') --length;
-        ++lines;
-        characters += length;
-        p = newline ? newline + 1 : end;
-    }
-    return lines + characters;
-}
-
 void floorSplit(benchmark::State& state, const Input* input) {
-    for (auto _ : state) benchmark::DoNotOptimize(splitLines(input->text.data(), input->text.size()));
+    for (auto _ : state) benchmark::DoNotOptimize(zuvo::bench::splitLines(input->text.data(), input->text.size()));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input->text.size()));
 }
 
@@ -76,22 +60,10 @@ void cueForTime(benchmark::State& state, const Input* input) {
     state.counters["sequential"] = index.isSequential();
 }
 
-std::string takeOption(int& argc, char** argv, const std::string& prefix) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
-            std::string value = argv[i] + prefix.size();
-            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-            --argc;
-            return value;
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string directory = takeOption(argc, argv, "--inputs=");
+    std::string directory = zuvo::bench::takeOption(argc, argv, "--inputs=");
 #ifdef ZUVO_SRT_BENCH_DEFAULT_INPUTS
     if (directory.empty()) directory = ZUVO_SRT_BENCH_DEFAULT_INPUTS;
 #endif

@@ -54,7 +54,7 @@ def main():
     for r in rows:
         print(fmt(r))
     print()
-    print("Goals: kit/peer >= %.0fx on every input; kit/floor >= %.2f on srt_large." % (GOAL_PEER, GOAL_FLOOR))
+    print("Goals on srt_large: kit/peer >= %.0fx, kit/floor >= %.2f." % (GOAL_PEER, GOAL_FLOOR))
 
 
 if __name__ == "__main__":

@@ -33,6 +33,14 @@ std::string unquoted(std::string_view value) {
     return text;
 }
 
+// Blanks around a name are no part of it; a name of blanks alone names nothing.
+void add(zuvo::M3U8Attributes& pairs, std::string_view name, std::string value) {
+    const auto first = name.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return;
+    name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+    pairs.insert_or_assign(std::string(name), std::move(value));
+}
+
 zuvo::M3U8Attributes reference(std::string_view meta, std::string_view line) {
     const std::string text = withoutTagNames(meta, line);
     zuvo::M3U8Attributes pairs;
@@ -47,8 +55,8 @@ zuvo::M3U8Attributes reference(std::string_view meta, std::string_view line) {
         }
         const std::string_view piece = std::string_view(text).substr(start, i - start);
         if (!piece.empty()) {
-            if (equals == std::string::npos) pairs.insert_or_assign(std::string(piece), unquoted(piece));
-            else if (equals > 0) pairs.insert_or_assign(std::string(piece.substr(0, equals)), unquoted(piece.substr(equals + 1)));
+            if (equals == std::string::npos) add(pairs, piece, unquoted(piece));
+            else if (equals > 0) add(pairs, piece.substr(0, equals), unquoted(piece.substr(equals + 1)));
         }
         start = i + 1;
     }

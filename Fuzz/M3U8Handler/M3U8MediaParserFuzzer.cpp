@@ -24,7 +24,8 @@ void checkPlaylist(const zuvo::M3U8MediaPlaylist& playlist, const std::shared_pt
     for (const auto& segment : playlist.segments) {
         ZUVO_FUZZ_CHECK(segment->path && !segment->path->empty() && (*segment->path)[0] != '#');
         ZUVO_FUZZ_CHECK(segment->getMediaPlaylist() == owner);
-        ZUVO_FUZZ_CHECK(segment->title.has_value());
+        // A comma-less EXTINF number is a duration without a title; any other EXTINF has a title.
+        ZUVO_FUZZ_CHECK(segment->title.has_value() || segment->duration.has_value());
     }
 }
 

@@ -2,8 +2,9 @@
 
 // What a host application uses of the kit, in one include: the main loop it drives, the
 // observable types it watches the player through, the player's model and content providers,
-// the notifications it posts, logging, the window it draws into, and the public playlist
-// reader. The engines, the media and view internals and the loaders stay behind it.
+// the notifications it posts, logging, the window it draws into, the plugins and the quality
+// titles, and the public playlist reader. The engines, the media and view internals and the
+// loaders stay behind it.
 
 #include "Core/Dispatch/MainQueue.h"
 #include "Core/Dispatch/RunLoop.h"
@@ -68,6 +69,13 @@
 #include "Packages/ZuvoEventBus/ZuvoEventBus.h"
 #include "Packages/ZuvoUI/Common/LayoutDevice.h"
 #include "Internal/Plugin/ZuvoPlayerSkinPlugin.h"
+#include "Public/Plugin/ZuvoPlayerErrorPlugin.h"
+#include "Packages/Plugins/ZuvoBlackoutPlugin/ZuvoBlackoutPlugin.h"
+#include "Packages/Plugins/ZuvoActivityIndicatorPlugin/ZuvoActivityIndicatorPlugin.h"
+#include "Packages/Plugins/ZuvoSubtitlePlugin/ZuvoSubtitlePlugin.h"
+#include "Packages/Plugins/ZuvoQualityPlugin/ZuvoQualityPlugin.h"
+#include "Packages/Plugins/ZuvoStatisticsPlugin/ZuvoStatisticsPlugin.h"
+#include "Public/Mapper/DefaultQualityTitleMapper.h"
 #include "Packages/ZuvoProvider/CommonPlayerContent.h"
 #include "Packages/ZuvoProvider/CommonProvider.h"
 #include "Packages/ZuvoProvider/ZuvoProvider.h"

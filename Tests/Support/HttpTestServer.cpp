@@ -147,6 +147,14 @@ HttpTestServer::Answer HttpTestServer::Answer::closeWithoutAnswer() {
     return answer;
 }
 
+HttpTestServer::Answer HttpTestServer::Answer::endless(std::string piece, double pauseSeconds) {
+    // A type the server does not compress, so each piece leaves as soon as it is written.
+    Answer answer = ok(std::move(piece), "application/octet-stream");
+    answer.repeatsEndlessly = true;
+    answer.piecePauseSeconds = pauseSeconds;
+    return answer;
+}
+
 HttpTestServer::Answer HttpTestServer::Answer::delayed(double seconds) const {
     Answer answer = *this;
     answer.delaySeconds = seconds;
@@ -156,6 +164,12 @@ HttpTestServer::Answer HttpTestServer::Answer::delayed(double seconds) const {
 HttpTestServer::Answer HttpTestServer::Answer::truncated(std::size_t bytes) const {
     Answer answer = *this;
     answer.truncateAfter = bytes;
+    return answer;
+}
+
+HttpTestServer::Answer HttpTestServer::Answer::stalled(std::size_t bytes) const {
+    Answer answer = truncated(bytes);
+    answer.stallAtCut = true;
     return answer;
 }
 
@@ -230,6 +244,11 @@ void HttpTestServer::answer(const std::string& path, Answer answer) {
 void HttpTestServer::answer(const std::string& path, std::vector<Answer> answers) {
     std::lock_guard lock(mutex_);
     scripts_[path] = Script{std::move(answers), 0};
+}
+
+void HttpTestServer::answer(const std::string& path, std::function<Answer()> make) {
+    std::lock_guard lock(mutex_);
+    scripts_[path] = Script{{}, std::move(make), 0};
 }
 
 void HttpTestServer::serveDirectory(const std::string& urlPrefix,
@@ -319,11 +338,21 @@ void HttpTestServer::handle(const httplib::Request& request, httplib::Response& 
             response.set_header(name, value);
         }
     }
+    if (answer->repeatsEndlessly) {
+        response.set_chunked_content_provider(
+            contentType, [this, piece = answer->body, pause = answer->piecePauseSeconds](std::size_t, httplib::DataSink& sink) {
+                // Returning false (the client left, or the server stops) ends the answer.
+                return (pause <= 0 || waitFor(pause)) && sink.write(piece.data(), piece.size());
+            });
+        return;
+    }
     if (answer->truncateAfter) {
         auto body = std::make_shared<std::string>(answer->body);
         std::size_t cut = std::min(*answer->truncateAfter, body->size());
+        bool stall = answer->stallAtCut;
         response.set_content_provider(body->size(), contentType,
-                                      [body, cut](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                      [this, body, cut, stall](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                          if (offset >= cut && stall) waitFor(24 * 3600);
                                           // Returning false drops the connection mid-body.
                                           return offset < cut && sink.write(body->data() + offset, cut - offset);
                                       });
@@ -335,8 +364,13 @@ void HttpTestServer::handle(const httplib::Request& request, httplib::Response& 
 std::optional<HttpTestServer::Answer> HttpTestServer::nextScriptedAnswer(const std::string& path) {
     std::lock_guard lock(mutex_);
     auto found = scripts_.find(path);
-    if (found == scripts_.end() || found->second.answers.empty()) return std::nullopt;
+    if (found == scripts_.end()) return std::nullopt;
     Script& script = found->second;
+    if (script.make) {
+        ++script.served;
+        return script.make();
+    }
+    if (script.answers.empty()) return std::nullopt;
     std::size_t index = std::min(script.served, script.answers.size() - 1);
     ++script.served;
     return script.answers[index];

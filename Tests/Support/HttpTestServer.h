@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,15 +47,25 @@ public:
         bool closeConnection = false;
         /// Announce the whole body but close the connection after this many bytes of it.
         std::optional<std::size_t> truncateAfter;
+        /// Send `body` over and over (chunked, no length announced) until the client goes away
+        /// or the server stops, pausing `piecePauseSeconds` before each piece.
+        bool repeatsEndlessly = false;
+        double piecePauseSeconds = 0;
+        /// With `truncateAfter`: instead of closing, send nothing more until the server stops.
+        bool stallAtCut = false;
 
         static Answer ok(std::string body, std::string contentType = "text/plain");
         static Answer json(std::string body);
         static Answer status(int code, std::string body = "");
         static Answer redirect(std::string location, int code = 302);
         static Answer closeWithoutAnswer();
+        /// `piece` without end: a runaway answer, or with a pause a trickle that never ends.
+        static Answer endless(std::string piece, double pauseSeconds = 0);
 
         Answer delayed(double seconds) const;
         Answer truncated(std::size_t bytes) const;
+        /// Announce the whole body, send this many bytes of it, then stall until the server stops.
+        Answer stalled(std::size_t bytes) const;
         Answer withHeader(std::string name, std::string value) const;
     };
 
@@ -92,6 +103,9 @@ public:
     void answer(const std::string& path, Answer answer);
     /// Requests for `path` get the answers one after another; the last one repeats.
     void answer(const std::string& path, std::vector<Answer> answers);
+    /// Each request for `path` gets what `make` returns then (a playlist that changes over time).
+    /// `make` runs on a server thread.
+    void answer(const std::string& path, std::function<Answer()> make);
     /// Serves the files below `directory` under the URL path prefix `urlPrefix` ("/media"),
     /// answering Range requests with 206. Scripted answers take precedence.
     void serveDirectory(const std::string& urlPrefix, const std::filesystem::path& directory);
@@ -113,6 +127,7 @@ public:
 private:
     struct Script {
         std::vector<Answer> answers;
+        std::function<Answer()> make;
         std::size_t served = 0;
     };
 

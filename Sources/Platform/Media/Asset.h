@@ -23,7 +23,8 @@ class AssetBackend;
 /// The loading state of one key of an asset.
 enum class KeyValueStatus { unknown = 0, loading = 1, loaded = 2, failed = 3, cancelled = 4 };
 
-/// `statusOfValueForKey:error:`: the status and, when it failed, the error.
+/// Where the loading of one key stands, as `Asset::statusOfValue` reports it: the status and,
+/// when it failed or was cancelled, the error.
 struct KeyLoadStatus {
     KeyValueStatus status = KeyValueStatus::unknown;
     ErrorPtr error;

@@ -27,7 +27,7 @@ public:
     enum class Category { ambient, soloAmbient, playback };
     enum class SetActiveOptions { none, notifyOthersOnDeactivation };
 
-    /// `sharedInstance` of the installed media backend.
+    /// The one session of the installed media backend (every player shares it).
     static std::shared_ptr<AudioSession> shared();
 
     virtual ~AudioSession() = default;

@@ -42,7 +42,7 @@ private:
     std::shared_ptr<PictureInPictureHost> pipHost_;
 };
 
-/// The GStreamer backend (Gst/GstMediaBackend.cpp).
+/// The backend that really plays, through GStreamer; the default when none is installed.
 std::shared_ptr<MediaBackend> makeGstMediaBackend();
 
 }  // namespace zuvo::media

@@ -15,7 +15,8 @@ class PictureInPictureController : public std::enable_shared_from_this<PictureIn
 public:
     /// True when the installed backend has a picture-in-picture host.
     static bool isPictureInPictureSupported();
-    /// `initWithPlayerLayer:`; null when picture in picture is unsupported or there is no layer.
+    /// A controller for `layer`, possible at once when the host can show it; null when picture
+    /// in picture is unsupported (no host installed) or there is no layer.
     static std::shared_ptr<PictureInPictureController> create(std::shared_ptr<PlayerLayer> layer);
 
     const std::shared_ptr<PlayerLayer>& playerLayer() const { return layer_; }

@@ -36,7 +36,9 @@ public:
     Player& operator=(const Player&) = delete;
 
     const std::shared_ptr<PlayerItem>& currentItem() const { return currentItem_; }
-    /// `replaceCurrentItemWithPlayerItem:`; null releases the current item.
+    /// Makes `item` the one played, from its start, playing when the rate is above 0. The
+    /// previous item goes silent and stops at once, and a seek in flight completes with false.
+    /// Null leaves the player without an item, releasing the current one.
     virtual void replaceCurrentItem(std::shared_ptr<PlayerItem> item);
 
     void play() { setRate(defaultRate_); }
@@ -61,12 +63,14 @@ public:
     ActionAtItemEnd actionAtItemEnd() const { return actionAtItemEnd_; }
     void setActionAtItemEnd(ActionAtItemEnd action) { actionAtItemEnd_ = action; }
 
-    /// `seekToTime:` (the default tolerances let the player land on a nearby key frame).
+    /// Moves to `to`, landing on a nearby key frame (which is quick), with no completion.
     virtual void seek(Time to);
-    /// `seekToTime:completionHandler:`.
+    /// Moves to `to` like `seek(Time)`; `completionHandler` runs once on the main queue: true
+    /// when the player landed, false when the seek was superseded, cancelled or impossible.
     virtual void seek(Time to, std::function<void(bool)> completionHandler);
-    /// `seekToTime:toleranceBefore:toleranceAfter:completionHandler:`; zero tolerances land
-    /// exactly on `to`. Not virtual: specialisations build on it.
+    /// Moves to within the tolerances around `to`: zero tolerances land exactly on `to` (the
+    /// decoder runs from the key frame before it), indefinite ones on a nearby key frame. The
+    /// completion runs as for `seek(Time, completion)`. Not virtual: specialisations build on it.
     void seek(Time to, Time toleranceBefore, Time toleranceAfter, std::function<void(bool)> completionHandler);
     /// Ends the seek in flight, if any: its completion receives false.
     void cancelPendingSeeks();

@@ -12,7 +12,8 @@ namespace zuvo::media {
 /// across the loop). Looping ends with `disableLooping()` or when the looper is released.
 class PlayerLooper : public std::enable_shared_from_this<PlayerLooper> {
 public:
-    /// `playerLooperWithPlayer:templateItem:`.
+    /// Starts repeating `templateItem` on `player` (made its current item first when it is
+    /// not). With no player or no item the looper does nothing and is not looping.
     static std::shared_ptr<PlayerLooper> create(const std::shared_ptr<QueuePlayer>& player,
                                                 std::shared_ptr<PlayerItem> templateItem);
     ~PlayerLooper();

@@ -27,6 +27,8 @@ CodeTexts texts(NetError::Code code) {
             return {"serverCertificateUntrusted", "The server's certificate is not trusted."};
         case Code::cannotDecodeContentData: return {"cannotDecodeContentData", "The answer's encoding could not be decoded."};
         case Code::cannotReadFile: return {"cannotReadFile", "The file could not be read."};
+        case Code::dataLengthExceedsMaximum:
+            return {"dataLengthExceedsMaximum", "The answer is longer than the largest body allowed."};
     }
     return {"unknown", "An unknown network error occurred."};
 }

@@ -26,6 +26,8 @@ public:
         serverCertificateUntrusted,
         cannotDecodeContentData,
         cannotReadFile,
+        /// The answer's body is longer than the session or the request allows.
+        dataLengthExceedsMaximum,
     };
 
     explicit NetError(Code code, std::string failingUrl = {}, std::string detail = {})

@@ -31,6 +31,9 @@ struct Request {
     CachePolicy cachePolicy;
     /// Seconds without a byte moving before the transfer fails with a time-out.
     double timeoutInterval;
+    /// The longest answer body this request accepts, in bytes; the session's limit applies when
+    /// absent, and the lower of the two when both are set.
+    std::optional<std::uint64_t> maximumBodyBytes;
     std::string httpMethod = "GET";
     /// Sent with every method but GET and HEAD.
     std::optional<std::vector<std::uint8_t>> httpBody;

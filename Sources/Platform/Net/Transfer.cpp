@@ -5,6 +5,7 @@
 #include "Platform/Net/SessionCore.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "Core/ZuvoFoundation/Text/StringHelpers.h"
 
@@ -24,6 +25,12 @@ constexpr double longestTimeoutSeconds = 100.0 * 365 * 24 * 3600;
 std::optional<Clock::duration> secondsOrNone(double seconds) {
     if (!(seconds > 0) || seconds > longestTimeoutSeconds) return std::nullopt;
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+/// The lower of two limits, where zero or absent means none.
+std::uint64_t bodyLimit(std::uint64_t session, std::optional<std::uint64_t> request) {
+    if (!request || *request == 0) return session;
+    return session == 0 ? *request : std::min(session, *request);
 }
 
 std::string trimmed(std::string_view text) {
@@ -75,6 +82,8 @@ Transfer::Transfer(std::shared_ptr<DataTask> task, Clock::time_point now)
     : task_(std::move(task)),
       easy_(curl_easy_init()),
       url_(task_->originalRequest().url.absoluteString()),
+      maximumBodyBytes_(bodyLimit(task_->session().configuration().maximumBodyBytes,
+                                  task_->originalRequest().maximumBodyBytes)),
       lastActivity_(now),
       retryPause_(firstRetryPause) {
     const auto& configuration = task_->session().configuration();
@@ -201,6 +210,7 @@ bool Transfer::scheduleRetryAfter(CURLcode result, Clock::time_point now) {
     retryAt_ = next;
     retryPause_ = std::min<Clock::duration>(retryPause_ * 2, longestRetryPause);
     body_.clear();
+    bodyTooLong_ = false;
     headers_.clear();
     lastDownloaded_ = lastUploaded_ = 0;
     return true;
@@ -229,6 +239,10 @@ void Transfer::fail(NetError::Code code, std::string detail) {
 }
 
 NetError Transfer::errorFor(CURLcode result) const {
+    if (bodyTooLong_) {
+        return NetError(NetError::Code::dataLengthExceedsMaximum, url_,
+                        "more than " + std::to_string(maximumBodyBytes_) + " bytes");
+    }
     std::string detail = errorText_[0] != '\0' ? std::string(errorText_) : curl_easy_strerror(result);
     return NetError(codeFor(result), url_, trimmed(detail));
 }
@@ -236,6 +250,11 @@ NetError Transfer::errorFor(CURLcode result) const {
 std::size_t Transfer::onBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto* transfer = static_cast<Transfer*>(self);
     std::size_t bytes = size * count;
+    if (transfer->maximumBodyBytes_ > 0 && bytes > transfer->maximumBodyBytes_ - transfer->body_.size()) {
+        // Taking fewer bytes than offered makes curl end the transfer with a write error.
+        transfer->bodyTooLong_ = true;
+        return 0;
+    }
     transfer->body_.insert(transfer->body_.end(), data, data + bytes);
     transfer->lastActivity_ = Clock::now();
     return bytes;
@@ -249,10 +268,30 @@ std::size_t Transfer::onHeader(char* data, std::size_t size, std::size_t count, 
     if (line.substr(0, 5) == "HTTP/") {
         // Each answer of a redirect chain (and each interim answer) starts a new header block.
         transfer->headers_.clear();
+    } else if (trimmed(line).empty() && transfer->announcesTooLongBody()) {
+        // Taking fewer bytes than offered makes curl end the transfer with a write error.
+        transfer->bodyTooLong_ = true;
+        return 0;
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
         transfer->headers_.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
     }
     return bytes;
+}
+
+bool Transfer::announcesTooLongBody() const {
+    if (maximumBodyBytes_ == 0) return false;
+    long status = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    // A redirect's body is never read, and a compressed body's length says nothing of the
+    // decoded one, which is what the limit counts.
+    if (status >= 300 && status < 400) return false;
+    auto encoding = headerValue(headers_, "Content-Encoding");
+    if (encoding && !equalsIgnoringAsciiCase(*encoding, "identity")) return false;
+    auto length = headerValue(headers_, "Content-Length");
+    if (!length) return false;
+    char* end = nullptr;
+    unsigned long long announced = std::strtoull(length->c_str(), &end, 10);
+    return end != length->c_str() && *end == '\0' && announced > maximumBodyBytes_;
 }
 
 int Transfer::onProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {

@@ -54,6 +54,8 @@ private:
     static int onProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded,
                           curl_off_t uploadTotal, curl_off_t uploaded);
 
+    /// True at the end of a header block whose answer announces a body over the limit.
+    bool announcesTooLongBody() const;
     void setMethodAndBody();
     void setHeaders();
     NetError errorFor(CURLcode result) const;
@@ -69,6 +71,9 @@ private:
     std::vector<std::pair<std::string, std::string>> headers_;
 
     bool attached_ = false;
+    /// Zero: no limit.
+    std::uint64_t maximumBodyBytes_ = 0;
+    bool bodyTooLong_ = false;
     std::optional<Clock::duration> idleTimeout_;
     std::optional<Clock::time_point> resourceDeadline_;
     Clock::time_point lastActivity_;

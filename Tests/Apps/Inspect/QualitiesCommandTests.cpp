@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <sstream>
 
 namespace zuvo::inspect {
@@ -56,6 +57,26 @@ TEST_F(InspectOverHttp, M3U8FetchesUrls) {
     EXPECT_EQ(Json::parse(out.str())["segments"][0]["path"], "live0.ts");
     EXPECT_EQ(run({"m3u8", server.url("/gone.m3u8")}), exitUsage);
     EXPECT_NE(err.str().find("HTTP 410 Gone"), std::string::npos) << err.str();
+}
+
+TEST_F(InspectOverHttp, ATricklingServerIsCutOffAtTheTimeOut) {
+    // One byte every 50 ms: never idle for long, never done.
+    server.answer("/trickle.m3u8", Answer::endless("#", 0.05));
+    const std::pair<const char*, const char*> commands[] = {
+        {"m3u8", "zuvo-inspect: The request timed out."},  // on standard error
+        {"qualities", R"("error": "timeout")"},           // the loader's error, printed
+    };
+    for (const auto& [command, report] : commands) {
+        SCOPED_TRACE(command);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_NE(run({command, "--timeout", "0.4", server.url("/trickle.m3u8")}), exitOk);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_LT(seconds, 5) << "the download was not cut off";
+        EXPECT_NE((out.str() + err.str()).find(report), std::string::npos) << out.str() << err.str();
+    }
+    EXPECT_EQ(run({"m3u8", "--timeout", "-1", server.url("/trickle.m3u8")}), exitUsage);
+    EXPECT_EQ(run({"m3u8", server.url("/trickle.m3u8"), "--timeout"}), exitUsage);
+    EXPECT_NE(err.str().find("[--timeout SECONDS]"), std::string::npos);
 }
 
 }  // namespace

@@ -48,6 +48,20 @@ TEST(URLReader, AFailedTransferPrintsItAndReadsAsEmpty) {
     EXPECT_NE(printed.find(" " + url.absoluteString() + "\n"), std::string::npos) << printed;
 }
 
+TEST(URLReader, ADocumentLongerThanTheLimitPrintsItsErrorAndReadsAsEmpty) {
+    HttpTestServer server;
+    server.answer("/runaway.m3u8", Answer::endless("#EXTINF:1,\na.ts\n"));
+    net::SessionConfiguration configuration;
+    configuration.maximumBodyBytes = 1000;
+    testing::internal::CaptureStdout();
+    M3U8URLBufferedReader reader(urlOf(server, "/runaway.m3u8"), configuration);
+    const auto playlist = M3U8ManifestBuilder().parseMediaPlaylist(reader, nullptr);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(reader.configuration().maximumBodyBytes, 1000u);
+    EXPECT_EQ(test::describe(*playlist), "version=- target=- sequence=-\nerror emptyMediaplaylist\n");
+    EXPECT_NE(printed.find("longer than the largest body allowed"), std::string::npos) << printed;
+}
+
 TEST(URLReader, ClosingBeforeReadingEndsTheTransfer) {
     HttpTestServer server;
     server.answer("/slow", Answer::ok("#EXTM3U").delayed(5));

@@ -177,6 +177,28 @@ TEST_F(ZuvoProviderTests, AServerThatNeverAnswersEndsInATimeOut) {
     EXPECT_EQ(retrieved.calls, 1);
 }
 
+TEST_F(ZuvoProviderTests, AnAnswerLongerThanTheConfiguredLimitFailsAsANetworkError) {
+    const std::string json = contentJson("http://cdn/a.mp4");
+    server.answer("/play/opt/fits", Answer::json(json));
+    server.answer("/play/opt/long", Answer::json(json + std::string(1, ' ')));
+    server.answer("/play/opt/runaway", Answer::endless(std::string(4096, ' ')));
+    net::SessionConfiguration configuration;
+    configuration.maximumBodyBytes = json.size();
+
+    EXPECT_TRUE(retrieve(provider("fits", configuration)).result->isSuccess());
+    for (const char* hash : {"long", "runaway"}) {
+        SCOPED_TRACE(hash);
+        auto retrieved = retrieve(provider(hash, configuration));
+        EXPECT_EQ(retrieved.calls, 1);
+        ASSERT_TRUE(error(retrieved).is<ProviderError::Native>());
+        auto native = std::dynamic_pointer_cast<const net::NetError>(error(retrieved).get<ProviderError::Native>()->error);
+        ASSERT_TRUE(native);
+        EXPECT_EQ(native->code(), net::NetError::Code::dataLengthExceedsMaximum);
+        EXPECT_EQ(logLines().back(),
+                  R"(W|ZuvoProvider|ZuvoProvider.loading.failed [")" + native->localizedDescription() + R"("])");
+    }
+}
+
 TEST_F(ZuvoProviderTests, AProviderDroppedAfterTheCallStillCompletes) {
     server.answer("/play/opt/late", Answer::json(contentJson("http://cdn/a.mp4")).delayed(0.1));
     std::promise<ProviderResult> result;

@@ -3,6 +3,7 @@
 #include "Platform/Media/Gst/GstRuntime.h"
 #include "Platform/Media/Gst/Playbin.h"
 #include "Platform/Media/MediaError.h"
+#include "GstSanitizerSkip.h"
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -62,6 +63,7 @@ TEST(GstMappingTests, TheContentTypeChoosesTheElementAndTheUrlOnlyWhenNoneIsGive
 }
 
 TEST(GstMappingTests, ACustomSchemeIsReadByTheKitsSourceAndNoSchemeOfGStreamersIsTakenOver) {
+    ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
     ensureInitialized();
     for (const char* taken : {"http", "https", "file", "not a scheme", ""}) {
         EXPECT_FALSE(registerCustomSchemeSource(taken)) << taken;

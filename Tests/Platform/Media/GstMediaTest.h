@@ -6,6 +6,7 @@
 #include "Platform/Media/MediaBackend.h"
 #include "Platform/Media/Player.h"
 #include "Core/Url/Url.h"
+#include "GstSanitizerSkip.h"
 #include "Support/HttpTestServer.h"
 #include "Support/SampleMedia.h"
 
@@ -15,13 +16,6 @@
 #include <memory>
 #include <string>
 
-#if defined(__SANITIZE_THREAD__)
-#define ZUVO_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ZUVO_THREAD_SANITIZER 1
-#endif
-#endif
 
 namespace zuvo::media::test {
 
@@ -51,12 +45,7 @@ protected:
 class GstMediaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef ZUVO_THREAD_SANITIZER
-        // GLib locks with futexes of its own, which ThreadSanitizer cannot see: every pipeline
-        // would report races inside GStreamer. The layer's own threading is covered by the tests
-        // on the simulated backend and the resource loader's thread tests.
-        GTEST_SKIP() << "GStreamer cannot run under ThreadSanitizer";
-#endif
+        ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
         loop = std::make_shared<dispatch::RunLoop>();
         dispatch::MainQueue::install(loop);
         MediaBackend::install(nullptr);

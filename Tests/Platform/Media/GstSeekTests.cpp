@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -67,23 +68,27 @@ TEST_F(GstSeekTests, AScrubWhileFragmentsDownloadLandsOnTheLastTargetAndPlaysOn)
     EXPECT_EQ(player->rate(), 1.0f);
 }
 
-TEST_F(GstSeekTests, ARateChangeDuringSeeksWaitsAndTravelsWithTheLastOne) {
-    server->throttle(120 * 1024);
-    auto player = playingPlayer("hls/v0/index.m3u8");
-    std::vector<std::optional<bool>> results(3);
-    player->seek(Time::fromSeconds(20), Time::zero(), Time::zero(), [&](bool f) { results[0] = f; });
-    player->setRate(2.0f);
-    player->seek(Time::fromSeconds(30), Time::zero(), Time::zero(), [&](bool f) { results[1] = f; });
-    player->setRate(1.5f);
-    player->seek(Time::fromSeconds(40), Time::zero(), Time::zero(), [&](bool f) { results[2] = f; });
-    ASSERT_TRUE(waitFor([&] { return results[2].has_value(); }));
-    EXPECT_EQ(results, (std::vector<std::optional<bool>>{false, false, true}));
-    ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; }));
-    double media0 = player->currentTime().seconds();
-    auto wall0 = std::chrono::steady_clock::now();
-    runFor(1.5);
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    EXPECT_NEAR((player->currentTime().seconds() - media0) / wall, 1.5, 0.2);
+TEST_F(GstSeekTests, ARateChangeDuringSeeksTakesEffectOnceTheLastOneLands) {
+    // playbin3 (HLS) carries the rate in a flushing seek, playbin (a file) changes it instantly.
+    for (auto [path, throttle] : {std::pair{"hls/v0/index.m3u8", 120 * 1024}, std::pair{"mp4/long.mp4", 0}}) {
+        server->throttle(throttle);
+        auto player = playingPlayer(path);
+        std::vector<std::optional<bool>> results(3);
+        player->seek(Time::fromSeconds(20), Time::zero(), Time::zero(), [&](bool f) { results[0] = f; });
+        player->setRate(2.0f);
+        player->seek(Time::fromSeconds(30), Time::zero(), Time::zero(), [&](bool f) { results[1] = f; });
+        player->setRate(1.5f);
+        player->seek(Time::fromSeconds(40), Time::zero(), Time::zero(), [&](bool f) { results[2] = f; });
+        ASSERT_TRUE(waitFor([&] { return results[2].has_value(); })) << path;
+        EXPECT_EQ(results, (std::vector<std::optional<bool>>{false, false, true})) << path;
+        ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; })) << path;
+        runFor(0.2);
+        double media0 = player->currentTime().seconds();
+        auto wall0 = std::chrono::steady_clock::now();
+        runFor(1.5);
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        EXPECT_NEAR((player->currentTime().seconds() - media0) / wall, 1.5, 0.2) << path;
+    }
 }
 
 TEST_F(GstSeekTests, ASeekStuckWithoutAnAnswerRebuildsThePipelineAtItsTarget) {

@@ -7,9 +7,9 @@
 
 namespace zuvo {
 
-M3U8URLBufferedReader::M3U8URLBufferedReader(Url uri)
+M3U8URLBufferedReader::M3U8URLBufferedReader(Url uri, net::SessionConfiguration configuration)
     : uri_(std::move(uri)),
-      configuration_(net::SessionConfiguration::defaultConfiguration()),
+      configuration_(configuration),
       stringReader_(std::make_shared<M3U8StringBufferedReader>(std::string())),
       arrival_(std::make_shared<Arrival>()),
       session_(net::Session::create(configuration_)) {

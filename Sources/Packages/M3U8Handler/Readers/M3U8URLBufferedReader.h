@@ -16,10 +16,11 @@ namespace zuvo {
 /// Lines of a document fetched by URL. The transfer starts when the reader is made; the first
 /// `readLine()` waits for it to end, which the session's time-outs bound. A failed transfer
 /// prints its error and the URL on standard output and reads as an empty document, as does an
-/// answer that is not UTF-8 text.
+/// answer that is not UTF-8 text or longer than the configuration's `maximumBodyBytes`.
 class M3U8URLBufferedReader final : public M3U8BufferedReader {
 public:
-    explicit M3U8URLBufferedReader(Url uri);
+    explicit M3U8URLBufferedReader(
+        Url uri, net::SessionConfiguration configuration = net::SessionConfiguration::defaultConfiguration());
     ~M3U8URLBufferedReader() override;
 
     M3U8URLBufferedReader(const M3U8URLBufferedReader&) = delete;

@@ -22,7 +22,7 @@ std::shared_ptr<ZuvoStatisticsPlugin> ZuvoStatisticsPlugin::create(const PlayerP
 }
 
 ZuvoStatisticsPlugin::ZuvoStatisticsPlugin(net::SessionConfiguration configuration)
-    : urlSession_(net::Session::create(configuration)) {}
+    : urlSession_(net::Session::create(configuration, nullptr, net::SessionEnding::finishTasksAndInvalidate)) {}
 
 void ZuvoStatisticsPlugin::handleState(const PlayerState& state) {
     if (auto content = state.get<PlayerState::Content>()) {
@@ -66,9 +66,8 @@ void ZuvoStatisticsPlugin::fireNetworkQuery(const std::string& urlTemplate, HTTP
     net::Request request(*url, net::CachePolicy::useProtocolCachePolicy, 60);
     request.httpMethod = method.rawValue();
     if (method == HTTPMethod::post && body) request.httpBody = std::vector<std::uint8_t>(body->begin(), body->end());
-    // The answer is ignored; the completion only holds the session, so that a request already
-    // started finishes even when the plugin (and with it its session handle) is gone.
-    urlSession_->dataTask(std::move(request), [session = urlSession_](auto&&...) {})->resume();
+    // The answer is ignored; the session lets a started request finish when the plugin goes.
+    urlSession_->dataTask(std::move(request))->resume();
 }
 
 }  // namespace zuvo

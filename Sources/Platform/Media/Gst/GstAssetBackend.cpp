@@ -24,6 +24,8 @@ void GstAssetBackend::load() {
     if (!asset) return;
     cancel();
     auto pipeline = playing_.lock();
+    // A pipeline its player let go answers nothing any more.
+    if (pipeline && pipeline->isSilenced()) pipeline = nullptr;
     if (!pipeline) pipeline = parked_;
     if (!pipeline) {
         parked_ = Playbin::create(asset->url(), asset->contentType(), asset->resourceLoader(), nullptr, nullptr);

@@ -166,7 +166,10 @@ bool Playbin::seek(std::uint64_t generation, double rate, double positionSeconds
     auto position = static_cast<gint64>(std::max(positionSeconds, 0.0) * GST_SECOND);
     GstEvent* event = gst_event_new_seek(rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, position, GST_SEEK_TYPE_NONE,
                                          GST_CLOCK_TIME_NONE);
-    return gst_element_send_event(pipeline_, event);
+    if (gst_element_send_event(pipeline_, event)) return true;
+    // Refused: no ASYNC_DONE will follow, so nothing is in flight.
+    if (flags & GST_SEEK_FLAG_FLUSH) settledGeneration_ = generation;
+    return false;
 }
 
 bool Playbin::changeRateInstantly(double rate) {
@@ -320,6 +323,7 @@ int Playbin::onBusMessage(GstBus*, GstMessage* message, void* data) {
 }
 
 void Playbin::handle(GstMessage* message) {
+    if (stopped_) return;
     switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_ASYNC_DONE: {
             std::uint64_t generation = activeGeneration_.load();

@@ -111,6 +111,8 @@ public:
     /// streaming threads.
     void shutdown();
     bool isShutDown() const { return stopped_; }
+    /// Shut down, or retired by its player: it reports nothing any more.
+    bool isSilenced() const { return stopped_ || retired_; }
     /// The GStreamer pipeline, for diagnostics and tests.
     GstElement* pipeline() const { return pipeline_; }
 

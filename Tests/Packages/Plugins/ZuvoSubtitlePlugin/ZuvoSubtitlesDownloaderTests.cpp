@@ -1,6 +1,7 @@
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Downloader/ZuvoSubtitlesDownloader.h"
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Model/SubtitleViewModel.h"
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Parser/SRTSubtitlesParser.h"
+#include "Platform/Net/NetError.h"
 #include "Support/HttpTestServer.h"
 #include "Support/VirtualTimeTest.h"
 
@@ -28,9 +29,9 @@ TEST(ZuvoSubtitlesDownloaderTests, DecodesUtf8ThenWindows1252) {
 
 class ZuvoSubtitlesDownloaderHttpTests : public ::testing::Test {
 protected:
-    Outcome download(const std::string& path) {
+    Outcome download(const std::string& path, std::uint64_t maximumBodyBytes = net::defaultMaximumBodyBytes) {
         std::promise<Outcome> done;
-        ZuvoSubtitlesDownloader().load(*Url::fromString(server.url(path)), [&](Outcome outcome) { done.set_value(std::move(outcome)); });
+        ZuvoSubtitlesDownloader(maximumBodyBytes).load(*Url::fromString(server.url(path)), [&](Outcome outcome) { done.set_value(std::move(outcome)); });
         auto future = done.get_future();
         EXPECT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
         return future.get();
@@ -53,6 +54,23 @@ TEST_F(ZuvoSubtitlesDownloaderHttpTests, AnswersBecomeTextsOrErrors) {
     EXPECT_EQ(download("/dropped.srt").error().caseName(), "load");
     ASSERT_EQ(server.requests("/utf8.srt").size(), 1u);
     EXPECT_EQ(server.requests("/utf8.srt")[0].method, "GET");
+}
+
+TEST_F(ZuvoSubtitlesDownloaderHttpTests, ATrackLongerThanTheLimitFailsToLoad) {
+    const std::string cue = "1\n00:00:01,000 --> 00:00:02,000\nla\n\n";
+    server.answer("/fits.srt", Answer::ok(cue));
+    server.answer("/long.srt", Answer::ok(cue + "\n"));
+    server.answer("/runaway.srt", Answer::endless(cue));
+    EXPECT_EQ(download("/fits.srt", cue.size()).value(), cue);
+    for (const char* path : {"/long.srt", "/runaway.srt"}) {
+        SCOPED_TRACE(path);
+        auto outcome = download(path, cue.size());
+        ASSERT_TRUE(outcome.isFailure());
+        ASSERT_TRUE(outcome.error().is<SubtitleDownloaderError::Load>());
+        auto error = std::dynamic_pointer_cast<const net::NetError>(outcome.error().get<SubtitleDownloaderError::Load>()->error);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), net::NetError::Code::dataLengthExceedsMaximum);
+    }
 }
 
 class SubtitleViewModelHttpTests : public test::VirtualTimeTest {};

@@ -152,5 +152,27 @@ TEST_F(MP4TechGstTests, ATruncatedFileCompletesWhereItsDataEnds) {
     EXPECT_LT(delegate->times[delegate->times.size() - 2], 4) << "playback stopped where the data ended";
 }
 
+TEST_F(MP4TechGstTests, AStalledTransferCanBeLeftAtOnceAndFailsAtItsTimeOut) {
+    auto size = std::filesystem::file_size(zuvo::test::samplePath("mp4/fraction.mp4"));
+    server->answer("/bad/stall.mp4",
+                   zuvo::test::HttpTestServer::Answer::ok(head("mp4/fraction.mp4", size), "video/mp4").stalled(size / 2));
+    // An engine released during the stall goes at once and reports nothing more.
+    {
+        auto engine = load<ZuvoMP4Tech>("/bad/stall.mp4");
+        runFor(1);
+        auto start = std::chrono::steady_clock::now();
+        engine.reset();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+    }
+    auto reported = delegate->states.size();
+    runFor(0.3);
+    EXPECT_EQ(delegate->states.size(), reported);
+    // One left alone fails when the transfer times out.
+    delegate->states.clear();
+    auto engine = load<ZuvoMP4Tech>("/bad/stall.mp4");
+    ASSERT_TRUE(reachedError(25)) << testing::PrintToString(delegate->stateTexts());
+    EXPECT_EQ(engine->state().description(), "error(TechError.assetStatus)");
+}
+
 }  // namespace
 }  // namespace zuvo

@@ -2,6 +2,7 @@
 #include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
 #include "Packages/Tech/ZuvoTech/CommonTechQuality.h"
 #include "Platform/Media/MediaError.h"
+#include "Platform/Media/Simulated/SimulatedPictureInPictureHost.h"
 
 #include <gmock/gmock.h>
 
@@ -17,6 +18,8 @@ using media::WaitingReason;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::Contains;
 
 const char* const fileUrl = "http://127.0.0.1/media/file.mp4";
 
@@ -115,6 +118,19 @@ TEST_F(ZuvoMP4TechTests, AReleasedEngineDropsQueuedReportsAndLateKeyLoads) {
 }
 
 // Loading ----------------------------------------------------------------------------------------
+
+TEST_F(ZuvoMP4TechTests, ALoadOverALoadInProgressDropsTheEarlierOne) {
+    const std::string other = "http://127.0.0.1/media/other.mp4";
+    engine->load(url(fileUrl));  // unscripted: its keys wait
+    sim->script(other, SimulatedBackend::playableDescription(20));
+    engine->load(url(other));
+    runUntilIdle();
+    ASSERT_NE(engine->player()->currentItem(), nullptr);
+    EXPECT_EQ(engine->player()->currentItem()->asset()->url().absoluteString(), other);
+    EXPECT_THAT(player().calls(), Not(Contains("setItem(" + std::string(fileUrl) + ")"))) << "the earlier item never plays";
+    EXPECT_FALSE(sim->assets().front()->isLoading()) << "the first load was cancelled";
+    for (const auto& line : log->lines()) EXPECT_THAT(line, Not(HasSubstr("ZuvoTech.download.cancel")));
+}
 
 TEST_F(ZuvoMP4TechTests, LoadingPutsTheItemInThePlayerAfterTheKeysAndLogsTheTracks) {
     engine->load(url(fileUrl));
@@ -260,6 +276,18 @@ TEST_F(ZuvoMP4TechTests, VolumeGoesToThePlayerAndTheSystemAndComesBack) {
     EXPECT_EQ(player().volume(), 0.75f);
 }
 
+TEST_F(ZuvoMP4TechTests, PictureInPictureIsMadeOnFirstReadOverTheEngineLayerAndKept) {
+    EXPECT_EQ(engine->pipController(), nullptr) << "no floating window on this platform";
+    sim->setPictureInPictureHost(std::make_shared<media::SimulatedPictureInPictureHost>());
+    EXPECT_EQ(engine->pipController(), nullptr) << "the first answer is kept";
+    renewEngine();
+    sim->setPictureInPictureHost(std::make_shared<media::SimulatedPictureInPictureHost>());
+    auto controller = engine->pipController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(engine->pipController(), controller);
+    EXPECT_NE(std::dynamic_pointer_cast<media::PlayerLayer>(engine->layer()), nullptr);
+}
+
 // Observers --------------------------------------------------------------------------------------
 
 TEST_F(ZuvoMP4TechTests, TheTickReportsWholeSecondsRoundedDownAndCompletesAtTheDuration) {
@@ -337,6 +365,17 @@ TEST_F(ZuvoMP4TechTests, AStallWithoutAWaitingPolicyStillBuffers) {
     player().setStalled(false);
     runUntilIdle();
     EXPECT_THAT(delegate->stateTexts(), ElementsAre("buffering", "playing"));
+}
+
+TEST_F(ZuvoMP4TechTests, KeepingUpAgainWhilePlayingRestoresTheRate) {
+    loadAndPlay(30);
+    engine->player()->setRate(0);  // something stopped the player under the engine
+    runUntilIdle();
+    ASSERT_TRUE(engine->state().is<TechState::Playing>());
+    player().setLikelyToKeepUp(false);
+    player().setLikelyToKeepUp(true);
+    runUntilIdle();
+    EXPECT_EQ(player().rate(), 1);
 }
 
 TEST_F(ZuvoMP4TechTests, PlayingTwiceInARowReportsPlayingOnce) {

@@ -101,6 +101,10 @@ TEST_F(PlaybackPiecesTests, ObserversSubscribeInOrderWithCurrentValuesAndTheStat
     seen.clear();
     runUntilIdle();
     EXPECT_THAT(seen, ElementsAre("status0", "control0")) << "status and time control arrive a turn later";
+    seen.clear();
+    sim->backendOf(*player)->makeItemReady(10);
+    runUntilIdle();
+    EXPECT_THAT(seen, ElementsAre("likely", "pair0", "pair1", "status1")) << "the pair follows each change";
 }
 
 TEST_F(PlaybackPiecesTests, ANewSetupEndsEarlierSubscriptionsAndReplacesTheTimeObserver) {

@@ -24,8 +24,10 @@ std::optional<std::string> ZuvoSubtitlesDownloader::decode(std::string_view body
 
 void ZuvoSubtitlesDownloader::load(const Url& from, Completion completion) {
     using Outcome = Result<std::string, SubtitleDownloaderError>;
+    net::Request request(from);
+    request.maximumBodyBytes = maximumBodyBytes_;
     auto task = net::Session::shared()->dataTask(
-        net::Request(from), [completion = std::move(completion)](std::optional<std::vector<std::uint8_t>> data,
+        std::move(request), [completion = std::move(completion)](std::optional<std::vector<std::uint8_t>> data,
                                                                  std::optional<net::HttpResponse> response,
                                                                  net::NetErrorPtr error) {
             if (error) return completion(Outcome::failure(SubtitleDownloaderError::load(error)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Downloader/SubtitlesDownloader.h"
+#include "Platform/Net/SessionConfiguration.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,14 +10,22 @@
 namespace zuvo {
 
 /// Downloads a track with one GET through the shared HTTP session (default cache policy,
-/// 60-second time-out); the completion runs on that session's callback queue.
+/// 60-second time-out); the completion runs on that session's callback queue. A body longer
+/// than `maximumBodyBytes` stops the transfer and fails as `load` with the error
+/// `dataLengthExceedsMaximum`.
 class ZuvoSubtitlesDownloader final : public SubtitlesDownloader {
 public:
+    explicit ZuvoSubtitlesDownloader(std::uint64_t maximumBodyBytes = net::defaultMaximumBodyBytes)
+        : maximumBodyBytes_(maximumBodyBytes) {}
+
     void load(const Url& from, Completion completion) override;
 
     /// A body as text: UTF-8 when it is well-formed UTF-8, else Windows-1252; absent when it is
     /// neither.
     static std::optional<std::string> decode(std::string_view body);
+
+private:
+    std::uint64_t maximumBodyBytes_;
 };
 
 }  // namespace zuvo

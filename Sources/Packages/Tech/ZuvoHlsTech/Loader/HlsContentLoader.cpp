@@ -160,10 +160,12 @@ const Logger& HlsContentLoader::logger() {
     return logger;
 }
 
-void HlsContentLoader::load(const Url& url, double requestTimeout, Completion completion) {
+void HlsContentLoader::load(const Url& url, double requestTimeout, Completion completion,
+                            std::uint64_t maximumBodyBytes) {
     auto configuration = net::SessionConfiguration::defaultConfiguration();
     configuration.timeoutIntervalForRequest = requestTimeout;
     configuration.timeoutIntervalForResource = requestTimeout;
+    configuration.maximumBodyBytes = maximumBodyBytes;
     auto session = net::Session::create(configuration);
     // The completion keeps the session alive until the answer is handled.
     const auto task = session->dataTask(

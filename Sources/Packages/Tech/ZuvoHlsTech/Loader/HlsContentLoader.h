@@ -16,6 +16,7 @@
 #include "Core/ZuvoLogger/Logger.h"
 #include "Platform/Net/HttpResponse.h"
 #include "Platform/Net/NetError.h"
+#include "Platform/Net/SessionConfiguration.h"
 #include "Core/Url/Url.h"
 
 namespace zuvo {
@@ -31,8 +32,11 @@ public:
 
     /// Fetches `url` with both time-outs of a new session set to `requestTimeout` seconds, then
     /// calls `completion` exactly once, on that session's callback queue (never the main
-    /// thread), with the records (never empty) or the error. Returns at once.
-    static void load(const Url& url, double requestTimeout, Completion completion);
+    /// thread), with the records (never empty) or the error. A body longer than
+    /// `maximumBodyBytes` stops the transfer and fails as `network` with the error
+    /// `dataLengthExceedsMaximum`. Returns at once.
+    static void load(const Url& url, double requestTimeout, Completion completion,
+                     std::uint64_t maximumBodyBytes = net::defaultMaximumBodyBytes);
 
     // The steps of `load`, in the kit's own names.
 

@@ -18,8 +18,9 @@ AnyPublisher<T> later(const AnyPublisher<T>& publisher) {
 void observeStatus(const media::PlayerItem& item, const TechItemObservers& o, CancellableSet& cancellables) {
     if (o.statusAndLikelyToKeepUp) {
         auto handler = o.statusAndLikelyToKeepUp;
+        // One subscriber only, so the pair needs no sharing (a shared stream lives only as long as
+        // its publisher, which would end here).
         combineLatest<media::PlayerItemStatus, bool>(item.status(), item.isPlaybackLikelyToKeepUp())
-            .share()
             .sink([handler](const std::tuple<media::PlayerItemStatus, bool>& pair) {
                 handler(std::get<0>(pair), std::get<1>(pair));
             })

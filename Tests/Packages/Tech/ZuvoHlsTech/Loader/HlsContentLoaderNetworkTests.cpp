@@ -20,14 +20,18 @@ using Answer = HttpTestServer::Answer;
 // Runs one load and waits (on the wall clock, the server being real) for its completion.
 class LoadRun {
 public:
-    LoadRun(const std::string& url, double requestTimeout) {
-        HlsContentLoader::load(*Url::fromString(url), requestTimeout, [this](Result<HlsContentLoader::Records, HlsError> result) {
-            std::lock_guard lock(mutex_);
-            ++calls_;
-            onMainThread_ = dispatch::isMainThread();
-            result_.emplace(std::move(result));
-            done_.notify_all();
-        });
+    LoadRun(const std::string& url, double requestTimeout,
+            std::uint64_t maximumBodyBytes = net::defaultMaximumBodyBytes) {
+        HlsContentLoader::load(
+            *Url::fromString(url), requestTimeout,
+            [this](Result<HlsContentLoader::Records, HlsError> result) {
+                std::lock_guard lock(mutex_);
+                ++calls_;
+                onMainThread_ = dispatch::isMainThread();
+                result_.emplace(std::move(result));
+                done_.notify_all();
+            },
+            maximumBodyBytes);
     }
 
     const Result<HlsContentLoader::Records, HlsError>& wait() {
@@ -129,6 +133,21 @@ TEST(LoaderOverHttpTransfer, ATransferLongerThanTheRequestTimeoutTimesOut) {
     server.answer("/slow/master.m3u8", Answer::ok("#EXT-X-STREAM-INF:BANDWIDTH=1\na.m3u8\n").delayed(3));
     LoadRun run(server.url("/slow/master.m3u8"), 0.3);
     EXPECT_EQ(test::describe(run.wait()), "error timeout\n");
+}
+
+TEST(LoaderOverHttpTransfer, AMasterLongerThanTheLimitStopsItsTransferAsANetworkError) {
+    HttpTestServer server;
+    const std::string master = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\na.m3u8\n";
+    server.answer("/fits/master.m3u8", Answer::ok(master));
+    server.answer("/long/master.m3u8", Answer::ok(master + "#"));
+    server.answer("/runaway/master.m3u8", Answer::endless("#EXT-X-STREAM-INF:BANDWIDTH=1\na.m3u8\n"));
+    LoadRun fits(server.url("/fits/master.m3u8"), 5, master.size());
+    EXPECT_EQ(test::describe(fits.wait()), "playlist " + server.url("/fits/a.m3u8") + " bw=1 res=0x0\n");
+    for (const char* path : {"/long/master.m3u8", "/runaway/master.m3u8"}) {
+        LoadRun run(server.url(path), 5, master.size());
+        EXPECT_EQ(test::describe(run.wait()), "error network dataLengthExceedsMaximum\n") << path;
+        EXPECT_EQ(run.calls(), 1);
+    }
 }
 
 TEST(LoaderOverHttpTransfer, ARefusedConnectionIsANetworkError) {

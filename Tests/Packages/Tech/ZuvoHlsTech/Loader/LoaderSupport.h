@@ -9,7 +9,8 @@
 
 namespace zuvo::test {
 
-/// Keeps the message keys and arguments of every log line of the loader's module.
+/// Keeps the message keys and arguments of every log line of one module (the loader's unless
+/// another is named).
 class LoaderLog final : public LogDestination {
 public:
     struct Entry {
@@ -17,7 +18,8 @@ public:
         std::vector<std::string> params;
     };
 
-    LoaderLog() : LogDestination("%p", LogLevel::trace) {}
+    explicit LoaderLog(std::string module = "HlsContentLoader")
+        : LogDestination("%p", LogLevel::trace), module_(std::move(module)) {}
 
     std::string localize(const std::string& message, const std::vector<std::string>& params) const override {
         std::lock_guard lock(mutex_);
@@ -26,7 +28,7 @@ public:
     }
     void process(const std::string& module, LogLevel) override {
         std::lock_guard lock(mutex_);
-        if (module == "HlsContentLoader" && !pending_.empty()) entries_.push_back(pending_.back());
+        if (module == module_ && !pending_.empty()) entries_.push_back(pending_.back());
         pending_.clear();
     }
 
@@ -38,6 +40,7 @@ public:
     }
 
 private:
+    const std::string module_;
     mutable std::mutex mutex_;
     mutable std::vector<Entry> pending_;
     std::vector<Entry> entries_;

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "Core/ZuvoFoundation/Combine/AnyCancellable.h"
+#include "Core/ZuvoFoundation/Combine/ValueSubject.h"
+#include "Core/ZuvoLogger/Logger.h"
+#include "Packages/Tech/ZuvoHlsTech/Iterator/QualityIterator.h"
+#include "Packages/Tech/ZuvoHlsTech/Loader/HlsQualityRecord.h"
+#include "Packages/Tech/ZuvoHlsTech/Model/HlsTechQuality.h"
+#include "Packages/Tech/ZuvoHlsTech/Model/ZuvoHlsTechErrorInfo.h"
+#include "Packages/Tech/ZuvoHlsTech/Protocol/HlsTechLoadable.h"
+#include "Packages/Tech/ZuvoTech/Playback/TechSystemVolume.h"
+#include "Packages/Tech/ZuvoTech/Tech.h"
+#include "Packages/Tech/ZuvoTech/TechAVPlayer.h"
+#include "Packages/Tech/ZuvoTech/TechSeekStrategy.h"
+#include "Platform/Media/AudioSession.h"
+#include "Platform/Media/PlayerLayer.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zuvo {
+
+/// The engine for HLS streams. It downloads the master playlist through the content loader,
+/// offers the stream's qualities (an automatic one first when there are several), starts at the
+/// first or the nearest wished one, switches on request keeping nothing but the player, and
+/// falls back along `QualityIterator` when a quality fails to prepare within the track
+/// time-out. State changes go through `changeState`; an engine in error never moves to
+/// `playing` or `completed`. Everything runs on the main queue (the loader's answer is moved
+/// there); closures hold the engine weakly, so a released engine drops late results.
+class ZuvoHlsTech final : public Tech, public HlsTechLoadable, public std::enable_shared_from_this<ZuvoHlsTech> {
+public:
+    using ErrorInfo = ZuvoHlsTechErrorInfo;
+
+    static std::shared_ptr<ZuvoHlsTech> create();
+    /// Removes the time observer and queues the audio session's deactivation.
+    ~ZuvoHlsTech() override;
+
+    // Tech ------------------------------------------------------------------------------------
+    std::shared_ptr<TechPipController> pipController() override;
+    TechState state() const override { return state_; }
+    double duration() const override { return duration_; }
+    /// The player's time in seconds; 0 when it is no finite number.
+    double currentTime() const override;
+    Value<double> cache() const override { return _cache.wrappedValue(); }
+    float volume() const override { return volume_; }
+    /// Sets the player's volume and the system volume, then reports the volume.
+    void setVolume(float volume) override;
+    TechPlaybackRate playbackRate() const override { return playbackRate_; }
+    /// Applied on a later turn while playing.
+    void setPlaybackRate(TechPlaybackRate rate) override;
+    std::shared_ptr<TechDelegate> delegate() const override { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<TechDelegate> delegate) override { delegate_ = std::move(delegate); }
+    TechQualityPtr quality() const override { return selectedQuality_; }
+    std::vector<TechQualityPtr> qualities() const override;
+    /// `playing` on a later turn; a second later when the application became active.
+    void play(std::optional<TechPlayingContext> context = std::nullopt) override;
+    void pause() override;
+    void stop() override;
+    void seek(double to, std::function<void(bool)> completion = {}) override;
+    void end() override;
+    /// `qualityNotExists` for a quality not offered; otherwise pauses the player and switches
+    /// on a later turn (also to the quality already playing, which reloads it).
+    std::optional<TechError> select(const TechQualityPtr& quality) override;
+
+    // HLS ---------------------------------------------------------------------------------------
+    void load(const Url& with, bool reduceStalling, TechTimeouts timeouts,
+              std::optional<HlsQualityWish> quality = std::nullopt, LoadCompletion completion = {}) override;
+    /// The video layer showing `player`.
+    const std::shared_ptr<media::PlayerLayer>& layer() const { return layer_; }
+
+    /// `select(nearest:from:)`: the quality nearest to `nearest` by bandwidth and picture area.
+    static HlsTechQualityPtr selectNearest(const HlsQualityWish& nearest, const std::vector<HlsTechQualityPtr>& from);
+    /// The info line of a quality change, by whether either side is automatic.
+    static void logInfoLevelQualityChange(const HlsTechQuality& from, const HlsTechQuality& to);
+    /// The error line of a failed playlist or track, at error level.
+    static void handleLoaderError(const HlsError& error, const Url& url, ErrorInfo::Component in);
+    static const Logger& logger();
+
+    // Fields, read-only ------------------------------------------------------------------------
+    const std::shared_ptr<TechAVPlayer>& player() const { return player_; }
+    const std::shared_ptr<media::AudioSession>& audioSession() const { return audioSession_; }
+    std::shared_ptr<media::VolumeSlider> volumeSlider() { return systemVolume_->volumeSlider(); }
+    const std::vector<HlsTechQualityPtr>& availableQualities() const { return availableQualities_; }
+    const HlsTechQualityPtr& selectedQuality() const { return selectedQuality_; }
+    /// Seconds.
+    std::optional<double> trackTimeout() const { return trackTimeout_; }
+    const std::optional<TechState>& stateBeforeSeek() const { return stateBeforeSeek_; }
+    const std::shared_ptr<TechSeekStrategy>& strategy() const { return strategy_; }
+    const std::optional<QualityIterator>& qualityIterator() const { return qualityIterator_; }
+    std::optional<media::TimeControlStatus> timeControlStatus() const { return timeControlStatus_; }
+
+    // Steps, main queue (public for the engine's tests) ------------------------------------------
+    /// The only way the state changes after construction: reported (and, with `allowControl`,
+    /// handled) on a later turn unless it equals the previous state or the error guard kept it.
+    void changeState(const TechState& state, bool allowControl);
+    /// The load's first steps: the waiting policy, and no qualities, selection, pre-seek state.
+    void beginLoad(bool reduceStalling, TechTimeouts timeouts);
+    /// What the load does with the content loader's answer (on the main queue): the error state,
+    /// or the qualities and the first switch; then the completion and the quality list.
+    void handleLoaderResult(const Url& url, const Result<std::vector<HlsQualityRecord>, HlsError>& result,
+                            const std::optional<HlsQualityWish>& wish, const LoadCompletion& completion);
+    std::optional<HlsError> handleLoaderSuccess(const std::vector<HlsQualityRecord>& records,
+                                                const std::optional<HlsQualityWish>& defaultQuality);
+    void switchQuality(const HlsTechQualityPtr& quality);
+    void handleLoadedQuality(const HlsTechQualityPtr& quality, double duration);
+    void setupObservers(const std::shared_ptr<media::PlayerItem>& item);
+    /// The one-second tick with the player's time.
+    void handleTimeTick(media::Time time);
+    void handleTimeControlStatus(media::TimeControlStatus status);
+    void handleStateChange(const TechState& state);
+    void playAt(TechPlaybackRate rate);
+    void updateBufferedTimeIfNeeded();
+    void handleStateBeforeSeek(double seekPosition);
+    void changeSystemVolume(float volume, std::function<void()> completion);
+    void activateSession();
+
+private:
+    ZuvoHlsTech();
+
+    void setState(const TechState& state);
+    /// `playAt(rate: playbackRate)` on a later turn, if the engine is still playing then.
+    void playAtLater();
+    void setSelectedQuality(HlsTechQualityPtr quality);
+    void prepare(const HlsTechQualityPtr& quality);
+    void didPrepare(const HlsTechQualityPtr& quality, const std::shared_ptr<media::Asset>& asset, double duration);
+    void didFailToPrepare(const HlsTechQualityPtr& quality, const HlsError& error);
+    void didSeek(double target, bool finished, const std::function<void(bool)>& completion);
+    bool isNearEnd() const;
+    /// Runs `work` on a later turn of the main queue while the engine still exists.
+    void onMainQueue(std::function<void(ZuvoHlsTech&)> work);
+
+    std::shared_ptr<TechPipController> pipController_;
+    bool pipControllerMade_ = false;
+    std::shared_ptr<media::PlayerLayer> layer_;
+    TechState state_ = TechState::idle();
+    double duration_ = 0;
+    ValueSubject<double> _cache{0};
+    float volume_ = 1;
+    TechPlaybackRate playbackRate_ = TechPlaybackRate::normal;
+    std::weak_ptr<TechDelegate> delegate_;
+    std::shared_ptr<TechAVPlayer> player_;
+    std::shared_ptr<media::AudioSession> audioSession_;
+    std::shared_ptr<TechSystemVolume> systemVolume_;
+    std::vector<HlsTechQualityPtr> availableQualities_;
+    HlsTechQualityPtr selectedQuality_;
+    std::optional<double> trackTimeout_;
+    media::TimeObserverToken timeObserver_;
+    std::optional<TechState> stateBeforeSeek_;
+    std::shared_ptr<TechSeekStrategy> strategy_;
+    std::optional<QualityIterator> qualityIterator_;
+    CancellableSet cancellables_;
+    std::optional<media::TimeControlStatus> timeControlStatus_;
+};
+
+}  // namespace zuvo

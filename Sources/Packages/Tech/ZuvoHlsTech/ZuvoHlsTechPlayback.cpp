@@ -1,0 +1,147 @@
+#include "Packages/Tech/ZuvoHlsTech/ZuvoHlsTech.h"
+
+#include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
+
+#include <cmath>
+
+namespace zuvo {
+
+namespace {
+
+bool isInactive(const TechState& state) {
+    return state.is<TechState::Loading>() || state.isError() || state.is<TechState::Uninitialized>() ||
+           state.is<TechState::Idle>();
+}
+
+/// The item's duration rounded to the nearest second; absent for live content.
+std::optional<double> roundedDuration(const media::PlayerItem& item) {
+    auto duration = item.duration();
+    if (duration.isIndefinite()) return std::nullopt;
+    return std::round(duration.seconds());
+}
+
+}  // namespace
+
+void ZuvoHlsTech::setupObservers(const std::shared_ptr<media::PlayerItem>& item) {
+    std::weak_ptr<ZuvoHlsTech> weak = weak_from_this();
+    std::weak_ptr<media::PlayerItem> weakItem = item;
+    auto with = [weak](auto work) {
+        return [weak, work](auto&&... args) {
+            if (auto self = weak.lock()) work(*self, args...);
+        };
+    };
+    TechItemObservers o;
+    o.loadedTimeRanges = with([](ZuvoHlsTech& self) { self.updateBufferedTimeIfNeeded(); });
+    o.likelyToKeepUp = with([](ZuvoHlsTech& self, bool) {
+        if (self.state_.is<TechState::Playing>()) self.playAtLater();
+    });
+    // The quality this item plays: while the next one loads, this item stays in the player and
+    // must not report the other's `ready`.
+    auto loading = state_.get<TechState::Loading>();
+    TechQualityPtr quality = loading ? loading->quality : nullptr;
+    o.statusAndLikelyToKeepUp = with([weakItem, quality](ZuvoHlsTech& self, media::PlayerItemStatus status, bool likely) {
+        auto item = weakItem.lock();
+        auto now = self.state_.get<TechState::Loading>();
+        if (!item || !now || now->quality != quality) return;
+        if (status != media::PlayerItemStatus::readyToPlay || !likely) return;
+        self.changeState(TechState::ready(roundedDuration(*item)), true);
+    });
+    auto onError = [weak, weakItem](ErrorInfo::Component component) {
+        return [weak, weakItem, component](const ErrorPtr& error) {
+            if (!weak.lock()) return;
+            if (auto item = weakItem.lock()) {
+                item->cancelPendingSeeks();
+                item->asset()->cancelLoading();
+            }
+            if (!error) return;
+            logger().error("AVPlayer.error.common", {ErrorInfo::argument(component),
+                                                     ErrorInfo::argument(ErrorInfo::Kind::exception),
+                                                     error->localizedDescription()});
+        };
+    };
+    o.itemError = onError(ErrorInfo::Component::avplayerItem);
+    o.playerError = onError(ErrorInfo::Component::avplayer);
+    o.status = with([weakItem](ZuvoHlsTech& self, media::PlayerItemStatus status) {
+        auto item = weakItem.lock();
+        if (!item || status != media::PlayerItemStatus::failed) return;
+        if (auto error = item->error().value()) self.changeState(TechState::error(TechError::assetStatus(error)), true);
+    });
+    o.outputVolume = with([](ZuvoHlsTech& self, float volume) { self.setVolume(volume); });
+    o.tick = with([](ZuvoHlsTech& self, media::Time time) { self.handleTimeTick(time); });
+    o.timeControlStatus = with([](ZuvoHlsTech& self, media::TimeControlStatus s) { self.handleTimeControlStatus(s); });
+    setupItemObservers(item, *player_, *audioSession_, o, cancellables_, timeObserver_);
+}
+
+void ZuvoHlsTech::handleTimeTick(media::Time time) {
+    if (isInactive(state_)) return;
+    double rounded = std::round(time.seconds());
+    double reported = rounded;
+    if (duration_ > 0 && rounded * 1000 >= duration_ * 1000) {
+        changeState(TechState::completed(), true);
+        reported = duration_;
+    }
+    if (auto delegate = this->delegate()) delegate->didChangeTime(reported);
+    updateBufferedTimeIfNeeded();
+}
+
+void ZuvoHlsTech::updateBufferedTimeIfNeeded() {
+    const auto& item = player_->currentItem();
+    if (!item || state_.is<TechState::Completed>()) return;
+    _cache.send(bufferedEnd(item.get()));
+}
+
+void ZuvoHlsTech::handleTimeControlStatus(media::TimeControlStatus status) {
+    using media::TimeControlStatus;
+    if (state_.is<TechState::Completed>()) return;
+    // While a quality loads, the status still speaks of the item being replaced (a play queued
+    // before the switch can restart it): only `ready` ends the loading. While a seek is in
+    // flight the pipeline rebuffers: the seek's completion decides the state after it.
+    bool settling = state_.is<TechState::Loading>() || state_.is<TechState::Seeking>();
+    if (settling && status != TimeControlStatus::paused) {
+        timeControlStatus_ = status;
+        return;
+    }
+    switch (status) {
+        case TimeControlStatus::paused:
+            if (duration_ != 0 && duration_ * 1000 <= currentTime() * 1000) changeState(TechState::completed(), true);
+            break;
+        case TimeControlStatus::playing:
+            if (timeControlStatus_ != TimeControlStatus::playing) {
+                changeState(TechState::playing(), false);
+                playAtLater();
+            }
+            break;
+        case TimeControlStatus::waitingToPlayAtSpecifiedRate: {
+            auto reason = player_->reasonForWaitingToPlay();
+            bool stalling = reason == media::WaitingReason::toMinimizeStalls ||
+                            reason == media::WaitingReason::whileEvaluatingBufferingRate;
+            // A failed item leaves the player waiting; that must not bury the error under `buffering`.
+            if (player_->automaticallyWaitsToMinimizeStalling() && stalling && !state_.isError()) {
+                changeState(TechState::buffering(), false);
+            }
+            break;
+        }
+        default:
+            logger().info("Unhandled value for AVPlayer.timeControlStatus");
+            break;
+    }
+    timeControlStatus_ = status;
+}
+
+void ZuvoHlsTech::handleStateChange(const TechState& state) {
+    if (stateBeforeSeek_ && *stateBeforeSeek_ == state) return;
+    if (auto ready = state.get<TechState::Ready>()) {
+        activateSession();
+        if (ready->duration && std::isfinite(*ready->duration)) duration_ = *ready->duration;
+    } else if (state.is<TechState::Seeking>() || state.is<TechState::Paused>()) {
+        player_->pause();
+    } else if (state.is<TechState::Playing>()) {
+        playAt(playbackRate_);
+    } else if (state.is<TechState::Completed>()) {
+        stateBeforeSeek_.reset();
+        player_->pause();
+        logger().info("ZuvoTech.player.end");
+    }
+}
+
+}  // namespace zuvo

@@ -1,0 +1,71 @@
+#include "Packages/Tech/ZuvoHlsTech/ZuvoHlsTech.h"
+
+#include "Packages/Tech/ZuvoTech/HandleSeekTime.h"
+
+#include <cmath>
+
+namespace zuvo {
+
+void ZuvoHlsTech::seek(double to, std::function<void(bool)> completion) {
+    handleStateBeforeSeek(to);
+    double target = handleSeekTime(to, duration_, false);
+    changeState(TechState::seeking(target), true);
+    if (!strategy_) return;
+    std::weak_ptr<ZuvoHlsTech> weak = weak_from_this();
+    strategy_->seek(target, [weak, target, completion](bool finished) {
+        auto self = weak.lock();
+        if (!self) {
+            if (completion) completion(false);
+            return;
+        }
+        self->didSeek(target, finished, completion);
+    });
+}
+
+void ZuvoHlsTech::didSeek(double target, bool finished, const std::function<void(bool)>& completion) {
+    if (!finished || stateBeforeSeek_ == state_) {
+        if (stateBeforeSeek_) changeState(*stateBeforeSeek_, false);
+        stateBeforeSeek_.reset();
+        if (completion) completion(false);
+        return;
+    }
+    if (duration_ != 0 && isNearEnd()) {
+        changeState(TechState::completed(), true);
+    } else if (stateBeforeSeek_ && !(*stateBeforeSeek_ == state_)) {
+        auto remembered = *std::exchange(stateBeforeSeek_, std::nullopt);
+        changeState(remembered, true);
+    } else if (state_.is<TechState::Completed>()) {
+        changeState(TechState::paused(), true);
+    }
+    if (!state_.is<TechState::Playing>()) {
+        if (auto delegate = this->delegate()) delegate->didChangeTime(target);
+    }
+    stateBeforeSeek_.reset();
+    if (completion) completion(true);
+}
+
+bool ZuvoHlsTech::isNearEnd() const {
+    double time = player_->currentTime().seconds();
+    double remaining = std::isfinite(time) ? duration_ - time : duration_;
+    return remaining < 1.0;
+}
+
+void ZuvoHlsTech::handleStateBeforeSeek(double seekPosition) {
+    if (state_.is<TechState::Ready>()) {
+        stateBeforeSeek_ = TechState::paused();
+    } else if (state_.is<TechState::Seeking>()) {
+        return;
+    } else if (state_.is<TechState::Buffering>()) {
+        stateBeforeSeek_ = TechState::playing();
+    } else if (state_.is<TechState::Completed>()) {
+        if (duration_ > seekPosition) {
+            stateBeforeSeek_ = TechState::paused();
+        } else if (duration_ != 0 && isNearEnd()) {
+            stateBeforeSeek_ = TechState::completed();
+        }
+    } else {
+        stateBeforeSeek_ = state_;
+    }
+}
+
+}  // namespace zuvo

@@ -1,0 +1,311 @@
+#include "HlsTechTestSupport.h"
+#include "Packages/Tech/ZuvoHlsTech/Stategy/LiveSeekStrategy.h"
+#include "Packages/Tech/ZuvoHlsTech/Stategy/VodSeekStrategy.h"
+
+#include <gmock/gmock.h>
+
+namespace zuvo::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class ZuvoHlsTechLoadingTests : public HlsTechTest {
+protected:
+    using LoaderResult = Result<std::vector<HlsQualityRecord>, HlsError>;
+
+    std::string state() const { return tech->state().description(); }
+};
+
+TEST_F(ZuvoHlsTechLoadingTests, StartsIdleWithTheSessionVolumeAndNothingOffered) {
+    sim->audioSession()->setOutputVolume(0.7f);
+    auto fresh = ZuvoHlsTech::create();
+    EXPECT_EQ(fresh->state(), TechState::idle());
+    EXPECT_FLOAT_EQ(fresh->volume(), 0.7f);
+    EXPECT_EQ(fresh->playbackRate(), TechPlaybackRate::normal);
+    EXPECT_EQ(fresh->duration(), 0);
+    EXPECT_EQ(fresh->cache().value(), 0);
+    EXPECT_TRUE(fresh->qualities().empty());
+    EXPECT_EQ(fresh->quality(), nullptr);
+    EXPECT_EQ(fresh->layer()->player(), fresh->player());
+    EXPECT_EQ(fresh->strategy(), nullptr);
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, AnEngineInErrorNeverMovesToPlayingOrCompleted) {
+    tech->changeState(TechState::error(TechError::playlistEmpty()), true);
+    runUntilIdle();
+    struct Case {
+        TechState next;
+        bool moves;
+    };
+    const Case cases[] = {
+        {TechState::playing(), false},  {TechState::completed(), false}, {TechState::paused(), true},
+        {TechState::playing(), true},   {TechState::error(TechError::loopDuration()), true},
+        {TechState::completed(), false}, {TechState::idle(), true},      {TechState::completed(), true},
+    };
+    for (const auto& c : cases) {
+        TechState before = tech->state();
+        delegate->lines.clear();
+        tech->changeState(c.next, false);
+        runUntilIdle();
+        EXPECT_EQ(tech->state(), c.moves ? c.next : before) << before.description() << " -> " << c.next.description();
+        EXPECT_EQ(delegate->only("state").size(), c.moves ? 1u : 0u) << before.description() << " -> " << c.next.description();
+    }
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, AChangeIsReportedOnALaterTurnOnceAndHandledOnlyWithControl) {
+    tech->changeState(TechState::paused(), false);
+    tech->changeState(TechState::paused(), true);
+    EXPECT_THAT(delegate->lines, IsEmpty());
+    runUntilIdle();
+    EXPECT_THAT(delegate->lines, ElementsAre("state paused")) << "equal states are reported once";
+    tech->player()->setRate(1);
+    tech->changeState(TechState::seeking(5), false);
+    runUntilIdle();
+    EXPECT_EQ(tech->player()->rate(), 1) << "without control the player is left alone";
+    tech->changeState(TechState::paused(), true);
+    runUntilIdle();
+    EXPECT_EQ(tech->player()->rate(), 0) << "with control `paused` pauses the player";
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, AFailedMasterPlaylistIsAnErrorStateReportedOnce) {
+    std::vector<std::string> completions;
+    auto completion = [&](std::shared_ptr<ZuvoHlsTech> engine, std::optional<HlsError> error) {
+        EXPECT_EQ(engine, tech);
+        completions.push_back(error ? error->caseName() : "none");
+    };
+    auto failure = LoaderResult::failure(HlsError::http(404, "Not Found"));
+    for (int i = 0; i < 2; ++i) tech->handleLoaderResult(url(masterUrl()), failure, std::nullopt, completion);
+    runUntilIdle();
+    EXPECT_THAT(completions, ElementsAre("http", "http"));
+    EXPECT_EQ(delegate->lines, (std::vector<std::string>{"qualities 0", "qualities 0", "state error(TechError.assetStatus)"}));
+    ASSERT_TRUE(tech->state().isError());
+    auto carried = tech->state().get<TechState::Error>()->error.get<TechError::AssetStatus>()->error;
+    EXPECT_EQ(carried->description(), "HlsError.http");
+    EXPECT_THAT(logLines(), Contains("AssetLoader.error.http PLAYLIST " + masterUrl() + " 404 Not Found"));
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, TheErrorLineNamesTheComponentTheUrlAndTheKind) {
+    const std::pair<HlsError, std::string> cases[] = {
+        {HlsError::http(500, "Internal Server Error"), "AssetLoader.error.http TRACK U 500 Internal Server Error"},
+        {HlsError::http(std::nullopt, std::nullopt), "AssetLoader.error.http TRACK U unknown unknown"},
+        {HlsError::http(403, std::nullopt), "AssetLoader.error.http TRACK U unknown unknown"},
+        {HlsError::parsingFailed(makeError(HlsError::emptyResponseData())),
+         "AssetLoader.error.parsing TRACK U PARSING HlsError.emptyResponseData"},
+        {HlsError::parsingFailed(), "AssetLoader.error.parsing TRACK U PARSING unknown"},
+        {HlsError::timeout(), "AssetLoader.error.common TRACK U TIMEOUT"},
+        {HlsError::assetNotPlayable(), "AssetLoader.error.common TRACK U EXCEPTION"},
+    };
+    for (const auto& [error, line] : cases) {
+        ZuvoHlsTech::handleLoaderError(error, url(variantUrl(1)), ZuvoHlsTech::ErrorInfo::Component::track);
+    }
+    std::vector<std::string> expected;
+    for (const auto& [error, line] : cases) {
+        auto text = line;
+        text.replace(text.find(" U"), 2, " " + variantUrl(1));
+        expected.push_back(text);
+    }
+    EXPECT_EQ(logLines(), expected);
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, NoRecordsGiveEmptyQualitiesAndLeaveTheStateAlone) {
+    EXPECT_EQ(tech->handleLoaderSuccess({}, std::nullopt)->caseName(), "emptyQualities");
+    std::optional<HlsError> outcome = HlsError::unowned();
+    tech->handleLoaderResult(url(masterUrl()), LoaderResult::success({}), std::nullopt,
+                             [&](auto, std::optional<HlsError> e) { outcome = e; });
+    runUntilIdle();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->caseName(), "emptyQualities");
+    EXPECT_EQ(tech->state(), TechState::idle());
+    EXPECT_THAT(delegate->lines, ElementsAre("qualities 0"));
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, TheRecordsAreOfferedAndTheFirstIsLoadedWithoutAWish) {
+    scriptPlayable(customUrl(), 60);
+    std::optional<HlsError> outcome = HlsError::unowned();
+    tech->beginLoad(true, {1000, 5000});
+    EXPECT_EQ(tech->trackTimeout(), 5.0);
+    tech->handleLoaderResult(url(masterUrl()), LoaderResult::success(records()), std::nullopt,
+                             [&](auto, std::optional<HlsError> e) { outcome = e; });
+    EXPECT_FALSE(outcome.has_value());
+    ASSERT_EQ(tech->qualities().size(), 4u);
+    ASSERT_TRUE(tech->qualityIterator().has_value());
+    EXPECT_EQ(delegate->lines, (std::vector<std::string>{"qualities 4"}));
+    runUntilIdle();
+    auto automatic = tech->availableQualities()[0];
+    EXPECT_EQ(delegate->lines, (std::vector<std::string>{"qualities 4", "state loading(" + automatic->id() + ")",
+                                                         "quality " + automatic->id(), "volume 1.0"}))
+        << "the new item's observers pass the session's output volume on";
+    EXPECT_EQ(tech->quality(), automatic);
+    EXPECT_EQ(tech->player()->currentItem()->asset()->url().absoluteString(), customUrl());
+    EXPECT_NE(std::dynamic_pointer_cast<VodSeekStrategy>(tech->strategy()), nullptr);
+    EXPECT_EQ(tech->player()->actionAtItemEnd(), media::ActionAtItemEnd::pause);
+    EXPECT_THAT(logLines(), ElementsAre("ZuvoTech.hls.masterplaylist.load.end " + masterUrl(),
+                                        "ZuvoTech.download.start " + masterUrl(), "ZuvoTech.download.end " + masterUrl()));
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, AWishStartsAtTheNearestQuality) {
+    scriptPlayable(variantUrl(1), 60);
+    offer(HlsQualityWish{{700, 400}, 1000000});
+    runUntilIdle();
+    EXPECT_EQ(tech->quality(), qualityAt(variantUrl(1)));
+    EXPECT_THAT(loadedAssets(), ElementsAre(variantUrl(1)));
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, TheItemIsReadyWithItsRoundedDurationAndActivatesTheSession) {
+    scriptPlayable(customUrl(), 59.6);
+    offer();
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::loading(nullptr));
+    backend()->makeItemReady(59.6, false);
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::loading(nullptr)) << "not yet likely to keep up";
+    backend()->setLikelyToKeepUp(true);
+    runUntilIdle();
+    EXPECT_THAT(delegate->only("state"), Contains("state ready(60.0)"));
+    EXPECT_EQ(tech->duration(), 60);
+    EXPECT_THAT(sim->simulatedAudioSession()->calls(), ElementsAre("setActive(true)", "setCategory(playback)"));
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, WithoutReducedStallingTheItemBuffersHalfASecondAndLiveUsesTheNetworkWhilePaused) {
+    scriptPlayable(customUrl(), 60);
+    offer(std::nullopt, false);
+    runUntilIdle();
+    auto item = tech->player()->currentItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->preferredForwardBufferDuration(), 0.5);
+    EXPECT_TRUE(item->canUseNetworkResourcesForLiveStreamingWhilePaused());
+    EXPECT_FALSE(backend()->waitsToMinimizeStalling());
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, ALiveQualityGetsTheLiveStrategyAndAReadyStateWithoutDuration) {
+    scriptPlayable(customUrl(), INFINITY);
+    offer();
+    runUntilIdle();
+    EXPECT_NE(std::dynamic_pointer_cast<LiveSeekStrategy>(tech->strategy()), nullptr);
+    backend()->makeItemReady(INFINITY);
+    runUntilIdle();
+    EXPECT_THAT(delegate->only("state"), Contains("state ready(nil)"));
+    EXPECT_EQ(tech->duration(), 0);
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, TheFallBackWalksTheQualitiesUntilOnePlays) {
+    scriptFailure(customUrl(), 404);
+    scriptFailure(variantUrl(0), 500);
+    scriptPlayable(variantUrl(1), 60);
+    offer();
+    runUntilIdle();
+    EXPECT_THAT(loadedAssets(), ElementsAre(customUrl(), variantUrl(0), variantUrl(1)));
+    EXPECT_EQ(tech->quality(), qualityAt(variantUrl(1)));
+    EXPECT_THAT(logLines(), ElementsAre("ZuvoTech.download.start " + masterUrl(),
+                                        "AssetLoader.error.http TRACK " + masterUrl() + " 404 Not Found",
+                                        "AssetLoader.error.http TRACK " + variantUrl(0) + " 500 Internal Server Error",
+                                        "ZuvoTech.download.end " + variantUrl(1)));
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, WhenEveryQualityFailsTheEngineEndsInAllQualitiesEndedWithError) {
+    scriptFailure(customUrl(), 404);
+    for (int i = 0; i < 3; ++i) scriptFailure(variantUrl(i), 404);
+    offer(HlsQualityWish{{640, 360}, 800000});
+    runUntilIdle();
+    std::vector<std::string> tried;
+    for (auto& line : logLines()) {
+        if (line.rfind("AssetLoader", 0) == 0) tried.push_back(line);
+    }
+    auto failure = [](const std::string& u) { return "AssetLoader.error.http TRACK " + u + " 404 Not Found"; };
+    EXPECT_THAT(tried, ElementsAre(failure(variantUrl(1)), failure(variantUrl(0)), failure(variantUrl(2))))
+        << "the wish first, then down, then past the dropped automatic quality up";
+    EXPECT_FALSE(assetAt(customUrl())->loadCount());
+    EXPECT_EQ(tech->state(), TechState::error(TechError::allQualitiesEndedWithError()));
+    EXPECT_THAT(logLines(), Contains("ZuvoTech.qualities.error"));
+    EXPECT_EQ(tech->quality(), nullptr);
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, AQualityThatTakesLongerThanTheTrackTimeOutFallsBack) {
+    scriptPlayable(variantUrl(0), 60);
+    offer(std::nullopt, true, 4);
+    runUntilIdle();
+    advance(3.9);
+    EXPECT_EQ(tech->quality(), nullptr);
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_EQ(tech->quality(), qualityAt(variantUrl(0)));
+    EXPECT_THAT(logLines(), Contains("AssetLoader.error.common TRACK " + masterUrl() + " TIMEOUT"));
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, OfTwoSwitchesInFlightTheFirstToDeliverWins) {
+    playReady();
+    auto v0 = qualityAt(variantUrl(0)), v2 = qualityAt(variantUrl(2));
+    EXPECT_FALSE(tech->select(v0).has_value());
+    EXPECT_FALSE(tech->select(v2).has_value());
+    EXPECT_EQ(tech->player()->rate(), 0) << "selection pauses the player";
+    runUntilIdle();
+    auto* slow = assetAt(variantUrl(0));
+    auto* fast = assetAt(variantUrl(2));
+    ASSERT_TRUE(slow && fast && slow->isLoading() && fast->isLoading());
+    delegate->lines.clear();
+    fast->answer(media::SimulatedBackend::playableDescription(60));
+    runUntilIdle();
+    slow->answer(media::SimulatedBackend::playableDescription(60));
+    runUntilIdle();
+    EXPECT_EQ(tech->quality(), v2);
+    EXPECT_EQ(tech->player()->currentItem()->asset()->url().absoluteString(), variantUrl(2));
+    EXPECT_THAT(delegate->only("quality"), ElementsAre("quality " + v2->id())) << "the other is dropped without a result";
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, SelectingAQualityNotOfferedChangesNothing) {
+    playReady();
+    auto stranger = std::make_shared<HlsTechQuality>("not-offered", Size{1, 1}, 1, nullptr);
+    EXPECT_EQ(tech->select(stranger), TechError::qualityNotExists());
+    EXPECT_EQ(tech->select(nullptr), TechError::qualityNotExists());
+    runUntilIdle();
+    EXPECT_EQ(tech->state().description(), "ready(60.0)");
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, QualityChangesAreLoggedByWhetherASideIsAutomatic) {
+    playReady();
+    auto automatic = tech->availableQualities()[0];
+    auto v1 = qualityAt(variantUrl(1)), v2 = qualityAt(variantUrl(2));
+    for (auto& q : {v1, v2, automatic}) {
+        scriptPlayable(q->hlsAsset()->asset()->url().absoluteString(), 60);
+        tech->handleLoadedQuality(q, 60);
+    }
+    std::vector<std::string> info;
+    for (auto& line : logLines()) {
+        if (line.rfind("ZuvoTech.quality.changed.info", 0) == 0) info.push_back(line);
+    }
+    EXPECT_THAT(info, ElementsAre("ZuvoTech.quality.changed.info.fromAuto (640.0, 360.0) 800000",
+                                  "ZuvoTech.quality.changed.info (640.0, 360.0) 800000 (1280.0, 720.0) 1600000",
+                                  "ZuvoTech.quality.changed.info.toAuto (1280.0, 720.0) 1600000"));
+    EXPECT_THAT(logLines(), Contains("ZuvoTech.quality.changed.debug " + automatic->description() + " " + v1->description()));
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, AReleasedEngineDropsLatePreparationsAndDeactivatesTheSession) {
+    offer();
+    runUntilIdle();
+    auto* pending = assetAt(customUrl());
+    ASSERT_TRUE(pending->isLoading());
+    auto before = delegate->lines;
+    std::weak_ptr<ZuvoHlsTech> weak = tech;
+    tech.reset();
+    EXPECT_TRUE(weak.expired());
+    pending->answer(media::SimulatedBackend::playableDescription(60));
+    runUntilIdle();
+    EXPECT_EQ(delegate->lines, before);
+    EXPECT_THAT(sim->simulatedAudioSession()->calls(), ElementsAre("setActive(false,notifyOthersOnDeactivation)"));
+}
+
+TEST_F(ZuvoHlsTechLoadingTests, ASwitchQueuedBeforeTheReleaseIsCancelled) {
+    tech->beginLoad(true, {1000, 5000});
+    ASSERT_FALSE(tech->handleLoaderSuccess(records(), std::nullopt).has_value());
+    runUntilIdle();
+    auto automatic = tech->availableQualities()[0];
+    tech->switchQuality(automatic);
+    tech.reset();
+    runUntilIdle();
+    EXPECT_THAT(logLines(), Contains("ZuvoTech.download.cancel " + masterUrl()));
+}
+
+}  // namespace
+}  // namespace zuvo::test

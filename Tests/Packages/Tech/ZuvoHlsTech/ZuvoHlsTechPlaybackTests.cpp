@@ -1,0 +1,234 @@
+#include "HlsTechTestSupport.h"
+
+#include <gmock/gmock.h>
+
+namespace zuvo::test {
+namespace {
+
+using media::TimeControlStatus;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+class ZuvoHlsTechPlaybackTests : public HlsTechTest {
+protected:
+    void playing(double seconds = 60) {
+        playReady(seconds);
+        tech->play();
+        runUntilIdle();
+        ASSERT_EQ(tech->state(), TechState::playing());
+    }
+    std::string state() const { return tech->state().description(); }
+};
+
+TEST_F(ZuvoHlsTechPlaybackTests, TheTickReportsTheRoundedTimeAndCompletesAtTheDuration) {
+    struct Case {
+        double at;
+        const char* reported;
+        bool completes;
+    };
+    const Case cases[] = {
+        {10.4, "time 10.0", false},
+        {10.5, "time 11.0", false},
+        {59.4, "time 59.0", false},
+        {59.6, "time 60.0", true},
+    };
+    for (const auto& c : cases) {
+        playing();
+        backend()->setPosition(c.at);
+        delegate->lines.clear();
+        tech->handleTimeTick(media::Time::fromSeconds(c.at));
+        EXPECT_THAT(delegate->lines, ElementsAre(c.reported)) << c.at;
+        runUntilIdle();
+        EXPECT_EQ(tech->state(), c.completes ? TechState::completed() : TechState::playing()) << c.at;
+        tech = ZuvoHlsTech::create();
+        tech->setDelegate(delegate);
+    }
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, TheTickIsSilentWhileLoadingIdleOrInError) {
+    tech->handleTimeTick(media::Time::fromSeconds(3));
+    offer();
+    runUntilIdle();
+    ASSERT_TRUE(tech->state().is<TechState::Loading>());
+    tech->handleTimeTick(media::Time::fromSeconds(3));
+    tech->changeState(TechState::error(TechError::playlistEmpty()), false);
+    tech->handleTimeTick(media::Time::fromSeconds(3));
+    runUntilIdle();
+    EXPECT_THAT(delegate->only("time"), IsEmpty());
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, AnItemOfSixtyNinePointSixSecondsCompletesAtItsStop) {
+    playing(69.6);
+    EXPECT_EQ(tech->duration(), 70);
+    advance(69.0);
+    EXPECT_EQ(tech->state(), TechState::playing());
+    advance(1.0);
+    EXPECT_EQ(tech->state(), TechState::completed());
+    EXPECT_EQ(delegate->only("time").back(), "time 70.0");
+    EXPECT_EQ(tech->player()->rate(), 0);
+    EXPECT_THAT(logLines(), Contains("ZuvoTech.player.end"));
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, PausedAtTheEndCompletesButAPauseAloneDoesNot) {
+    playing();
+    tech->handleTimeControlStatus(TimeControlStatus::paused);
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::playing());
+    backend()->setPosition(60);
+    tech->handleTimeControlStatus(TimeControlStatus::paused);
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::completed());
+    tech->handleTimeControlStatus(TimeControlStatus::playing);
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::completed()) << "completed ignores the time-control status";
+    EXPECT_EQ(tech->timeControlStatus(), TimeControlStatus::paused) << "not even remembered";
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, TimeControlPlayingTwiceIsReportedOnce) {
+    playReady();
+    delegate->lines.clear();
+    tech->handleTimeControlStatus(TimeControlStatus::playing);
+    tech->handleTimeControlStatus(TimeControlStatus::playing);
+    runUntilIdle();
+    EXPECT_THAT(delegate->only("state"), ElementsAre("state playing"));
+    EXPECT_EQ(tech->player()->rate(), 1) << "the rate follows on a later turn";
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, BufferingOnlyWhileWaitingToMinimiseStalls) {
+    for (bool reduceStalling : {true, false}) {
+        scriptPlayable(customUrl(), 60);
+        offer(std::nullopt, reduceStalling);
+        runUntilIdle();
+        backend()->makeItemReady(60);
+        tech->play();
+        runUntilIdle();
+        delegate->lines.clear();
+        backend()->setStalled(true);
+        runUntilIdle();
+        EXPECT_EQ(delegate->only("state"), reduceStalling ? std::vector<std::string>{"state buffering"}
+                                                          : std::vector<std::string>{})
+            << "reduceStalling " << reduceStalling;
+        backend()->setStalled(false);
+        runUntilIdle();
+        EXPECT_EQ(tech->state(), TechState::playing()) << "reduceStalling " << reduceStalling;
+        tech = ZuvoHlsTech::create();
+        tech->setDelegate(delegate);
+    }
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, TheCacheIsTheEndOfTheBufferedRangeUntilCompleted) {
+    playing();
+    std::vector<double> cache;
+    auto s = tech->cache().sink([&](double v) { cache.push_back(v); });
+    backend()->setBufferedUntil(12.5);
+    backend()->setBufferedUntil(12.5);
+    tech->changeState(TechState::completed(), false);
+    backend()->setBufferedUntil(30);
+    EXPECT_THAT(cache, ElementsAre(0.0, 12.5));
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, PlayWaitsASecondWhenTheApplicationBecameActive) {
+    playReady();
+    tech->play(TechPlayingContext::didBecomeActive);
+    advance(0.99);
+    EXPECT_EQ(state(), "ready(60.0)");
+    advance(0.02);
+    EXPECT_EQ(tech->state(), TechState::playing());
+    EXPECT_EQ(tech->player()->rate(), 1);
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, PauseStopAndEnd) {
+    playing();
+    tech->pause();
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::paused());
+    EXPECT_EQ(tech->player()->rate(), 0);
+    backend()->clearCalls();
+    tech->end();
+    EXPECT_THAT(backend()->calls(), ElementsAre("seek(60.000,0.000,0.000)"));
+    tech->stop();
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::idle());
+    EXPECT_EQ(tech->player()->currentItem(), nullptr);
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, TheRateWaitsWhilePausedAndAppliesOnALaterTurnWhilePlaying) {
+    playReady();
+    tech->setPlaybackRate(TechPlaybackRate::rate1x50);
+    runUntilIdle();
+    EXPECT_EQ(tech->player()->rate(), 0) << "paused: nothing changes on the player";
+    tech->play();
+    runUntilIdle();
+    EXPECT_EQ(tech->player()->rate(), 1.5f);
+    tech->setPlaybackRate(TechPlaybackRate::rate2x);
+    EXPECT_EQ(tech->player()->rate(), 1.5f);
+    runUntilIdle();
+    EXPECT_EQ(tech->player()->rate(), 2.0f);
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, TheVolumeSetsThePlayerAndTheSystemAndComesBackFromTheSystem) {
+    playReady();
+    delegate->lines.clear();
+    tech->setVolume(0.4f);
+    EXPECT_FLOAT_EQ(backend()->volume(), 0.4f);
+    runUntilIdle();
+    EXPECT_FLOAT_EQ(sim->audioSession()->outputVolume().value(), 0.4f);
+    EXPECT_THAT(delegate->only("volume"), Contains("volume 0.4"));
+    delegate->lines.clear();
+    sim->audioSession()->setOutputVolume(0.2f);
+    runUntilIdle();
+    EXPECT_FLOAT_EQ(tech->volume(), 0.2f);
+    EXPECT_FLOAT_EQ(backend()->volume(), 0.2f);
+    EXPECT_THAT(delegate->only("volume"), Contains("volume 0.2"));
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, AFailedItemIsAnErrorThatPlayCannotLeave) {
+    playing();
+    backend()->failItem(media::MediaError::httpStatus(404, variantUrl(1)));
+    EXPECT_EQ(tech->state(), TechState::playing()) << "the failed status arrives a turn later";
+    runUntilIdle();
+    ASSERT_TRUE(tech->state().isError()) << "not buried by the player waiting afterwards";
+    EXPECT_EQ(delegate->only("state").back(), "state error(TechError.assetStatus)");
+    EXPECT_EQ(tech->state(), TechState::error(TechError::assetStatus(nullptr)));
+    tech->play();
+    runUntilIdle();
+    EXPECT_TRUE(tech->state().isError());
+    EXPECT_THAT(logLines(), Contains(::testing::StartsWith("AVPlayer.error.common AVPLAYERITEM EXCEPTION HTTP 404")));
+    tech->pause();
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::paused()) << "a later command is still obeyed";
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, WhileAQualityLoadsTheReplacedItemNeitherPlaysNorReadiesIt) {
+    playing();
+    auto v1 = qualityAt(variantUrl(1));
+    ASSERT_FALSE(tech->select(v1).has_value());
+    runUntilIdle();
+    ASSERT_EQ(tech->state(), TechState::loading(nullptr));
+    backend()->setLikelyToKeepUp(false);
+    backend()->setLikelyToKeepUp(true);
+    tech->handleTimeControlStatus(media::TimeControlStatus::playing);
+    tech->handleTimeControlStatus(media::TimeControlStatus::waitingToPlayAtSpecifiedRate);
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::loading(nullptr)) << "the old item's signals do not end the loading";
+    ASSERT_TRUE(assetAt(variantUrl(1))->answer(media::SimulatedBackend::playableDescription(60)));
+    runUntilIdle();
+    backend()->makeItemReady(60);
+    runUntilIdle();
+    EXPECT_EQ(tech->state().description(), "ready(60.0)");
+    EXPECT_EQ(tech->quality(), v1);
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, ARateQueuedBeforeAStopLeavesTheStoppedPlayerAlone) {
+    playReady();
+    tech->handleTimeControlStatus(media::TimeControlStatus::playing);
+    tech->stop();
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::idle());
+    EXPECT_EQ(tech->player()->rate(), 0) << "the queued rate found the engine no longer playing";
+}
+
+}  // namespace
+}  // namespace zuvo::test

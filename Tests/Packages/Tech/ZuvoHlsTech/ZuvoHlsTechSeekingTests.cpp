@@ -1,0 +1,172 @@
+#include "HlsTechTestSupport.h"
+#include "Packages/Tech/ZuvoHlsTech/Stategy/LiveSeekStrategy.h"
+#include "Packages/Tech/ZuvoHlsTech/Stategy/VodSeekStrategy.h"
+
+#include <gmock/gmock.h>
+
+namespace zuvo::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+enum class Start { ready, playing, buffering, completed, paused };
+
+const char* name(Start s) {
+    static const char* const names[] = {"ready", "playing", "buffering", "completed", "paused"};
+    return names[static_cast<int>(s)];
+}
+
+class ZuvoHlsTechSeekingTests : public HlsTechTest {
+protected:
+    /// A 60-second on-demand stream in the state `start`.
+    void bring(Start start) {
+        playReady(60);
+        if (start == Start::ready) return;
+        tech->play();
+        runUntilIdle();
+        if (start == Start::buffering) {
+            backend()->setStalled(true);
+        } else if (start == Start::completed) {
+            advance(61);
+        } else if (start == Start::paused) {
+            tech->pause();
+        }
+        runUntilIdle();
+    }
+
+    std::vector<std::string> seeks() const {
+        std::vector<std::string> result;
+        for (auto& call : backend()->calls()) {
+            if (call.rfind("seek", 0) == 0) result.push_back(call);
+        }
+        return result;
+    }
+};
+
+struct SeekCase {
+    Start start;
+    double to;
+    const char* seeking;
+    /// The platform seek, "" for none.
+    const char* platformSeek;
+    const char* endsIn;
+    bool reportsTime;
+};
+
+TEST_F(ZuvoHlsTechSeekingTests, TheSeekTable) {
+    const SeekCase cases[] = {
+        {Start::ready, 20, "seeking(20.0)", "seek(20.000,0.000,0.000)", "paused", true},
+        {Start::ready, 75, "seeking(60.0)", "seek(60.000,0.000,0.000)", "completed", true},
+        {Start::ready, -5, "seeking(0.0)", "seek(0.000,0.000,0.000)", "paused", true},
+        {Start::paused, 12.3, "seeking(12.3)", "seek(13.000,0.000,0.000)", "paused", true},
+        {Start::playing, 30, "seeking(30.0)", "seek(30.000,0.000,0.000)", "playing", false},
+        {Start::buffering, 30, "seeking(30.0)", "seek(30.000,0.000,0.000)", "playing", false},
+        {Start::completed, 10, "seeking(10.0)", "seek(10.000,0.000,0.000)", "paused", true},
+        {Start::playing, 59.5, "seeking(59.5)", "seek(60.000,0.000,0.000)", "completed", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(name(c.start)) + " to " + describeNumber(c.to));
+        bring(c.start);
+        backend()->clearCalls();
+        delegate->lines.clear();
+        std::optional<bool> result;
+        std::string stateThen;
+        std::vector<std::string> linesThen;
+        tech->seek(c.to, [&](bool done) {
+            result = done;
+            stateThen = tech->state().description();
+            linesThen = delegate->lines;
+        });
+        EXPECT_EQ(tech->state().description(), c.seeking);
+        runUntilIdle();
+        EXPECT_THAT(seeks(), ElementsAre(c.platformSeek));
+        EXPECT_EQ(result, true);
+        EXPECT_EQ(stateThen, c.endsIn);
+        std::string target = c.seeking;
+        target = "time " + target.substr(8, target.size() - 9);
+        bool reported = !linesThen.empty() && linesThen.back() == target;
+        EXPECT_EQ(reported, c.reportsTime) << ::testing::PrintToString(linesThen);
+        EXPECT_FALSE(tech->stateBeforeSeek().has_value());
+        tech = ZuvoHlsTech::create();
+        tech->setDelegate(delegate);
+    }
+}
+
+TEST_F(ZuvoHlsTechSeekingTests, ASeekDuringASeekKeepsTheFirstRememberedState) {
+    bring(Start::ready);
+    backend()->setSeekMode(media::SimulatedPlayer::SeekMode::manual);
+    std::optional<bool> first, second;
+    tech->seek(10, [&](bool done) { first = done; });
+    tech->seek(20, [&](bool done) { second = done; });
+    EXPECT_EQ(second, false) << "chase seeking answers the second at once";
+    EXPECT_EQ(tech->stateBeforeSeek(), std::nullopt) << "the failed second seek put the state back";
+    runUntilIdle();
+    backend()->completeSeek(true);
+    runUntilIdle();
+    EXPECT_EQ(first, false);
+    EXPECT_EQ(tech->state(), TechState::paused());
+}
+
+TEST_F(ZuvoHlsTechSeekingTests, TheTimeControlStatusDuringASeekLeavesTheStateToTheSeek) {
+    bring(Start::playing);
+    backend()->setSeekMode(media::SimulatedPlayer::SeekMode::manual);
+    std::optional<bool> result;
+    tech->seek(30, [&](bool done) { result = done; });
+    runUntilIdle();
+    tech->handleTimeControlStatus(media::TimeControlStatus::paused);
+    tech->handleTimeControlStatus(media::TimeControlStatus::waitingToPlayAtSpecifiedRate);
+    tech->handleTimeControlStatus(media::TimeControlStatus::playing);
+    runUntilIdle();
+    EXPECT_EQ(tech->state().description(), "seeking(30.0)");
+    backend()->completeSeek(true);
+    runUntilIdle();
+    EXPECT_EQ(result, true) << "the seek landed";
+    EXPECT_EQ(tech->state(), TechState::playing());
+}
+
+TEST_F(ZuvoHlsTechSeekingTests, LiveSeeksAnswerFalseAndRestoreTheStateWithoutThePlayer) {
+    scriptPlayable(customUrl(), INFINITY);
+    offer();
+    runUntilIdle();
+    backend()->makeItemReady(INFINITY);
+    runUntilIdle();
+    ASSERT_EQ(tech->state().description(), "ready(nil)");
+    backend()->clearCalls();
+    std::optional<bool> result;
+    tech->seek(30, [&](bool done) { result = done; });
+    EXPECT_EQ(result, false);
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::paused()) << "a seek from ready leaves paused";
+    EXPECT_THAT(seeks(), IsEmpty());
+    backend()->clearCalls();
+    tech->end();
+    EXPECT_THAT(backend()->calls(), IsEmpty());
+}
+
+TEST_F(ZuvoHlsTechSeekingTests, ASeekBeforeAnyQualityNeverCompletes) {
+    bool called = false;
+    tech->seek(10, [&](bool) { called = true; });
+    runUntilIdle();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(tech->state().description(), "seeking(0.0)") << "clamped to the unknown duration, 0";
+}
+
+TEST_F(ZuvoHlsTechSeekingTests, TheStrategies) {
+    bring(Start::ready);
+    std::optional<bool> gone, live;
+    VodSeekStrategy(std::weak_ptr<TechAVPlayer>()).seek(3, [&](bool done) { gone = done; });
+    LiveSeekStrategy().seek(3, [&](bool done) { live = done; });
+    EXPECT_EQ(gone, false);
+    EXPECT_EQ(live, false);
+    backend()->clearCalls();
+    VodSeekStrategy strategy(tech->player());
+    strategy.seek(7.001);
+    runUntilIdle();
+    strategy.end();
+    runUntilIdle();
+    EXPECT_THAT(seeks(), ElementsAre("seek(8.000,0.000,0.000)", "seek(60.000,0.000,0.000)"));
+}
+
+}  // namespace
+}  // namespace zuvo::test
