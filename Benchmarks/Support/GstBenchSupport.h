@@ -42,8 +42,13 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/media/" + path;
+    std::string url(const std::string& path) const { return origin() + "/media/" + path; }
+    std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    /// Answers GET `path` with `json`; set it up before the first request for it.
+    void answerJson(const std::string& path, std::string json) {
+        server_.Get(path, [json = std::move(json)](const httplib::Request&, httplib::Response& response) {
+            response.set_content(json, "application/json");
+        });
     }
 
 private:

@@ -37,7 +37,9 @@ public:
     static Version version() { return ZuvoPlayerVersion::current(); }
 
     /// Installs a main loop on the calling thread, or adopts the one installed, when the host
-    /// has not. `factory` makes the content players.
+    /// has not. `factory` makes content players (the kit's engines unless a host brings its own).
+    static std::shared_ptr<ZuvoPlayer> create(ZuvoPlayerSettings settings,
+                                              std::optional<PlayerLocale> locale = std::nullopt);
     static std::shared_ptr<ZuvoPlayer> create(ZuvoPlayerSettings settings, std::optional<PlayerLocale> locale,
                                               ContentPlayerFactory factory);
 

@@ -1,0 +1,72 @@
+// Start-up through the whole kit: `loadProvider` with a `ZuvoProvider` (content service, master
+// playlist, HLS engine, media layer) until the first rendered frame, against a bare playbin3 on
+// the same master playlist, both from the same local HTTP server, measured in pairs.
+#include "GstBenchSupport.h"
+#include "RatioReporter.h"
+#include "Packages/ZuvoProvider/ZuvoProvider.h"
+#include "Platform/Media/PlayerLayer.h"
+#include "Public/ZuvoPlayer/ZuvoPlayer.h"
+
+#include <atomic>
+
+namespace {
+
+using namespace zuvo::bench;
+
+const char* const hash = "sample";
+
+/// The content service's answer for the sample, on the media server.
+void answerContent() {
+    server().answerJson(std::string("/play/opt/") + hash,
+                        R"({"playback": [{"streamType": "vod", "streamUrl": ")" + server().url("hls/master.m3u8") +
+                            R"(", "isLive": false, "isVideo": true, "isAudio": false}], "stat": [], "subtitle": []})");
+}
+
+/// A fresh player loads the sample by hash; the seconds until its video layer shows a frame.
+double firstFrameThroughKit() {
+    auto start = Clock::now();
+    auto player = zuvo::ZuvoPlayer::create(zuvo::ZuvoPlayerSettings(false));
+    player->loadProvider(std::make_shared<zuvo::ZuvoProvider>(hash, std::nullopt, server().origin() + "/play/opt/"),
+                         zuvo::PlayerTimeouts(5000, 3000), true, 0);
+    std::atomic<bool> shown{false};
+    Clock::time_point shownAt;
+    zuvo::AnyCancellable observer;
+    bool observing = false;
+    // The session and its engine appear when the provider's answer is carried out on the main
+    // queue, long before the first frame; the observer is attached right after that.
+    bool ok = mainLoop()->runUntil(
+        [&] {
+            auto session = player->session();
+            if (!observing && session && session->contentPlayer()) {
+                observing = true;
+                auto layer = std::dynamic_pointer_cast<zuvo::media::PlayerLayer>(session->contentPlayer()->layer());
+                if (!layer) return true;
+                observer = layer->observeFrames([&](std::uint64_t) {
+                    if (!shown.exchange(true)) shownAt = Clock::now();
+                });
+            }
+            return shown.load();
+        },
+        10);
+    observer.cancel();
+    player.reset();
+    settle();
+    return ok && shown ? seconds(shownAt - start) : -1;
+}
+
+void PlayerStart(benchmark::State& state) {
+    firstFramePairs(state, firstFrameThroughKit, [] { return firstFrameBare("playbin3", server().url("hls/master.m3u8")); },
+                    "kit");
+}
+
+BENCHMARK(PlayerStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zuvo::media::gst::ensureInitialized();
+    mainLoop();
+    answerContent();
+    // The ratio is in the "kit/bare" column (medians of paired measurements).
+    return zuvo::bench::runWithRatios(argc, argv, {});
+}
