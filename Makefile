@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= default
 
-.PHONY: demo test deps build test-asan test-tsan bench clean
+.PHONY: demo test check deps build test-asan test-tsan bench clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -16,15 +16,22 @@ demo: PRESET = default
 demo: build
 	bash scripts/run-demo.sh build/default
 
-# Build and run every test.
-test: build
+# Build and run every test: the default build, then the same suite under the Address and
+# UndefinedBehavior sanitizers (about 25 minutes on two cores from a fresh machine).
+test:
+	$(MAKE) check PRESET=default
+	$(MAKE) check PRESET=asan
+
+# Build one preset and run its suite.
+check: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
 test-asan:
-	$(MAKE) test PRESET=asan
+	$(MAKE) check PRESET=asan
 
+# Not part of `test`: GStreamer cannot run under ThreadSanitizer (its tests skip themselves).
 test-tsan:
-	$(MAKE) test PRESET=tsan
+	$(MAKE) check PRESET=tsan
 
 bench: build
 	bash scripts/run-benchmarks.sh build/$(PRESET)
