@@ -20,6 +20,8 @@ PACKAGES=(
   gstreamer1.0-libav gstreamer1.0-tools gstreamer1.0-plugins-base-apps ffmpeg
   # GStreamer's HTTP elements on libsoup 2.4 (libsoup 3 crashes on cancelled HLS downloads)
   libsoup2.4-1
+  # the demo's window test: a virtual X server, synthetic input and screenshots
+  xvfb xdotool imagemagick
   # parser benchmarks' peers
   python3 python3-m3u8 python3-srt python3-pysrt nodejs
 )

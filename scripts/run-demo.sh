@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Runs the demo player from a build tree.
+# Runs the demo player from a build tree on its embedded default content. Without a display the
+# demo plays headless and writes PNG frames into ./zuvo-demo-frames/.
 set -euo pipefail
 build=${1:-build/default}
-if [ -x "$build/Apps/Demo/zuvo-demo" ]; then
-  exec "$build/Apps/Demo/zuvo-demo"
-fi
-echo "zuvo-demo: the demo player is not part of this build yet; the kit's libraries and tests are."
+shift || true
+exec "$build/Apps/Demo/zuvo-demo" "$@"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <Zuvo/Zuvo.h>
+
+#include <memory>
+#include <string>
+
+namespace zuvo::demo {
+
+/// What the demo shows: a root window of the kit's toolkit holding one content view that fills
+/// it, rendered to a bitmap. A landscape shape gives the compact vertical size class (the
+/// skin's full-screen layout), a portrait one the regular class, as on a phone.
+class DemoScreen {
+public:
+    DemoScreen(int width, int height);
+
+    void setContent(std::shared_ptr<ui::View> content);
+    const std::shared_ptr<ui::View>& content() const { return content_; }
+    const std::shared_ptr<ui::Window>& window() const { return window_; }
+
+    void resize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    /// Pointer input in points from the window's top-left corner.
+    void pointer(ui::PointerEvent::Type type, double x, double y);
+
+    /// Renders the tree; the bitmap stays valid until the next render.
+    const ui::Bitmap& render();
+    /// Whether the last render drew or composited anything new.
+    bool lastRenderChanged() const;
+    bool writePng(const std::string& path);
+
+private:
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::View> content_;
+    ui::Renderer renderer_{1};
+    int width_;
+    int height_;
+};
+
+}  // namespace zuvo::demo

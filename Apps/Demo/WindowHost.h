@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DemoScreen.h"
+#include "FramePump.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace zuvo::demo {
+
+/// What the window reports to the demo, on the main thread.
+struct WindowEvents {
+    /// A key, as SDL names it ("Space", "Left", "F", ...).
+    std::function<void(const std::string& key)> onKey;
+    std::function<void(bool focused)> onFocus;
+    /// The text of the window's title, asked about once a second.
+    std::function<std::string()> status;
+};
+
+/// A real window (SDL2) showing the screen at the display's frame rate: the main queue's work
+/// runs between frames on the same thread, pointer input goes to the screen, and resizing the
+/// window resizes the screen.
+class WindowHost {
+public:
+    /// Opens the window; null (with `error`) when no display can be used.
+    static std::unique_ptr<WindowHost> open(const std::string& title, int width, int height, std::string& error);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const { return fullscreen_; }
+    /// Ends `run` after the current frame.
+    void quit() { quit_ = true; }
+
+    /// Runs frames until the window closes, `quit()` or a limit.
+    void run(DemoScreen& screen, dispatch::RunLoop& loop, FrameCounter& counter, const WindowEvents& events,
+             const RunLimits& limits);
+
+private:
+    WindowHost() = default;
+    bool handleEvents(DemoScreen& screen, const WindowEvents& events);
+    void present(const ui::Bitmap& bitmap);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    bool fullscreen_ = false;
+    bool quit_ = false;
+    bool pointerDown_ = false;
+};
+
+}  // namespace zuvo::demo

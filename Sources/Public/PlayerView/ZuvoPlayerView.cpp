@@ -1,0 +1,57 @@
+#include "Public/PlayerView/ZuvoPlayerView.h"
+
+#include "Platform/UI/Layout/LayoutConstraint.h"
+#include "Public/ZuvoPlayer/ZuvoPlayer.h"
+
+namespace zuvo {
+namespace {
+
+std::vector<std::shared_ptr<ViewablePlayerPlugin>> viewablePlugins(const ZuvoPlayer& player) {
+    std::vector<std::shared_ptr<ViewablePlayerPlugin>> viewable;
+    for (const auto& plugin : player.plugins)
+        if (auto v = std::dynamic_pointer_cast<ViewablePlayerPlugin>(plugin)) viewable.push_back(std::move(v));
+    return viewable;
+}
+
+}  // namespace
+
+std::shared_ptr<ZuvoPlayerView> ZuvoPlayerView::create(std::shared_ptr<ZuvoPlayer> player) {
+    return std::make_shared<ZuvoPlayerView>(std::move(player));
+}
+
+ZuvoPlayerView::ZuvoPlayerView(std::shared_ptr<ZuvoPlayer> player) : ui::View(ui::Rect{}), player_(std::move(player)) {
+    setBackgroundColor(ui::Color::black());
+    setTranslatesAutoresizingMaskIntoConstraints(false);
+}
+
+void ZuvoPlayerView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    player_->update(layer(), bounds());
+    setupPluginViews();
+}
+
+// Runs on every layout pass: removing a view from its superview drops its constraints, so they
+// do not pile up.
+void ZuvoPlayerView::setupPluginViews() {
+    std::vector<ui::LayoutConstraintPtr> constraints;
+    for (const auto& plugin : viewablePlugins(*player_)) {
+        const auto view = plugin->view();
+        if (!view) continue;
+        view->removeFromSuperview();
+        view->setTranslatesAutoresizingMaskIntoConstraints(false);
+        ui::View::addSubview(view);
+        constraints.push_back(view->leadingAnchor().constraintEqualTo(leadingAnchor()));
+        constraints.push_back(view->trailingAnchor().constraintEqualTo(trailingAnchor()));
+        constraints.push_back(view->topAnchor().constraintEqualTo(topAnchor()));
+        constraints.push_back(view->bottomAnchor().constraintEqualTo(bottomAnchor()));
+    }
+    ui::LayoutConstraint::activate(constraints);
+}
+
+void ZuvoPlayerView::traitCollectionDidChange(std::optional<ui::TraitCollection> previous) {
+    ui::View::traitCollectionDidChange(previous);
+    const bool portrait = traitCollection().verticalSizeClass == ui::UserInterfaceSizeClass::regular;
+    for (const auto& plugin : viewablePlugins(*player_)) plugin->changeGeometry(portrait);
+}
+
+}  // namespace zuvo

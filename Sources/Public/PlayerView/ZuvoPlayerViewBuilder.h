@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Public/PlayerView/PluginRecord.h"
+#include "Public/PlayerView/ZuvoPlayerView.h"
+
+#include <memory>
+#include <vector>
+
+namespace zuvo {
+
+class ZuvoPlayer;
+
+/// Assembles a player view: starts from the kit's default plugins (statistics, blackout,
+/// activity indicator, subtitles, error overlay), lets the host add or clear plugins and choose
+/// the default skin, then makes the plugins for a player in priority order. Each call returns
+/// the builder, so calls chain. Used on the main queue.
+class ZuvoPlayerViewBuilder {
+public:
+    ZuvoPlayerViewBuilder();
+
+    /// Settings handed to the default skin; absent unless set.
+    PlayerPluginSettingsPtr defaultSkinSettings;
+    bool useDefaultSkin = true;
+    /// The plugins to make, in the order added.
+    std::vector<PluginRecord> plugins;
+
+    ZuvoPlayerViewBuilder& clearPlugins();
+    ZuvoPlayerViewBuilder& attach(const std::vector<PluginRecord>& records);
+    ZuvoPlayerViewBuilder& defaultSkin(bool use);
+    ZuvoPlayerViewBuilder& defaultSkin(PlayerPluginSettingsPtr settings);
+
+    /// Adds the default skin's record to this builder's plugins when it is used (so building
+    /// twice carries it twice), makes the plugins in ascending priority (equal priorities in
+    /// list order) with the player and its event bus, appends them to the player's plugins,
+    /// and returns a new view of the player.
+    std::shared_ptr<ZuvoPlayerView> build(const std::shared_ptr<ZuvoPlayer>& player);
+};
+
+}  // namespace zuvo

@@ -1,0 +1,127 @@
+// The demo run as a user runs it: the real binary, headless, against its embedded content
+// service, playing the generated sample through the whole kit. The checks read its progress
+// lines and the PNG files it writes.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct DemoOutput {
+    std::string output;
+    int status = -1;
+};
+
+DemoOutput runDemo(const std::string& arguments) {
+    DemoOutput run;
+    const std::string command = std::string(ZUVO_DEMO_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    run.status = pclose(pipe);
+    return run;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string scratchDir(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / ("zuvo-demo-test-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    return dir.string();
+}
+
+/// Pixels of a PNG file as cairo reads them (native-endian 0xAARRGGBB words).
+struct Picture {
+    explicit Picture(const std::string& path) : surface(cairo_image_surface_create_from_png(path.c_str())) {}
+    ~Picture() { cairo_surface_destroy(surface); }
+    bool ok() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(surface); }
+    int height() const { return cairo_image_surface_get_height(surface); }
+    std::uint32_t at(int x, int y) const {
+        const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        return reinterpret_cast<const std::uint32_t*>(row)[x];
+    }
+    /// The share of pixels in the box that are near white.
+    double whiteShare(int x0, int y0, int x1, int y1) const {
+        long white = 0, all = 0;
+        for (int y = std::max(0, y0); y < std::min(height(), y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(width(), x1); ++x) {
+                const std::uint32_t p = at(x, y);
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                white += r > 220 && g > 220 && b > 220;
+                ++all;
+            }
+        return all ? double(white) / double(all) : 0;
+    }
+    cairo_surface_t* surface;
+};
+
+TEST(DemoRun, HeadlessPlaysTheEmbeddedSampleToTheEndWithStatisticsAndWritesFrames) {
+    const std::string out = scratchDir("end");
+    // 64 s into the 70 s sample, so the run sees the start, the end and every statistics request.
+    const DemoOutput run = runDemo("--headless --position 64 --duration 14 --snapshot-every 1 --out " + out);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(has(run.output, "state: playing")) << run.output;
+    EXPECT_TRUE(has(run.output, "state: completed")) << run.output;
+    const auto load = run.output.find("statistics received: GET /stat/video_load");
+    const auto start = run.output.find("statistics received: POST /stat/video_start");
+    const auto end = run.output.find("statistics received: POST /stat/video_end");
+    ASSERT_NE(load, std::string::npos) << run.output;
+    ASSERT_NE(start, std::string::npos) << run.output;
+    ASSERT_NE(end, std::string::npos) << run.output;
+    EXPECT_LT(load, start);
+    EXPECT_LT(start, end);
+    EXPECT_TRUE(has(run.output, "{\"event\":\"video_end\"}"));
+    EXPECT_TRUE(has(run.output, "first frame rendered"));
+
+    // At the end the skin stays up over the last picture: its white play-again control and time
+    // labels are in the frame, not only video.
+    std::string newest;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) newest = std::max(newest, entry.path().string());
+    ASSERT_FALSE(newest.empty());
+    Picture picture(newest);
+    ASSERT_TRUE(picture.ok());
+    EXPECT_EQ(picture.width(), 960);
+    EXPECT_EQ(picture.height(), 540);
+    EXPECT_GT(picture.whiteShare(0, 0, 960, 540), 0.002) << newest;
+}
+
+TEST(DemoRun, AChosenSubtitleTrackIsShownAboveTheVideo) {
+    const std::string out = scratchDir("subtitles");
+    const DemoOutput run = runDemo("--headless --subtitle English --position 3 --duration 6 --snapshot-every 1 --out " + out);
+    ASSERT_EQ(run.status, 0) << run.output;
+    // "subtitle: TEXT at X,Y WxH" each time the shown cue changes.
+    const std::regex shown(R"(subtitle: (.+) at (\d+),(\d+) (\d+)x(\d+))");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.output, match, shown)) << run.output;
+    EXPECT_FALSE(match[1].str().empty());
+    const int x = std::stoi(match[2]), y = std::stoi(match[3]), w = std::stoi(match[4]), h = std::stoi(match[5]);
+    // Some frame written while the cue was up has its white glyphs inside the label's box (a
+    // short cue in the phone class's 12-point type covers a few dozen pixels of it).
+    double best = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        Picture picture(entry.path().string());
+        if (picture.ok()) best = std::max(best, picture.whiteShare(x, y, x + w, y + h) * w * h);
+    }
+    EXPECT_GT(best, 25) << "white pixels in the subtitle's box\n" << run.output;
+}
+
+TEST(DemoRun, HelpListsTheOptionsAndBadArgumentsFail) {
+    const DemoOutput help = runDemo("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(has(help.output, "--headless"));
+    EXPECT_TRUE(has(help.output, "--hash HASH"));
+    const DemoOutput bad = runDemo("--frobnicate");
+    EXPECT_NE(bad.status, 0);
+    EXPECT_TRUE(has(bad.output, "unknown option --frobnicate"));
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The demo in a real window under Xvfb, driven as a viewer would: a click on the video shows the
+# controls, a click on the settings button opens the host's menu, choosing a quality switches
+# it, the space key pauses, and a screenshot of the screen shows video and skin.
+# Usage: demo-window-test.sh ZUVO_DEMO_BINARY OUT_DIR. Exits 77 (skipped) when Xvfb cannot start.
+set -uo pipefail
+demo=$1
+out=$2
+mkdir -p "$out"
+log="$out/demo.log"
+
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "skipped: Xvfb or xdotool is not installed (scripts/install-deps.sh installs them)"
+  exit 77
+fi
+display=":$((90 + RANDOM % 500))"
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+cleanup() { kill "$demo_pid" "$xvfb" 2>/dev/null; wait 2>/dev/null; }
+demo_pid=""
+trap cleanup EXIT
+for _ in $(seq 50); do
+  DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
+if ! DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1; then
+  echo "skipped: Xvfb could not start on $display"; cat "$out/xvfb.log"; exit 77
+fi
+
+DISPLAY=$display SDL_VIDEODRIVER=x11 "$demo" --duration 40 --size 960x540 >"$log" 2>&1 &
+demo_pid=$!
+
+fail() { echo "FAIL: $*"; echo "--- demo log"; cat "$log"; exit 1; }
+# wait_for PATTERN SECONDS: the line of the log that matches, once it appears.
+wait_for() {
+  for _ in $(seq $(( $2 * 10 ))); do
+    if line=$(grep -m1 -E "$1" "$log"); then echo "$line"; return 0; fi
+    kill -0 "$demo_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+count() { grep -c -E "$1" "$log"; }
+
+wait_for '^state: playing' 20 >/dev/null || fail "the demo never reached playing"
+window=$(DISPLAY=$display xdotool search --sync --name 'zuvo-demo' | head -1)
+[ -n "$window" ] || fail "no window titled zuvo-demo"
+DISPLAY=$display xdotool windowmove --sync "$window" 0 0
+DISPLAY=$display xdotool windowfocus --sync "$window" 2>/dev/null
+sleep 0.5
+click() { DISPLAY=$display xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+# A tap on the video shows the controls, or hides them when they are up; the demo reports
+# where the settings button is while they show, so tap until they are up.
+controls_up() { grep -E '^controls: ' "$log" | tail -1 | grep -q 'settings button at'; }
+show_controls() {
+  for _ in 1 2 3; do
+    controls_up && return 0
+    click 480 200
+    sleep 1
+  done
+  controls_up
+}
+show_controls || fail "the controls never showed the settings button"
+at=$(grep -E '^controls: settings button at' "$log" | tail -1 | sed -E 's/.* at ([0-9]+),([0-9]+).*/\1 \2/')
+click $at
+wait_for '^menu: open' 5 >/dev/null || fail "the settings button did not open the menu"
+
+# "menu: row N 'TITLE' at X,Y" for each row shown; open the quality list, then take another quality.
+quality_row=$(grep -E "^menu: row [0-9]+ '.*(Quality|Качество).*' at" "$log" | tail -1)
+[ -n "$quality_row" ] || fail "no quality entry in the menu"
+click $(echo "$quality_row" | sed -E 's/.* at ([0-9]+),([0-9]+).*/\1 \2/')
+sleep 0.5
+before=$(count '^quality: ')
+choice=$(grep -E "^menu: row [0-9]+ '   [^<].*' at" "$log" | tail -1)
+[ -n "$choice" ] || fail "the quality list offers nothing to choose"
+click $(echo "$choice" | sed -E 's/.* at ([0-9]+),([0-9]+).*/\1 \2/')
+for _ in $(seq 100); do [ "$(count '^quality: ')" -gt "$before" ] && break; sleep 0.1; done
+[ "$(count '^quality: ')" -gt "$before" ] || fail "choosing $choice did not switch the quality"
+
+wait_for '^state: playing' 10 >/dev/null
+sleep 1
+DISPLAY=$display xdotool key --window "$window" space
+for _ in $(seq 50); do grep -q '^state: paused' "$log" && break; sleep 0.1; done
+grep -q '^state: paused' "$log" || fail "space did not pause"
+
+# The controls are up over the paused picture (a tap brings them back if not); the screenshot
+# shows both.
+show_controls || fail "the controls do not show over the paused picture"
+sleep 0.5
+DISPLAY=$display import -window root "$out/window.png" || fail "no screenshot"
+echo "screenshot: $out/window.png"
+# Video and skin: the window's part of the screen is far from one flat colour, and holds the
+# skin's white glyphs.
+spread=$(convert "$out/window.png" -crop 960x540+0+0 -colorspace gray -format '%[fx:standard_deviation]' info:)
+white=$(convert "$out/window.png" -crop 960x540+0+0 -fuzz 8% -fill black +opaque white -fill white -opaque white \
+        -colorspace gray -format '%[fx:mean]' info:)
+echo "screenshot spread $spread, white share $white"
+awk -v s="$spread" -v w="$white" 'BEGIN { exit !(s > 0.05 && w > 0.001) }' || fail "the screenshot shows no video with skin"
+echo "PASS"
