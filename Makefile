@@ -16,9 +16,9 @@ demo: PRESET = default
 demo: build
 	bash scripts/run-demo.sh build/default
 
-# Build and run every test in the default build. The sanitizer run (`make test-asan`) joins it
-# once its open findings are fixed: two HLS engine tests leak an engine's asset on the simulated
-# backend, and one fault-matrix test touches the media player off the main queue.
+# Build and run every test in the default build. The same suite under ASan and UBSan
+# (`make test-asan`) passes too; it joins this target once a run on a two-core machine shows
+# that both fit the CI time with room to spare.
 test:
 	$(MAKE) check PRESET=default
 
