@@ -116,9 +116,10 @@ TEST_F(ContentServiceFaults, EachFaultEndsInTheProviderErrorAndTheNextLoadPlays)
         EXPECT_EQ(*failures, std::vector<std::string>{fault.providerError});
         EXPECT_TRUE(made.empty()) << "no engine is made for a failed answer";
 
-        // The player still obeys: a sound answer plays.
+        // The player still obeys: a sound answer plays (given time: once, on a machine loaded
+        // far past its cores, the file's first preroll took over ten seconds).
         load("good");
-        ASSERT_TRUE(stateReached("playing")) << ::testing::PrintToString(states);
+        ASSERT_TRUE(stateReached("playing", 30)) << ::testing::PrintToString(states);
         EXPECT_EQ(made.size(), 1u);
         runFor(1);
         player->pause();
