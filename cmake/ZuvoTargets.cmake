@@ -91,3 +91,14 @@ function(zuvo_add_fuzz_replay name)
   add_test(NAME ${name} COMMAND ${name} ${A_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 60)
 endfunction()
+
+# zuvo_add_subdirectories(): adds each sub-folder of the current folder that has a
+# CMakeLists.txt, in name order (folders of packages, plugins, tests, benchmarks, fuzz targets).
+function(zuvo_add_subdirectories)
+  file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir IN LISTS dirs)
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
