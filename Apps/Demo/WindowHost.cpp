@@ -11,6 +11,15 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, int width
         error = SDL_GetError();
         return nullptr;
     }
+    // Without a display SDL may still start a driver that shows nothing to anyone (an offscreen
+    // or a console one); that counts as no display unless the caller asked for that driver.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!chosen && driver != "x11" && driver != "wayland") {
+        error = "no window system (SDL driver \"" + driver + "\")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     std::unique_ptr<WindowHost> host(new WindowHost());
     host->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                      SDL_WINDOW_RESIZABLE);
