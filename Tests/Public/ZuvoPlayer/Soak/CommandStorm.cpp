@@ -35,8 +35,11 @@ const std::vector<CommandStorm::Weighted>& CommandStorm::commandTable() {
     return table;
 }
 
-CommandStorm::CommandStorm(const SoakMedia& media, dispatch::RunLoop& loop, SoakJournal& journal, std::uint64_t seed)
-    : media_(media), loop_(loop), journal_(journal), random_(seed) {}
+CommandStorm::CommandStorm(const SoakMedia& media, dispatch::RunLoop& loop, SoakJournal& journal, std::uint64_t seed,
+                           std::vector<Source> sources)
+    : media_(media), loop_(loop), journal_(journal), random_(seed), sources_(std::move(sources)) {}
+
+Source CommandStorm::drawSource() { return sources_[random_.index(sources_.size())]; }
 
 CommandStorm::~CommandStorm() { quiesce(); }
 
@@ -77,7 +80,7 @@ void CommandStorm::step() {
 void CommandStorm::perform(Command command) {
     switch (command) {
     case Command::load: {
-        source_ = allSources[random_.index(allSources.size())];
+        source_ = drawSource();
         auto& target = player();
         sinceLoad_.clear();
         note(media_.load(target, source_, random_));
@@ -165,7 +168,7 @@ bool CommandStorm::playingSinceLoad() const {
     return std::any_of(content, sinceLoad_.end(), [](const PlayerState& s) { return s.is<PlayerState::Playing>(); });
 }
 
-std::optional<std::string> CommandStorm::probe() { return probe(allSources[random_.index(allSources.size())]); }
+std::optional<std::string> CommandStorm::probe() { return probe(drawSource()); }
 
 std::optional<std::string> CommandStorm::probe(Source source) {
     auto& target = player();

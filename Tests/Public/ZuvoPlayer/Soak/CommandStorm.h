@@ -20,7 +20,9 @@ namespace zuvo::soak {
 /// player does in reply depends on real playback and is not fixed).
 class CommandStorm {
 public:
-    CommandStorm(const SoakMedia& media, dispatch::RunLoop& loop, SoakJournal& journal, std::uint64_t seed);
+    /// Loads and probes draw from `sources`.
+    CommandStorm(const SoakMedia& media, dispatch::RunLoop& loop, SoakJournal& journal, std::uint64_t seed,
+                 std::vector<Source> sources);
     ~CommandStorm();
 
     /// One command, then a gap of a few milliseconds to a second.
@@ -51,6 +53,7 @@ private:
     static const std::vector<Weighted>& commandTable();
 
     ZuvoPlayer& player();
+    Source drawSource();
     const Weighted& pick();
     void perform(Command command);
     void seek();
@@ -69,6 +72,7 @@ private:
     SoakRandom random_;
     std::shared_ptr<ZuvoPlayer> player_;
     CancellableSet handles_;
+    std::vector<Source> sources_;
     Source source_ = Source::mp4;
     std::vector<PlayerState> sinceLoad_;
     std::size_t commands_ = 0;

@@ -2,6 +2,7 @@
 // local HTTP server), with probes of the player's obedience, a deadlock watchdog and memory
 // samples at quiet points. docs/SOAK.md describes it.
 #include "CommandStorm.h"
+#include "CrashReport.h"
 #include "JournalLogDestination.h"
 #include "SoakReport.h"
 #include "Watchdog.h"
@@ -18,12 +19,19 @@ namespace {
 class Soak {
 public:
     Soak(const SoakOptions& options, dispatch::RunLoop& loop)
-        : options_(options), loop_(loop), storm_(media_, loop, journal_, options.seed) {
+        : options_(options), loop_(loop), storm_(media_, loop, journal_, options.seed, options.sources) {
         report_.seed = options.seed;
         if (options.verbose) journal_.echoTo(stdout);
         Logger::addDestination(kitLog_);
+        reportOnCrash([this] {
+            std::fprintf(stderr, "the last commands, states and kit log lines:\n");
+            journal_.print(stderr);
+        });
     }
-    ~Soak() { Logger::removeDestination(kitLog_); }
+    ~Soak() {
+        reportOnCrash(nullptr);
+        Logger::removeDestination(kitLog_);
+    }
 
     SoakReport run() {
         Watchdog watchdog(options_.watchdogSeconds, [this](double) {
@@ -39,8 +47,7 @@ public:
             progress(start);
         }
         if (!report_.failure) finalCheck();
-        storm_.quiesce();
-        report_.atEnd = sampleMemory();
+        report_.atEnd = quietSample();
         report_.seconds = loop_.now() - start;
         checkGrowth();
         if (report_.failure) {
@@ -66,12 +73,18 @@ private:
     }
 
     void sampleAfterWarmup() {
-        storm_.quiesce();
-        report_.afterWarmup = sampleMemory();
+        report_.afterWarmup = quietSample();
         report_.warmupCommands = storm_.commands();
         std::printf("after warm-up (%zu commands): resident %s, heap %s\n", storm_.commands(),
                     mebibytes(report_.afterWarmup->resident).c_str(), mebibytes(report_.afterWarmup->heap).c_str());
         std::fflush(stdout);
+    }
+
+    /// Memory with no player and nothing recorded by the server: what the kit still holds.
+    MemorySample quietSample() {
+        storm_.quiesce();
+        media_.forgetRequests();
+        return sampleMemory();
     }
 
     void probe() {
@@ -81,7 +94,7 @@ private:
 
     /// After the storm, every source still loads, plays and pauses.
     void finalCheck() {
-        for (auto source : allSources) {
+        for (auto source : options_.sources) {
             if (auto failure = storm_.probe(source)) {
                 report_.failure = std::string("final check of ") + name(source) + ": " + *failure;
                 return;

@@ -38,6 +38,8 @@ public:
     std::string load(ZuvoPlayer& player, Source source, SoakRandom& random) const;
     /// Loads `source` from its start with autoplay.
     void loadPlaying(ZuvoPlayer& player, Source source) const;
+    /// Lets the server forget the requests it recorded (before a memory sample).
+    void forgetRequests() { server_.forgetRequests(); }
 
 private:
     Url media(const std::string& path) const;

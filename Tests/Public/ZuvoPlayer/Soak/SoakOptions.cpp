@@ -1,5 +1,6 @@
 #include "SoakOptions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -11,10 +12,26 @@ namespace {
 const char* const usage =
     "usage: zuvo-soak [--seed N] [--commands N | --minutes M] [--warmup N] [--probe-every N]\n"
     "                 [--watchdog SECONDS] [--max-growth-mib-per-1000 MIB] [--progress SECONDS]\n"
-    "                 [--report FILE] [--verbose]\n"
+    "                 [--sources hls-by-hash,hls,mp4,loop] [--report FILE] [--verbose]\n"
     "A seeded storm of host commands on a real player over the local sample media; exits 0\n"
     "when the player obeyed to the end and memory stayed within the bound, 1 otherwise, and\n"
     "aborts (with every thread's stack) when the main loop stops making progress.\n";
+
+/// "hls,mp4" as sources; false for an unknown name.
+bool sourceList(const std::string& text, std::vector<Source>& out) {
+    out.clear();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto comma = text.find(',', start);
+        auto word = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        auto match = std::find_if(allSources.begin(), allSources.end(), [&](Source s) { return word == name(s); });
+        if (match == allSources.end()) return false;
+        out.push_back(*match);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return !out.empty();
+}
 
 bool number(const char* text, double& out) {
     char* end = nullptr;
@@ -41,6 +58,11 @@ std::optional<SoakOptions> parseOptions(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--sources" && i + 1 < argc) {
+            if (!sourceList(argv[++i], options.sources)) {
+                std::fprintf(stderr, "zuvo-soak: unknown source in \"%s\"\n%s", argv[i], usage);
+                return std::nullopt;
+            }
         } else if (arg == "--report" && i + 1 < argc) {
             options.reportPath = argv[++i];
         } else if (auto setter = valued.find(arg); setter != valued.end() && i + 1 < argc) {

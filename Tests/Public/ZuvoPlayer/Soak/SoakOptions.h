@@ -1,8 +1,11 @@
 #pragma once
 
+#include "SoakMedia.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zuvo::soak {
 
@@ -23,6 +26,8 @@ struct SoakOptions {
     double progressSeconds = 10;
     /// Also write the final report to this file.
     std::optional<std::string> reportPath;
+    /// The sources that loads draw from (all by default).
+    std::vector<Source> sources{allSources.begin(), allSources.end()};
     /// Print each command as it is given.
     bool verbose = false;
 };

@@ -52,7 +52,7 @@ std::string SoakReport::text(const CommandStorm& storm, const SoakOptions& optio
         out += "\n";
     }
     out += line("final check: %.0f of %.0f sources reached playing and obeyed a pause\n", static_cast<double>(finalChecks),
-                static_cast<double>(allSources.size()));
+                static_cast<double>(options.sources.size()));
     out += failure ? "result: FAIL: " + *failure + "\n" : "result: PASS\n";
     return out;
 }
