@@ -142,6 +142,8 @@ public:
     bool isStreamedOverHttp() const { return isHttp_; }
     /// How long this pipeline's oldest HTTP request still without an answer has waited.
     std::optional<double> longestUnansweredRequestSeconds() const { return http_->longestUnansweredSeconds(); }
+    /// This pipeline's HTTP requests still in progress (fragments and playlists).
+    std::size_t httpRequestsInFlight() const { return http_->requestsInFlight(); }
     /// The URI of that request.
     std::optional<std::string> oldestUnansweredRequestUri() const { return http_->oldestUnansweredUri(); }
 
