@@ -11,11 +11,11 @@ namespace {
 
 using zuvo::bench::Goal;
 using Pair = zuvo::bench::RatioReporter::Pair;
-using Run = benchmark::BenchmarkReporter::Run;
+using BenchRun = benchmark::BenchmarkReporter::Run;
 
 /// A run of `name` whose real time per iteration is `perIteration` in `unit`.
-Run run(const std::string& name, double perIteration, benchmark::TimeUnit unit = benchmark::kMillisecond) {
-    Run r;
+BenchRun run(const std::string& name, double perIteration, benchmark::TimeUnit unit = benchmark::kMillisecond) {
+    BenchRun r;
     r.run_name.function_name = name;
     r.iterations = 10;
     r.time_unit = unit;
@@ -24,13 +24,13 @@ Run run(const std::string& name, double perIteration, benchmark::TimeUnit unit =
     return r;
 }
 
-Run withCounters(Run r, std::map<std::string, double> counters) {
+BenchRun withCounters(BenchRun r, std::map<std::string, double> counters) {
     for (auto& [name, value] : counters) r.counters[name] = benchmark::Counter(value);
     return r;
 }
 
 /// The BENCH-ROW lines the reporter prints for `pairs` over `runs`.
-std::vector<nlohmann::json> rows(std::vector<Pair> pairs, std::vector<Run> runs) {
+std::vector<nlohmann::json> rows(std::vector<Pair> pairs, std::vector<BenchRun> runs) {
     zuvo::bench::RatioReporter reporter("SomeBenchmark", std::move(pairs));
     std::ostringstream table;
     reporter.SetOutputStream(&table);
@@ -102,7 +102,7 @@ TEST(RatioReporterRows, AGoalOnTheSubjectNeedsNoBaseline) {
 }
 
 TEST(RatioReporterRows, WhatTheRunDidNotProduceIsNotMeasuredAndDoesNotHold) {
-    Run failed = run("Seek", 1);
+    BenchRun failed = run("Seek", 1);
     failed.error_occurred = true;
     auto printed = rows({{.label = "failed run", .subject = "Seek", .baseline = "Bare", .goal = Goal::ratioAtMost(1.15)},
                          {.label = "missing counter", .subject = "Gap", .baseline = "Gap", .counter = "gap_max_ms",
