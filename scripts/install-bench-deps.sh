@@ -3,7 +3,6 @@
 # so that the test suite's dependency install stays as lean as it is. The parser peers' Python
 # packages and Node.js come with scripts/install-deps.sh; the npm peers are installed by
 # Benchmarks/Peers/run-peers.sh with npm ci.
-# Idempotent: checks first, and runs apt-get only when something is missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,21 +12,4 @@ PACKAGES=(
 # npm for the npm peers, unless the installed Node.js brings its own
 if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
 
-missing=()
-for pkg in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$pkg")
-  fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "install-bench-deps: installing ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-APT_OPTS=(-o DPkg::Lock::Timeout=600 -y -q --no-install-recommends)
-$SUDO apt-get -o DPkg::Lock::Timeout=600 update -q
-$SUDO apt-get "${APT_OPTS[@]}" install "${missing[@]}"
+exec bash "$(dirname "${BASH_SOURCE[0]}")/install-deps.sh" "${PACKAGES[@]}"

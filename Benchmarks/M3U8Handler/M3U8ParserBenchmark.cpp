@@ -136,12 +136,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Kit/" + input.name).c_str(), parseString, &input)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Floor/" + input.name).c_str(), floorSplit, &input)->Unit(benchmark::kMillisecond);
         // The goal is set on the large media playlist; the other inputs are shown for reference.
-        std::optional<zuvo::bench::Goal> goal;
-        if (input.name == "media_large") goal = zuvo::bench::Goal::ratioAtLeast(0.25);
-        pairs.push_back({.label = "kit speed / memchr floor, " + input.name, .subject = "Kit/" + input.name,
-                         .baseline = "Floor/" + input.name, .higherIsBetter = true, .goal = goal,
-                         .baselineName = "memchr floor", .unit = "MB/s",
-                         .perIteration = static_cast<double>(input.text.size()) / 1e6});
+        pairs.push_back(zuvo::bench::floorPair(input.name, input.text.size(), input.name == "media_large"));
     }
     for (const auto& input : inputs) {
         if (input.name != "media_large") continue;

@@ -83,12 +83,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Kit/" + input.name).c_str(), parseText, &input)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Floor/" + input.name).c_str(), floorSplit, &input)->Unit(benchmark::kMillisecond);
         // The goal is set on the large file; the small one is shown for reference.
-        std::optional<zuvo::bench::Goal> goal;
-        if (input.name == "srt_large") goal = zuvo::bench::Goal::ratioAtLeast(0.25);
-        pairs.push_back({.label = "kit speed / memchr floor, " + input.name, .subject = "Kit/" + input.name,
-                         .baseline = "Floor/" + input.name, .higherIsBetter = true, .goal = goal,
-                         .baselineName = "memchr floor", .unit = "MB/s",
-                         .perIteration = static_cast<double>(input.text.size()) / 1e6});
+        pairs.push_back(zuvo::bench::floorPair(input.name, input.text.size(), input.name == "srt_large"));
     }
     for (const auto& input : inputs) {
         benchmark::RegisterBenchmark(("CueForTime/" + input.name).c_str(), cueForTime, &input)->Unit(benchmark::kNanosecond);
