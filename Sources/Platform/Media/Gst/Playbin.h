@@ -108,8 +108,11 @@ public:
     bool changeRateInstantly(double rate);
     /// Stops the pipeline at once (state NULL, sound and streaming threads stopped); no event
     /// follows, and later state changes and seeks do nothing. Any thread but the pipeline's own
-    /// streaming threads.
+    /// streaming threads. On the main thread the stop runs on a thread of its own, waited for
+    /// for at most `stopWaitSeconds`: GStreamer can hang in it (hlsdemux2 joining a download
+    /// thread whose loop never ends), and the main thread must go on.
     void shutdown();
+    static constexpr double stopWaitSeconds = 3.0;
     bool isShutDown() const { return stopped_; }
     /// Shut down, or retired by its player: it reports nothing any more.
     bool isSilenced() const { return stopped_ || retired_; }
