@@ -65,7 +65,7 @@ def print_table(head, rows):
 
 def main():
     parser = sys.argv[1]
-    spec = PARSERS[parser]
+    config = PARSERS[parser]
     expected = json.load(open(sys.argv[2], encoding="utf-8"))
     best, ran = best_results(sys.argv[3])
     bench = parser + "-peers"
@@ -74,19 +74,19 @@ def main():
         return expected[r["input"]]["bytes"] / 1e6 / (r["median_ms"] / 1e3)
 
     rows, lines = [], []
-    inputs = [n for n in ran if not expected[n]["probe"] and spec["kind"](expected[n]["kind"])]
+    inputs = [n for n in ran if not expected[n]["probe"] and config["kind"](expected[n]["kind"])]
     for name in inputs:
         results = {t: r for (i, t), r in best.items() if i == name}
-        peers = {t: r for t, r in results.items() if t not in spec["kit"] and t != FLOOR}
+        peers = {t: r for t, r in results.items() if t not in config["kit"] and t != FLOOR}
         fastest = max(peers, key=lambda t: mbs(peers[t])) if peers else None
         peer = mbs(peers[fastest]) if fastest else None
         floor = mbs(results[FLOOR]) if FLOOR in results else None
-        for kit, suffix in spec["kit"].items():
+        for kit, suffix in config["kit"].items():
             k = results.get(kit)
             speed = mbs(k) if k else None
             lines.append(bench_row(bench, "kit / fastest peer, %s%s" % (name, suffix), speed,
                                    fastest or "no peer measured", peer, GOAL_PEER))
-            if spec["floor_goal"](name):
+            if config["floor_goal"](name):
                 lines.append(bench_row(bench, "kit / memchr floor, %s%s" % (name, suffix), speed,
                                        "memchr floor", floor, GOAL_FLOOR))
             if not k or not fastest:
@@ -103,7 +103,7 @@ def main():
         head.append("kit text (tags removed)")
     print_table(head, rows)
     print()
-    print("Goals: %s." % spec["goals"])
+    print("Goals: %s." % config["goals"])
     print()
     for line in lines:
         print(line)
