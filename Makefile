@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= default
 
-.PHONY: demo test check deps bench-deps build test-asan test-tsan bench clean
+.PHONY: demo test check deps bench-deps build test-asan test-tsan test-tsan-ci bench clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -32,6 +32,13 @@ test-asan:
 # Not part of `test`: GStreamer cannot run under ThreadSanitizer (its tests skip themselves).
 test-tsan:
 	$(MAKE) check PRESET=tsan
+
+# The tests of the kit's threads (zuvo_add_test THREADS, ctest label tsan) under
+# ThreadSanitizer, building only the targets they need.
+test-tsan-ci: deps
+	cmake --preset tsan
+	cmake --build --preset tsan-ci -j $(JOBS)
+	ctest --preset tsan-ci -j $(JOBS)
 
 # The peers the benchmarks compare with (beyond those of deps).
 bench-deps:
