@@ -67,7 +67,8 @@ for parser in "${peers[@]}"; do
 done
 
 echo
-echo "Benchmarks: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cpus;" \
+echo "Benchmarks${quick_flags[*]:+ (quick mode: not measurements)}:" \
+     "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cpus available;" \
      "load average $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end;" \
      "$(( ($(date +%s) - started) / 60 )) min"
 logs_in_order=()

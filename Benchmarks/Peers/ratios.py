@@ -30,17 +30,19 @@ GOAL_PEER, GOAL_FLOOR = 20.0, 0.25
 
 
 def best_results(path):
-    best = {}
+    """-> the best result of each (input, tool), and the inputs in the order they ran."""
+    best, order = {}, {}
     for line in open(path, encoding="utf-8"):
         if not line.startswith("{"):
             continue
         r = json.loads(line)
+        order.setdefault(r["input"], None)
         if r.get("error") or not r.get("median_ms"):
             continue
         key = (r["input"], r["tool"])
         if key not in best or r["median_ms"] < best[key]["median_ms"]:
             best[key] = r
-    return best
+    return best, list(order)
 
 
 def bench_row(bench, row, subject, baseline_name, baseline, goal):
@@ -63,28 +65,28 @@ def print_table(head, rows):
 
 def main():
     parser = sys.argv[1]
-    spec = PARSERS[parser]
+    config = PARSERS[parser]
     expected = json.load(open(sys.argv[2], encoding="utf-8"))
-    best = best_results(sys.argv[3])
+    best, ran = best_results(sys.argv[3])
     bench = parser + "-peers"
 
     def mbs(r):
         return expected[r["input"]]["bytes"] / 1e6 / (r["median_ms"] / 1e3)
 
     rows, lines = [], []
-    inputs = [n for n, e in expected.items() if not e["probe"] and spec["kind"](e["kind"])]
+    inputs = [n for n in ran if not expected[n]["probe"] and config["kind"](expected[n]["kind"])]
     for name in inputs:
         results = {t: r for (i, t), r in best.items() if i == name}
-        peers = {t: r for t, r in results.items() if t not in spec["kit"] and t != FLOOR}
+        peers = {t: r for t, r in results.items() if t not in config["kit"] and t != FLOOR}
         fastest = max(peers, key=lambda t: mbs(peers[t])) if peers else None
         peer = mbs(peers[fastest]) if fastest else None
         floor = mbs(results[FLOOR]) if FLOOR in results else None
-        for kit, suffix in spec["kit"].items():
+        for kit, suffix in config["kit"].items():
             k = results.get(kit)
             speed = mbs(k) if k else None
             lines.append(bench_row(bench, "kit / fastest peer, %s%s" % (name, suffix), speed,
                                    fastest or "no peer measured", peer, GOAL_PEER))
-            if spec["floor_goal"](name):
+            if config["floor_goal"](name):
                 lines.append(bench_row(bench, "kit / memchr floor, %s%s" % (name, suffix), speed,
                                        "memchr floor", floor, GOAL_FLOOR))
             if not k or not fastest:
@@ -101,7 +103,7 @@ def main():
         head.append("kit text (tags removed)")
     print_table(head, rows)
     print()
-    print("Goals: %s." % spec["goals"])
+    print("Goals: %s." % config["goals"])
     print()
     for line in lines:
         print(line)

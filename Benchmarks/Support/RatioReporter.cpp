@@ -1,5 +1,7 @@
 #include "RatioReporter.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -23,6 +25,11 @@ void applyGoal(BenchRow& row, const Goal& goal) {
 }
 
 }  // namespace
+
+RatioReporter::RatioReporter(std::string bench, std::vector<Pair> pairs)
+    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular),
+      bench_(std::move(bench)),
+      pairs_(std::move(pairs)) {}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);

@@ -46,7 +46,8 @@ public:
         double perIteration = 0;
     };
 
-    RatioReporter(std::string bench, std::vector<Pair> pairs) : bench_(std::move(bench)), pairs_(std::move(pairs)) {}
+    /// Colours only on a terminal, so that logs stay plain text.
+    RatioReporter(std::string bench, std::vector<Pair> pairs);
 
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
