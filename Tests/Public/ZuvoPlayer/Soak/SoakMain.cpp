@@ -42,6 +42,7 @@ public:
         nextProgress_ = start + options_.progressSeconds;
         while (!report_.failure && !finished(start)) {
             storm_.step();
+            if (options_.freezeAfter && storm_.commands() == *options_.freezeAfter) freezeThisThread();
             if (storm_.commands() == warmupCommands()) sampleAfterWarmup();
             if (storm_.commands() % options_.probeEvery == 0) probe();
             progress(start);
@@ -104,13 +105,16 @@ private:
     }
 
     void checkGrowth() {
-        auto growth = report_.residentGrowthPer1000(storm_.commands());
-        if (!options_.maxGrowthMiBPer1000 || !growth || report_.failure) return;
-        double bound = *options_.maxGrowthMiBPer1000 * 1024 * 1024;
-        if (*growth > bound) {
-            report_.failure = "resident memory grew by " + mebibytes(static_cast<std::int64_t>(*growth)) +
-                              " per 1,000 commands, more than the bound";
-        }
+        if (report_.failure) return;
+        const auto commands = storm_.commands();
+        checkBound("resident memory", report_.residentGrowthPer1000(commands), options_.maxGrowthMiBPer1000);
+        checkBound("the heap", report_.heapGrowthPer1000(commands), options_.maxHeapGrowthMiBPer1000);
+    }
+
+    void checkBound(const char* what, std::optional<double> growth, std::optional<double> boundMiB) {
+        if (report_.failure || !growth || !boundMiB || *growth <= *boundMiB * 1024 * 1024) return;
+        report_.failure = std::string(what) + " grew by " + mebibytes(static_cast<std::int64_t>(*growth)) +
+                          " per 1,000 commands, more than the bound";
     }
 
     void progress(double start) {

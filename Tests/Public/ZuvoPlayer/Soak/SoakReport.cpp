@@ -49,6 +49,7 @@ std::string SoakReport::text(const CommandStorm& storm, const SoakOptions& optio
         out += "growth per 1,000 commands: resident " + signedMiB(*resident) + ", heap " +
                signedMiB(*heapGrowthPer1000(storm.commands()));
         if (options.maxGrowthMiBPer1000) out += line(" (resident bound %.1f MiB)", *options.maxGrowthMiBPer1000);
+        if (options.maxHeapGrowthMiBPer1000) out += line(" (heap bound %.1f MiB)", *options.maxHeapGrowthMiBPer1000);
         out += "\n";
     }
     out += line("final check: %.0f of %.0f sources reached playing and obeyed a pause\n", static_cast<double>(finalChecks),
