@@ -76,8 +76,9 @@ private:
     void sampleAfterWarmup() {
         report_.afterWarmup = quietSample();
         report_.warmupCommands = storm_.commands();
-        std::printf("after warm-up (%zu commands): resident %s, heap %s\n", storm_.commands(),
-                    mebibytes(report_.afterWarmup->resident).c_str(), mebibytes(report_.afterWarmup->heap).c_str());
+        std::printf("after warm-up (%zu commands): resident %s, heap %s, %d threads\n", storm_.commands(),
+                    mebibytes(report_.afterWarmup->resident).c_str(), mebibytes(report_.afterWarmup->heap).c_str(),
+                    report_.afterWarmup->threads);
         std::fflush(stdout);
     }
 
@@ -121,9 +122,9 @@ private:
         if (loop_.now() < nextProgress_) return;
         nextProgress_ += options_.progressSeconds;
         auto memory = sampleMemory();
-        std::printf("[%7.1f s] %zu commands, %zu probes, state %s, resident %s, heap %s\n", loop_.now() - start,
-                    storm_.commands(), report_.probes, storm_.state().c_str(), mebibytes(memory.resident).c_str(),
-                    mebibytes(memory.heap).c_str());
+        std::printf("[%7.1f s] %zu commands, %zu probes, state %s, resident %s, heap %s, %d threads\n",
+                    loop_.now() - start, storm_.commands(), report_.probes, storm_.state().c_str(),
+                    mebibytes(memory.resident).c_str(), mebibytes(memory.heap).c_str(), memory.threads);
         std::fflush(stdout);
     }
 

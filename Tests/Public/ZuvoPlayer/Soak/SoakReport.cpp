@@ -42,9 +42,11 @@ std::string SoakReport::text(const CommandStorm& storm, const SoakOptions& optio
     out += "error states: " + counts(storm.errorCounts()) + "\n";
     if (afterWarmup) {
         out += line("memory after warm-up (%.0f commands): ", static_cast<double>(warmupCommands)) + "resident " +
-               mebibytes(afterWarmup->resident) + ", heap " + mebibytes(afterWarmup->heap) + "\n";
+               mebibytes(afterWarmup->resident) + ", heap " + mebibytes(afterWarmup->heap) + ", " +
+               std::to_string(afterWarmup->threads) + " threads\n";
     }
-    out += "memory at the end: resident " + mebibytes(atEnd.resident) + ", heap " + mebibytes(atEnd.heap) + "\n";
+    out += "memory at the end: resident " + mebibytes(atEnd.resident) + ", heap " + mebibytes(atEnd.heap) + ", " +
+           std::to_string(atEnd.threads) + " threads\n";
     if (auto resident = residentGrowthPer1000(storm.commands())) {
         out += "growth per 1,000 commands: resident " + signedMiB(*resident) + ", heap " +
                signedMiB(*heapGrowthPer1000(storm.commands()));
