@@ -2,6 +2,7 @@
 
 #include "Core/Dispatch/RepeatingTimer.h"
 #include "Core/Dispatch/WorkItem.h"
+#include "Platform/Media/Gst/BufferFill.h"
 #include "Platform/Media/Gst/Playbin.h"
 #include "Platform/Media/PlayerBackend.h"
 #include "Platform/Media/PlayerItem.h"
@@ -17,9 +18,11 @@ namespace zuvo::media::gst {
 /// pipeline events arrive there from the GStreamer threads.
 ///
 /// - The item becomes ready at the pipeline's first preroll, with the pipeline's duration.
-/// - Likely to keep up: prerolled and not buffering (hlsdemux2 and the download buffer post
-///   buffering messages); loaded ranges come from hlsdemux2's buffered level or the download's
-///   progress, polled four times a second.
+/// - Likely to keep up: prerolled, and either not buffering (hlsdemux2 and the download buffer
+///   post buffering messages) or, for HLS, filling faster than it plays (`BufferFill`: hlsdemux2
+///   buffers up to its whole target before it reports 100 %, which playback need not wait for).
+///   The player waits while playback is not likely to keep up. Loaded ranges come from
+///   hlsdemux2's buffered level or the download's progress, polled four times a second.
 /// - Seeks: flushing, accurate for zero tolerances, key-unit otherwise. One flushing seek is in
 ///   the pipeline at a time (hlsdemux2 breaks on a second one before the first's ASYNC_DONE): a
 ///   seek asked for meanwhile waits, and only the newest waiting one is sent when the one in
@@ -84,6 +87,12 @@ private:
     std::optional<double> pendingTarget() const;
     void applyRateAndState();
     void updateTimeControlStatus();
+    /// Recomputes `likely_`; a change reaches the item (once prerolled) and the play state.
+    void updateLikelyToKeepUp();
+    bool fillKeepsUp() const;
+    /// hlsdemux2's buffered level; 0 without it.
+    double bufferedAhead() const;
+    void beginFill(std::chrono::steady_clock::time_point at, double buffered, double position);
     void reportInterruption(bool began);
     void updateBuffer();
     void checkForStall();
@@ -104,7 +113,11 @@ private:
     bool looping_ = false;
 
     bool prerolled_ = false;
+    /// The demuxer or download buffer reports buffering (below 100 %).
     bool buffering_ = false;
+    /// Playback is likely to keep up (see the class comment); implies `prerolled_`.
+    bool likely_ = false;
+    BufferFill fill_;
     bool failed_ = false;
     bool ended_ = false;
     /// The sound server holds the audio output (its sink's stream is corked).

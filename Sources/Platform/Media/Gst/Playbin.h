@@ -10,6 +10,7 @@
 #include "Core/Url/Url.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -140,6 +141,8 @@ public:
     /// The downloaded share (0 to 1) of a progressively downloaded file; absent when unknown.
     std::optional<double> downloadedFraction() const;
     bool isStreamedOverHttp() const { return isHttp_; }
+    /// When the pipeline was made (an asset's pipeline may be older than its player).
+    std::chrono::steady_clock::time_point createdAt() const { return createdAt_; }
     /// How long this pipeline's oldest HTTP request still without an answer has waited.
     std::optional<double> longestUnansweredRequestSeconds() const { return http_->longestUnansweredSeconds(); }
     /// The URI of that request.
@@ -168,6 +171,7 @@ private:
     const Element element_;
     const std::string uri_;
     const bool isHttp_;
+    const std::chrono::steady_clock::time_point createdAt_ = std::chrono::steady_clock::now();
     std::shared_ptr<ResourceLoader> loader_;
 
     /// Guards the receivers and what waits for them.
