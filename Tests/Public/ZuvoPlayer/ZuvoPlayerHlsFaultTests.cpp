@@ -278,5 +278,42 @@ INSTANTIATE_TEST_SUITE_P(
                       PendingFault{"WhileASegmentIsAwaited", "/s/seg003.ts", 5000, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A fault that comes after its load was replaced -------------------------------------------------
+
+struct LateFault {
+    const char* name;
+    /// The path whose answer comes late, and that answer.
+    const char* path;
+    Answer answer;
+};
+
+void PrintTo(const LateFault& c, std::ostream* os) { *os << c.name; }
+
+class LateFaults : public test::HlsPlayerFaultTest, public ::testing::WithParamInterface<LateFault> {};
+
+TEST_P(LateFaults, OfAReplacedLoadChangeNothingInTheLoadThatPlays) {
+    const auto& fault = GetParam();
+    serveOneVariant();
+    server->answer(fault.path, fault.answer);
+    load(server->url("/s/master.m3u8"));
+    ASSERT_TRUE(waitFor([&] { return !server->requests(fault.path).empty(); }, 10)) << stateTexts();
+
+    load(server->url("/media/hls/master.m3u8"));
+    ASSERT_TRUE(reachedPlaying()) << stateTexts();
+    // Past the late answer.
+    runFor(1.5);
+    EXPECT_TRUE(player->state().value().is<PlayerState::Playing>()) << stateTexts();
+    EXPECT_EQ(failure(), "") << stateTexts();
+    player->pause();
+    EXPECT_TRUE(waitFor([&] { return player->state().value().is<PlayerState::Paused>(); }, 5)) << stateTexts();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LateFaults,
+    ::testing::Values(LateFault{"TheMasterFails", "/s/master.m3u8", Answer::status(404).delayed(1)},
+                      LateFault{"TheVariantFails", "/s/v0.m3u8", Answer::status(404).delayed(1)},
+                      LateFault{"TheVariantAnswersLate", "/s/v0.m3u8", Answer::redirect("/media/hls/v0/index.m3u8").delayed(1)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zuvo
