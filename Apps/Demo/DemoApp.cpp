@@ -5,6 +5,7 @@
 #include "DemoScreen.h"
 #include "FramePump.h"
 #include "HeadlessHost.h"
+#include "MediaWarmUp.h"
 #include "SettingsMenu.h"
 #include "WindowHost.h"
 
@@ -325,6 +326,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         err << "zuvo-demo: unknown device class " << *options.device << "\n";
         return 2;
     }
+    const MediaWarmUp warmUp;
 
     DemoSession* sessionForStatistics = nullptr;
     std::mutex statisticsMutex;
@@ -387,7 +389,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         HeadlessHost headless(options.outDir, options.snapshotInterval);
         headless.onSnapshot = [&](const std::string& path) { session->line("wrote " + path); };
         // Without a limit a headless run lasts as long as the content, and a moment more.
-        if (!limits.seconds && !limits.frames)
+        if (!limits.seconds && !limits.videoFrames)
             session->onFinished = [&] { dispatch::mainQueue().asyncAfter(1.5, [&] { headless.quit(); }); };
         headless.run(screen, *loop, counter, limits);
         out << "headless frames are in " << options.outDir << "\n";

@@ -64,7 +64,7 @@ void WindowHost::run(DemoScreen& screen, dispatch::RunLoop& loop, FrameCounter& 
             SDL_SetWindowTitle(window_, events.status().c_str());
             nextStatus = now + std::chrono::seconds(1);
         }
-        if (limits.frames && counter.frames() >= *limits.frames) break;
+        if (counter.reached(limits)) break;
         if (limits.seconds && std::chrono::duration<double>(now - start).count() >= *limits.seconds) break;
         const auto spent = Clock::now() - frameStart;
         if (spent < kFrame)
