@@ -383,6 +383,10 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         WindowEvents events;
         events.onKey = [&](const std::string& key) { handleKey(key, *session, *window); };
         events.onFocus = postFocus;
+        events.onResize = [&](int width, int height) {
+            if (!options.device && followWindowSize(width, height))
+                session->line("laid out for the " + layoutDeviceClassName() + " class");
+        };
         events.status = [&] { return session->status(); };
         window->run(screen, *loop, counter, events, limits);
     } else {
