@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= default
 
-.PHONY: demo test check deps build test-asan test-tsan bench clean
+.PHONY: demo test check deps bench-deps build test-asan test-tsan test-tsan-ci bench clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -33,7 +33,20 @@ test-asan:
 test-tsan:
 	$(MAKE) check PRESET=tsan
 
-bench: build
+# The tests of the kit's threads (zuvo_add_test THREADS, ctest label tsan) under
+# ThreadSanitizer, building only the targets they need.
+test-tsan-ci: deps
+	cmake --preset tsan
+	cmake --build --preset tsan-ci -j $(JOBS)
+	ctest --preset tsan-ci -j $(JOBS)
+
+# The peers the benchmarks compare with (beyond those of deps).
+bench-deps:
+	bash scripts/install-bench-deps.sh
+
+# Every benchmark, then one table of all their rows with each goal (BENCH_QUICK=1: a short run
+# that checks the rows, not a measurement).
+bench: bench-deps build
 	bash scripts/run-benchmarks.sh build/$(PRESET)
 
 clean:

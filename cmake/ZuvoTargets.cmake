@@ -39,10 +39,12 @@ endfunction()
 
 set(ZUVO_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
-# zuvo_add_test(Name SOURCES ... DEPS ... [LABELS ...])
-# A GoogleTest executable whose cases ctest discovers one by one.
+# zuvo_add_test(Name SOURCES ... DEPS ... [LABELS ...] [THREADS])
+# A GoogleTest executable whose cases ctest discovers one by one. THREADS marks a test of the
+# kit's own threads on code whose locks ThreadSanitizer sees (no GStreamer playback): its cases
+# also get the label `tsan`, and the target zuvo-tsan-tests builds it (`make test-tsan-ci`).
 function(zuvo_add_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "THREADS" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} ZuvoTestSupport GTest::gmock)
   target_compile_options(${name} PRIVATE ${ZUVO_WARNINGS})
@@ -56,6 +58,13 @@ function(zuvo_add_test name)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT})
+  if(A_THREADS)
+    # The discovery hands its cases a single label; a script ctest reads after it sets both.
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_tsan_labels.cmake)
+    file(WRITE ${script} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${A_LABELS};tsan\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+    add_dependencies(zuvo-tsan-tests ${name})
+  endif()
 endfunction()
 
 # zuvo_pkg_dependency(NAME module ...): an imported target PkgConfig::NAME, recorded so that

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the kit needs to build, test and run.
+# Installs every Debian package the kit needs to build, test and run; given package names,
+# installs those instead (scripts/install-bench-deps.sh does).
 # Idempotent: checks first, and runs apt-get only when something is missing.
 set -euo pipefail
 
@@ -25,6 +26,7 @@ PACKAGES=(
   # parser benchmarks' peers
   python3 python3-m3u8 python3-srt python3-pysrt nodejs
 )
+if [ $# -gt 0 ]; then PACKAGES=("$@"); fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -5,9 +5,14 @@
 // machine's slow and fast phases fall on all alike.
 //
 // Usage: StartupBenchmark [--rounds N] [--warmup N] [--work DIR]
+// (DIR: where the programs' error logs and the demo's PNG files go, by default beside the binary.)
+// BENCH_QUICK=1: two rounds.
 #include "BenchRow.h"
 #include "LocalMediaServer.h"
+#include "QuickMode.h"
 #include "TimedProcess.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +20,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,15 +79,28 @@ struct Subjects {
     Samples playbin{"playbin3 program, exit at the first video buffer"};
 };
 
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const auto candidate = std::filesystem::path(dirs.substr(start, end - start)) / program;
+        if (access(candidate.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 class Harness {
 public:
-    Harness(std::string work, const std::string& masterUrl) : work_(std::move(work)), master_(masterUrl) {
+    Harness(std::string work, const std::string& masterUrl, bool withMpv)
+        : work_(std::move(work)), master_(masterUrl), withMpv_(withMpv) {
         std::filesystem::create_directories(work_);
     }
 
     void round(Subjects* into) {
         runDemo(into);
-        runMpv(into);
+        if (withMpv_) runMpv(into);
         runPlaybin(into);
     }
 
@@ -124,6 +141,7 @@ private:
 
     std::string work_;
     std::string master_;
+    bool withMpv_;
 };
 
 void printTable(const Subjects& s) {
@@ -142,9 +160,13 @@ zuvo::bench::BenchRow row(const std::string& what, const Samples& subject, const
     r.bench = kBench;
     r.row = what;
     r.subject = subject.median();
+    r.measured = !subject.values.empty() && !baseline.values.empty();
     r.baselineName = baselineName;
     r.baseline = baseline.median();
     r.unit = "s";
+    char text[16];
+    std::snprintf(text, sizeof text, "%s %.2f", inclusive ? "<=" : "<", goal);
+    r.goal = text;
     r.goalRatio = goal;
     r.goalInclusive = inclusive;
     return r;
@@ -165,12 +187,15 @@ std::string textOption(int argc, char** argv, const char* name, std::string fall
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = std::max(1, intOption(argc, argv, "--rounds", 7));
+    const int rounds = std::max(1, zuvo::bench::iterations(intOption(argc, argv, "--rounds", 7)));
     const int warmup = std::max(0, intOption(argc, argv, "--warmup", 1));
-    const std::string work = textOption(argc, argv, "--work", "startup-bench");
+    const std::string work =
+        textOption(argc, argv, "--work", (std::filesystem::canonical("/proc/self/exe").parent_path() / "startup-bench").string());
+    const bool withMpv = onPath("mpv");
+    if (!withMpv) std::printf("mpv skipped: not installed (scripts/install-bench-deps.sh installs it)\n");
 
     zuvo::bench::LocalMediaServer server(ZUVO_SAMPLE_MEDIA_DIR);
-    Harness harness(work, server.url("hls/master.m3u8"));
+    Harness harness(work, server.url("hls/master.m3u8"), withMpv);
     const std::string loadBefore = loadAverage();
     std::printf("Start-up to the first picture of the three-quality HLS sample over loopback\n"
                 "(%d rounds of demo, mpv, playbin3 program after %d warm-up), %u cpus, load %s\n",
@@ -189,8 +214,9 @@ int main(int argc, char** argv) {
             1.15, true),
     };
     for (const auto& r : rows)
-        std::printf("%-50s %6.2fx  goal %s: %s\n", r.row.c_str(), r.ratio(), r.goal().c_str(),
+        std::printf("%-50s %6.2fx  goal %s: %s\n", r.row.c_str(), r.ratio(), r.goal.c_str(),
                     r.holds() ? "holds" : "missed");
     for (const auto& r : rows) zuvo::bench::printBenchRow(r);
-    return 0;
+    // Without mpv its row is only listed as skipped; the demo and playbin3 must have run.
+    return subjects.demoSeen.values.empty() || subjects.playbin.values.empty() ? 1 : 0;
 }

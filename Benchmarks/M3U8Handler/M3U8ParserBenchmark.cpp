@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     if (inputs.empty()) {
         // The inputs come from the peers' generator, which a clone may lack: the benchmarks on
         // generated bad input below still run.
-        std::cout << "M3U8ParserBenchmark: peer inputs skipped, none in \"" << directory
+        std::cout << "M3U8ParserBenchmark peer inputs skipped: none in \"" << directory
                   << "\" (pass --inputs=DIR with the files of the peers' gen_inputs.py)" << std::endl;
     }
     benchmark::AddCustomContext("allocator", keepMemory ? "keeps freed memory" : "as configured (glibc returns freed memory)");
@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
     for (const auto& input : inputs) {
         benchmark::RegisterBenchmark(("Kit/" + input.name).c_str(), parseString, &input)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Floor/" + input.name).c_str(), floorSplit, &input)->Unit(benchmark::kMillisecond);
-        pairs.push_back({"kit speed / memchr floor, " + input.name, "Kit/" + input.name, "Floor/" + input.name, "", true});
+        // The goal is set on the large media playlist; the other inputs are shown for reference.
+        pairs.push_back(zuvo::bench::floorPair(input.name, input.text.size(), input.name == "media_large"));
     }
     for (const auto& input : inputs) {
         if (input.name != "media_large") continue;

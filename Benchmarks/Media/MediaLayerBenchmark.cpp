@@ -6,6 +6,7 @@
 #include "Platform/Media/Asset.h"
 #include "Platform/Media/Player.h"
 #include "Platform/Media/PlayerLayer.h"
+#include "QuickMode.h"
 #include "RatioReporter.h"
 
 #include <atomic>
@@ -141,9 +142,29 @@ void streamsArg(benchmark::internal::Benchmark* b) {
     b->ArgName("stream")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(FirstFrame)->Apply(streamsArg)->Iterations(32);
-BENCHMARK(FirstFrameThroughAsset)->Apply(streamsArg)->Iterations(32);
-BENCHMARK(AccurateSeek)->Apply(streamsArg)->Iterations(32);
+BENCHMARK(FirstFrame)->Apply(streamsArg)->Iterations(iterations(32));
+BENCHMARK(FirstFrameThroughAsset)->Apply(streamsArg)->Iterations(iterations(32));
+BENCHMARK(AccurateSeek)->Apply(streamsArg)->Iterations(iterations(32));
+
+/// Each benchmark's paired medians, per stream: the layer's against the bare pipeline's.
+std::vector<RatioReporter::Pair> ratios() {
+    const char* const streamNames[] = {"HLS", "MP4"};
+    const std::pair<const char*, const char*> rows[] = {
+        {"FirstFrame", "first frame"}, {"FirstFrameThroughAsset", "first frame via asset keys"}, {"AccurateSeek", "accurate seek"}};
+    std::vector<RatioReporter::Pair> pairs;
+    for (const auto& [benchmark, what] : rows)
+        for (int stream = 0; stream < 2; ++stream) {
+            const std::string run = std::string(benchmark) + "/stream:" + std::to_string(stream);
+            // The asset path is how the engines start, with their own start-up goal; the layer
+            // itself may add 5 percent.
+            const double goal = std::string(benchmark) == "FirstFrameThroughAsset" ? 1.15 : 1.05;
+            pairs.push_back({.label = std::string(what) + ", " + streamNames[stream], .subject = run, .baseline = run,
+                             .counter = "layer_ms", .goal = Goal::ratioAtMost(goal),
+                             .baselineName = std::string("bare ") + elements[stream], .baselineCounter = "bare_ms",
+                             .unit = "ms"});
+        }
+    return pairs;
+}
 
 }  // namespace
 
@@ -153,5 +174,5 @@ int main(int argc, char** argv) {
     server();
     // Stream 0: HLS variant through playbin3; stream 1: MP4 through playbin. The ratios are in
     // the "layer/bare" column (medians of paired measurements).
-    return zuvo::bench::runWithRatios(argc, argv, {});
+    return zuvo::bench::runWithRatios(argc, argv, ratios());
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// The least any line-by-line parser can cost, as the peers' floor.c measures it, and the
-// command-line option reading the parser benchmarks share.
+// The least any line-by-line parser can cost, as the peers' floor.c measures it, the parser's
+// pair against it, and the command-line option reading the parser benchmarks share.
+
+#include "RatioReporter.h"
 
 #include <cstddef>
 #include <cstring>
@@ -24,6 +26,14 @@ namespace zuvo::bench {
         p = newline ? newline + 1 : end;
     }
     return lines + characters;
+}
+
+/// "Kit/INPUT" against "Floor/INPUT" over `bytes` of text, as rates in MB/s; with `goal`, the
+/// parser must reach a quarter of the floor's speed.
+inline RatioReporter::Pair floorPair(const std::string& input, std::size_t bytes, bool goal) {
+    return {.label = "kit speed / memchr floor, " + input, .subject = "Kit/" + input, .baseline = "Floor/" + input,
+            .higherIsBetter = true, .goal = goal ? std::optional(Goal::ratioAtLeast(0.25)) : std::nullopt,
+            .baselineName = "memchr floor", .unit = "MB/s", .perIteration = static_cast<double>(bytes) / 1e6};
 }
 
 /// Removes the first argument starting with `prefix` ("--inputs=") and returns what follows it

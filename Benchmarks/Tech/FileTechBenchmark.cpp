@@ -5,6 +5,7 @@
 #include "GstBenchSupport.h"
 #include "Packages/Tech/ZuvoMP4LoopTech/ZuvoMP4LoopTech.h"
 #include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
+#include "QuickMode.h"
 #include "RatioReporter.h"
 
 #include <atomic>
@@ -107,7 +108,7 @@ LoopGaps loopGaps(const std::vector<std::pair<Clock::time_point, double>>& frame
 }
 
 void LoopGap(benchmark::State& state) {
-    constexpr int loops = 12;
+    const int loops = quickMode() ? 2 : 12;
     auto uri = uriOf("mp4/loop.mp4", static_cast<int>(state.range(0)));
     LoopGaps gaps;
     for (auto _ : state) {
@@ -150,9 +151,30 @@ void transportsArg(benchmark::internal::Benchmark* b) {
     b->ArgName("transport")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_TEMPLATE(FirstFrame, zuvo::ZuvoMP4Tech)->Apply(transportsArg)->Iterations(20);
-BENCHMARK_TEMPLATE(FirstFrame, zuvo::ZuvoMP4LoopTech)->Apply(transportsArg)->Iterations(20);
+BENCHMARK_TEMPLATE(FirstFrame, zuvo::ZuvoMP4Tech)->Apply(transportsArg)->Iterations(iterations(20));
+BENCHMARK_TEMPLATE(FirstFrame, zuvo::ZuvoMP4LoopTech)->Apply(transportsArg)->Iterations(iterations(20));
 BENCHMARK(LoopGap)->Apply(transportsArg)->Iterations(1);
+
+/// Each engine's start against the bare playbin, and the largest loop gap against the frame
+/// interval, per transport.
+std::vector<RatioReporter::Pair> ratios() {
+    const std::pair<const char*, const char*> engines[] = {{"zuvo::ZuvoMP4Tech", "MP4 engine"},
+                                                           {"zuvo::ZuvoMP4LoopTech", "MP4 loop engine"}};
+    std::vector<RatioReporter::Pair> pairs;
+    for (int transport = 0; transport < 2; ++transport) {
+        const std::string arg = std::string("/transport:") + std::to_string(transport);
+        for (const auto& [type, name] : engines) {
+            const std::string run = std::string("FirstFrame<") + type + ">" + arg;
+            pairs.push_back({.label = std::string(name) + " first frame, " + transports[transport], .subject = run,
+                             .baseline = run, .counter = "engine_ms", .goal = Goal::ratioAtMost(1.15),
+                             .baselineName = "bare playbin", .baselineCounter = "bare_ms", .unit = "ms"});
+        }
+        pairs.push_back({.label = std::string("largest loop gap, ") + transports[transport], .subject = "LoopGap" + arg,
+                         .baseline = "LoopGap" + arg, .counter = "gap_max_ms", .goal = Goal::ratioAtMost(1),
+                         .baselineName = "frame interval", .baselineCounter = "frame_ms", .unit = "ms"});
+    }
+    return pairs;
+}
 
 }  // namespace
 
@@ -162,5 +184,5 @@ int main(int argc, char** argv) {
     server();
     // Transport 0: the file from disk; 1: over HTTP on 127.0.0.1. The start ratios are in the
     // "engine/bare" column (medians of paired measurements); the loop gaps in "gap_*".
-    return zuvo::bench::runWithRatios(argc, argv, {});
+    return zuvo::bench::runWithRatios(argc, argv, ratios());
 }

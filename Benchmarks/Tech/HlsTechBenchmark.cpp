@@ -7,6 +7,7 @@
 #include "GstBenchSupport.h"
 #include "Packages/Tech/ZuvoHlsTech/Asset/HlsAsset.h"
 #include "Packages/Tech/ZuvoHlsTech/ZuvoHlsTech.h"
+#include "QuickMode.h"
 #include "RatioReporter.h"
 
 #include <atomic>
@@ -206,9 +207,22 @@ void SelectQuality(benchmark::State& state) {
     pairs.report(state);
 }
 
-BENCHMARK(LoadToPlaying)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(AccurateSeek)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(16);
-BENCHMARK(SelectQuality)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(LoadToPlaying)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(iterations(20));
+BENCHMARK(AccurateSeek)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(iterations(16));
+BENCHMARK(SelectQuality)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(iterations(12));
+
+/// The paired medians against the bare playbin3; the quality switch has a time budget of its own.
+std::vector<RatioReporter::Pair> ratios() {
+    auto pair = [](std::string label, std::string run, std::string subject, std::string baselineName, Goal goal) {
+        return RatioReporter::Pair{.label = std::move(label), .subject = run, .baseline = run,
+                                   .counter = std::move(subject) + "_ms", .goal = goal,
+                                   .baselineName = std::move(baselineName), .baselineCounter = "bare_ms", .unit = "ms"};
+    };
+    return {pair("load to playing report", "LoadToPlaying", "playing", "bare playbin3 frame", Goal::ratioAtMost(1.15)),
+            pair("load to first frame", "LoadToPlaying", "frame", "bare playbin3 frame", Goal::ratioAtMost(1.15)),
+            pair("accurate seek", "AccurateSeek", "engine", "bare playbin3", Goal::ratioAtMost(1.15)),
+            pair("quality switch to new frame", "SelectQuality", "switch", "bare playbin3 reload", Goal::subjectBelow(300))};
+}
 
 }  // namespace
 
@@ -217,5 +231,5 @@ int main(int argc, char** argv) {
     mainLoop();
     server();
     // The ratios are the "<subject>/bare" columns: medians of paired measurements.
-    return zuvo::bench::runWithRatios(argc, argv, {});
+    return zuvo::bench::runWithRatios(argc, argv, ratios());
 }

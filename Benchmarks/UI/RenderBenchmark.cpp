@@ -10,6 +10,8 @@
 #include "SampleScene.h"
 
 #include "FrameTimes.h"
+#include "QuickMode.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +53,17 @@ void BM_NewVideoFrameUnderCachedOverlay(benchmark::State& state) {
     int i = 0;
     timedFrames(state, [&] {
         s.pushFrame(++i);  // normally on the media thread; counted here as well
+        benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
+    });
+}
+
+/// The baseline: the same video frames with every view of the overlay hidden.
+void BM_VideoAlone(benchmark::State& state) {
+    Setup s(double(state.range(0)));
+    for (auto& v : s.scene.window->subviews()) v->setHidden(true);
+    int i = 0;
+    timedFrames(state, [&] {
+        s.pushFrame(++i);
         benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
     });
 }
@@ -141,24 +154,40 @@ void BM_BuildAndFirstLayout(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_NewVideoFrameUnderCachedOverlay)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_CompositeOnly)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_NewVideoFrameAndChangedOverlay)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_StructuralChange)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ColdFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_FadeFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_VideoFrameConversion)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_LayoutAfterChange)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_BuildAndFirstLayout)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_VideoAlone)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(1));
+BENCHMARK(BM_NewVideoFrameUnderCachedOverlay)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(2));
+BENCHMARK(BM_CompositeOnly)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(2));
+BENCHMARK(BM_NewVideoFrameAndChangedOverlay)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(2));
+BENCHMARK(BM_StructuralChange)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(2));
+BENCHMARK(BM_ColdFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(2));
+BENCHMARK(BM_FadeFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(2));
+BENCHMARK(BM_VideoFrameConversion)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(1));
+BENCHMARK(BM_LayoutAfterChange)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(1));
+BENCHMARK(BM_BuildAndFirstLayout)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(1));
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // Animations read the main loop's clock: this thread is the main thread, on the wall clock.
     zuvo::dispatch::MainQueue::installOrAdopt();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Every frame and the layout have a budget of 4 ms on one core; the frames are set beside
+    // the same video without the overlay.
+    using zuvo::bench::Goal;
+    const std::pair<const char*, const char*> frames[] = {
+        {"BM_NewVideoFrameUnderCachedOverlay", "frame, overlay unchanged"},
+        {"BM_NewVideoFrameAndChangedOverlay", "frame, label changed"},
+        {"BM_StructuralChange", "frame, geometry changed"},
+        {"BM_FadeFrame", "frame in a fade"},
+        {"BM_ColdFrame", "cold frame"}};
+    std::vector<zuvo::bench::RatioReporter::Pair> pairs;
+    for (const auto& [arg, scale] : {std::pair{"1", "scale 1"}, std::pair{"2", "scale 2"}}) {
+        for (const auto& [benchmark, what] : frames)
+            pairs.push_back({.label = std::string(what) + ", " + scale, .subject = std::string(benchmark) + "/" + arg,
+                             .baseline = std::string("BM_VideoAlone/") + arg, .counter = "median_ms",
+                             .goal = Goal::subjectBelow(4), .baselineName = "video alone", .unit = "ms"});
+        pairs.push_back({.label = std::string("layout after a resize, ") + scale,
+                         .subject = std::string("BM_LayoutAfterChange/") + arg, .counter = "median_ms",
+                         .goal = Goal::subjectBelow(4), .unit = "ms"});
+    }
+    return zuvo::bench::runWithRatios(argc, argv, pairs);
 }

@@ -52,8 +52,11 @@ BENCHMARK(CallbackLoop)->Arg(1)->Arg(8);
 }  // namespace
 
 int main(int argc, char** argv) {
+    using zuvo::bench::Goal;
     return zuvo::bench::runWithRatios(argc, argv, {
-        {"ValueSubject send / callback loop, 1 subscriber", "ValueSubjectSend/1", "CallbackLoop/1"},
-        {"ValueSubject send / callback loop, 8 subscribers", "ValueSubjectSend/8", "CallbackLoop/8"},
+        {.label = "ValueSubject send, 1 subscriber", .subject = "ValueSubjectSend/1", .baseline = "CallbackLoop/1",
+         .goal = Goal::ratioAtMost(2), .baselineName = "std::function loop"},
+        {.label = "ValueSubject send, 8 subscribers", .subject = "ValueSubjectSend/8", .baseline = "CallbackLoop/8",
+         .goal = Goal::ratioAtMost(2), .baselineName = "std::function loop"},
     });
 }

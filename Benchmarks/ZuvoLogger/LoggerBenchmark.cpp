@@ -116,9 +116,13 @@ BENCHMARK(SpdlogFileThroughput)->UseManualTime()->Unit(benchmark::kMillisecond)-
 }  // namespace
 
 int main(int argc, char** argv) {
+    using zuvo::bench::Goal;
     int result = zuvo::bench::runWithRatios(argc, argv, {
-        {"caller cost per call, kit / spdlog", "ZuvoLogCall", "SpdlogLogCall"},
-        {"file lines per second, kit / spdlog", "ZuvoFileThroughput", "SpdlogFileThroughput", "", true},
+        {.label = "log call, caller cost", .subject = "ZuvoLogCall", .baseline = "SpdlogLogCall",
+         .goal = Goal::ratioAtMost(1), .baselineName = "spdlog async"},
+        {.label = "file lines per second", .subject = "ZuvoFileThroughput", .baseline = "SpdlogFileThroughput",
+         .higherIsBetter = true, .goal = Goal::ratioAtLeast(1), .baselineName = "spdlog async",
+         .unit = "M lines/s", .perIteration = kSustained * 1e-6},
     });
     std::filesystem::remove_all(scratchDirectory());
     return result;

@@ -2,6 +2,7 @@
 // playlist, HLS engine, media layer) until the first rendered frame, against a bare playbin3 on
 // the same master playlist, both from the same local HTTP server, measured in pairs.
 #include "GstBenchSupport.h"
+#include "QuickMode.h"
 #include "RatioReporter.h"
 #include "Packages/ZuvoProvider/ZuvoProvider.h"
 #include "Platform/Media/PlayerLayer.h"
@@ -59,7 +60,7 @@ void PlayerStart(benchmark::State& state) {
                     "kit");
 }
 
-BENCHMARK(PlayerStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(PlayerStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(iterations(20));
 
 }  // namespace
 
@@ -68,5 +69,9 @@ int main(int argc, char** argv) {
     mainLoop();
     answerContent();
     // The ratio is in the "kit/bare" column (medians of paired measurements).
-    return zuvo::bench::runWithRatios(argc, argv, {});
+    return zuvo::bench::runWithRatios(
+        argc, argv,
+        {{.label = "loadProvider to first frame", .subject = "PlayerStart", .baseline = "PlayerStart", .counter = "kit_ms",
+          .goal = zuvo::bench::Goal::ratioAtMost(1.15), .baselineName = "bare playbin3", .baselineCounter = "bare_ms",
+          .unit = "ms"}});
 }

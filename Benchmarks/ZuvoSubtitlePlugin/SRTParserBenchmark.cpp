@@ -74,15 +74,16 @@ int main(int argc, char** argv) {
         inputs.push_back({name, std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())});
     }
     if (inputs.empty()) {
-        std::cerr << "SRTParserBenchmark: no inputs in \"" << directory
-                  << "\"; pass --inputs=DIR with the files of the peers' gen_inputs.py\n";
+        std::cout << "SRTParserBenchmark peer inputs skipped: none in \"" << directory
+                  << "\" (pass --inputs=DIR with the files of the peers' gen_inputs.py)" << std::endl;
         return 0;
     }
     std::vector<zuvo::bench::RatioReporter::Pair> pairs;
     for (const auto& input : inputs) {
         benchmark::RegisterBenchmark(("Kit/" + input.name).c_str(), parseText, &input)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Floor/" + input.name).c_str(), floorSplit, &input)->Unit(benchmark::kMillisecond);
-        pairs.push_back({"kit speed / memchr floor, " + input.name, "Kit/" + input.name, "Floor/" + input.name, "", true});
+        // The goal is set on the large file; the small one is shown for reference.
+        pairs.push_back(zuvo::bench::floorPair(input.name, input.text.size(), input.name == "srt_large"));
     }
     for (const auto& input : inputs) {
         benchmark::RegisterBenchmark(("CueForTime/" + input.name).c_str(), cueForTime, &input)->Unit(benchmark::kNanosecond);

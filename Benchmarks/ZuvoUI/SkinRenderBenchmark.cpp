@@ -14,6 +14,7 @@
 #include "Platform/UI/VideoLayer.h"
 #include "Platform/UI/Window.h"
 #include "FrameTimes.h"
+#include "QuickMode.h"
 #include "RatioReporter.h"
 
 #include <algorithm>
@@ -135,10 +136,10 @@ void BM_FirstFrameAfterRebuild(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_VideoWithoutSkin)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_PlayingFrameWithTimeChange)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_FadeFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_FirstFrameAfterRebuild)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_VideoWithoutSkin)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(1));
+BENCHMARK(BM_PlayingFrameWithTimeChange)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(2));
+BENCHMARK(BM_FadeFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(2));
+BENCHMARK(BM_FirstFrameAfterRebuild)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(2));
 
 void BM_RebuildParts(benchmark::State& state) {
     Setup s(double(state.range(0)));
@@ -162,18 +163,22 @@ void BM_RebuildParts(benchmark::State& state) {
     state.counters["layout"] = layout[layout.size() / 2];
     state.counters["render"] = render[render.size() / 2];
 }
-BENCHMARK(BM_RebuildParts)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_RebuildParts)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(1));
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using Pair = zuvo::bench::RatioReporter::Pair;
     std::vector<Pair> pairs;
-    for (const char* arg : {"1", "2"}) {
+    const std::pair<const char*, const char*> frames[] = {{"BM_PlayingFrameWithTimeChange", "skin frame, time changing"},
+                                                          {"BM_FadeFrame", "skin frame in the fade"},
+                                                          {"BM_FirstFrameAfterRebuild", "skin first frame after rebuild"}};
+    for (const auto& [arg, device] : {std::pair{"1", "tablet"}, std::pair{"2", "phone at 2x"}}) {
         std::string base = std::string("BM_VideoWithoutSkin/") + arg;
-        for (const char* subject : {"BM_PlayingFrameWithTimeChange", "BM_FadeFrame", "BM_FirstFrameAfterRebuild"})
-            pairs.push_back({std::string(subject) + "/" + arg + " vs video alone", std::string(subject) + "/" + arg,
-                             base, "median_ms"});
+        for (const auto& [subject, what] : frames)
+            pairs.push_back({.label = std::string(what) + ", " + device, .subject = std::string(subject) + "/" + arg,
+                             .baseline = base, .counter = "median_ms", .goal = zuvo::bench::Goal::subjectBelow(4),
+                             .baselineName = "video alone", .unit = "ms"});
     }
     return zuvo::bench::runWithRatios(argc, argv, pairs);
 }

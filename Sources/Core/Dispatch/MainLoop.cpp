@@ -24,6 +24,9 @@ void MainLoop::adoptCurrentThread() {
 }
 
 bool MainLoop::popDue(double time, Entry& out) {
+    // `out` may hold the last reference to the previous item, whose release can post work
+    // (an engine hands its audio session back on the main queue): never release it under the lock.
+    out.item.reset();
     std::lock_guard lock(mutex_);
     if (entries_.empty() || entries_.top().due > time) return false;
     out = entries_.top();

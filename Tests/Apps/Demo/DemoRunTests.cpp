@@ -3,6 +3,8 @@
 // lines and the PNG files it writes.
 #include <gtest/gtest.h>
 
+#include "Platform/Media/GstSanitizerSkip.h"
+
 #include <cairo.h>
 
 #include <array>
@@ -65,6 +67,7 @@ struct Picture {
 };
 
 TEST(DemoRun, HeadlessPlaysTheEmbeddedSampleToTheEndWithStatisticsAndWritesFrames) {
+    ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
     const std::string out = scratchDir("end");
     // 64 s into the 70 s sample, so the run sees the start, the end and every statistics request.
     const DemoOutput run = runDemo("--headless --position 64 --duration 14 --snapshot-every 1 --out " + out);
@@ -95,6 +98,7 @@ TEST(DemoRun, HeadlessPlaysTheEmbeddedSampleToTheEndWithStatisticsAndWritesFrame
 }
 
 TEST(DemoRun, AChosenSubtitleTrackIsShownAboveTheVideo) {
+    ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
     const std::string out = scratchDir("subtitles");
     const DemoOutput run = runDemo("--headless --subtitle English --position 3 --duration 6 --snapshot-every 1 --out " + out);
     ASSERT_EQ(run.status, 0) << run.output;

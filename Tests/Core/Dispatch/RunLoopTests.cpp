@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <thread>
 
 namespace zuvo::dispatch {
@@ -32,6 +34,37 @@ TEST_F(RunLoopTests, RunUntilSeesWorkFromOtherThreads) {
     std::thread poster([&] { mainQueue().async([&] { done = isMainThread(); }); });
     EXPECT_TRUE(loop->runUntil([&] { return done; }, 5.0));
     poster.join();
+}
+
+/// Posts to the main queue when it goes.
+class PostsWhenReleased {
+public:
+    explicit PostsWhenReleased(std::shared_ptr<std::promise<void>> ran) : ran_(std::move(ran)) {}
+    ~PostsWhenReleased() {
+        mainQueue().async([ran = ran_] { ran->set_value(); });
+    }
+
+private:
+    std::shared_ptr<std::promise<void>> ran_;
+};
+
+TEST_F(RunLoopTests, ACancelledItemWhoseReleasePostsWorkLeavesTheLoopRunning) {
+    auto ran = std::make_shared<std::promise<void>>();
+    std::shared_future<void> posted = ran->get_future().share();
+    // A cancelled item keeps its closure, here its owner's last reference, until the loop
+    // drops it as it takes the next item.
+    mainQueue().asyncAfter(0, [owner = std::make_shared<PostsWhenReleased>(ran)] {})->cancel();
+    mainQueue().async([] {});
+    auto finished = std::make_shared<std::promise<void>>();
+    auto done = finished->get_future();
+    // On a thread of its own, so that a stuck loop fails the test instead of hanging it.
+    std::thread([loop = loop, finished] {
+        loop->adoptCurrentThread();
+        loop->runPending();
+        finished->set_value();
+    }).detach();
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the loop is stuck";
+    EXPECT_EQ(posted.wait_for(std::chrono::seconds(0)), std::future_status::ready) << "the work posted at the release ran";
 }
 
 }  // namespace

@@ -121,7 +121,6 @@ TEST_F(ContentServiceFaults, EachFaultEndsInTheProviderErrorAndTheNextLoadPlays)
         load("good");
         ASSERT_TRUE(stateReached("playing", 30)) << ::testing::PrintToString(states);
         EXPECT_EQ(made.size(), 1u);
-        runFor(1);
         player->pause();
         EXPECT_TRUE(waitFor([&] { return player->state().value().is<PlayerState::Paused>(); }, 5)) << ::testing::PrintToString(states);
         made.clear();

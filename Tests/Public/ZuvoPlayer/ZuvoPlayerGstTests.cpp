@@ -156,5 +156,23 @@ TEST_F(ZuvoPlayerGstTests, ContentWithoutAnEngineEndsInItsErrorState) {
     EXPECT_TRUE(server->requests().empty()) << "nothing is fetched";
 }
 
+TEST_F(ZuvoPlayerGstTests, APauseGivenAtTheFirstPlayingReportIsObeyed) {
+    bool paused = false;
+    player->state()
+        .sink([&](const PlayerState& s) {
+            if (paused || !s.is<PlayerState::Playing>()) return;
+            paused = true;
+            player->pause();
+        })
+        .store(handles);
+    player->loadProvider(contentService("abc", "/media/hls/master.m3u8"), PlayerTimeouts(5000, 3000), true, 0);
+    ASSERT_TRUE(reached([](const PlayerState& s) { return s.is<PlayerState::Paused>(); })) << stateTexts();
+    runFor(0.5);
+    double at = player->currentTime().value();
+    runFor(1.2);
+    EXPECT_TRUE(player->state().value().is<PlayerState::Paused>()) << stateTexts();
+    EXPECT_EQ(player->currentTime().value(), at) << stateTexts();
+}
+
 }  // namespace
 }  // namespace zuvo

@@ -5,6 +5,7 @@
 #include "Packages/Tech/ZuvoTech/TechPipControllerImpl.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zuvo {
 
@@ -76,14 +77,27 @@ void ZuvoHlsTech::changeState(const TechState& state, bool allowControl) {
 
 void ZuvoHlsTech::play(std::optional<TechPlayingContext> context) {
     double delay = context == TechPlayingContext::didBecomeActive ? 1.0 : 0.0;
-    dispatch::mainQueue().asyncAfter(delay, [self = shared_from_this()] {
+    cancelWaitingPlay();
+    waitingPlay_ = dispatch::mainQueue().asyncAfter(delay, [self = shared_from_this()] {
+        self->waitingPlay_.reset();
         self->changeState(TechState::playing(), true);
     });
 }
 
-void ZuvoHlsTech::pause() { changeState(TechState::paused(), true); }
+void ZuvoHlsTech::cancelWaitingPlay() {
+    if (waitingPlay_) std::exchange(waitingPlay_, nullptr)->cancel();
+}
+
+void ZuvoHlsTech::pause() {
+    cancelWaitingPlay();
+    changeState(TechState::paused(), true);
+    // At once, not only when the change is handled: until then the player's own signals would
+    // still speak of the playing that the pause ends.
+    player_->pause();
+}
 
 void ZuvoHlsTech::stop() {
+    cancelWaitingPlay();
     changeState(TechState::idle(), false);
     player_->pause();
     player_->replaceCurrentItem(nullptr);

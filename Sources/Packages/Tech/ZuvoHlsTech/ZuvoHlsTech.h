@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Dispatch/WorkItem.h"
 #include "Core/ZuvoFoundation/Combine/AnyCancellable.h"
 #include "Core/ZuvoFoundation/Combine/ValueSubject.h"
 #include "Core/ZuvoLogger/Logger.h"
@@ -53,8 +54,10 @@ public:
     void setDelegate(std::weak_ptr<TechDelegate> delegate) override { delegate_ = std::move(delegate); }
     TechQualityPtr quality() const override { return selectedQuality_; }
     std::vector<TechQualityPtr> qualities() const override;
-    /// `playing` on a later turn; a second later when the application became active.
+    /// `playing` on a later turn; a second later when the application became active. A pause or
+    /// stop given before that turn cancels it.
     void play(std::optional<TechPlayingContext> context = std::nullopt) override;
+    /// `paused`; the player pauses at once.
     void pause() override;
     void stop() override;
     void seek(double to, std::function<void(bool)> completion = {}) override;
@@ -119,6 +122,7 @@ private:
     ZuvoHlsTech();
 
     void setState(const TechState& state);
+    void cancelWaitingPlay();
     /// `playAt(rate: playbackRate)` on a later turn, if the engine is still playing then.
     void playAtLater();
     void setSelectedQuality(HlsTechQualityPtr quality);
@@ -151,6 +155,8 @@ private:
     std::optional<QualityIterator> qualityIterator_;
     CancellableSet cancellables_;
     std::optional<media::TimeControlStatus> timeControlStatus_;
+    /// The job of a `play` that has not had its turn yet.
+    dispatch::WorkItemPtr waitingPlay_;
 };
 
 }  // namespace zuvo

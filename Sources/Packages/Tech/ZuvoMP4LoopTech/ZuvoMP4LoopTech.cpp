@@ -56,7 +56,11 @@ void ZuvoMP4LoopTech::handleStateChange(const TechState& state) {
 
 void ZuvoMP4LoopTech::play(std::optional<TechPlayingContext>) { setState(TechState::playing()); }
 
-void ZuvoMP4LoopTech::pause() { setState(TechState::paused()); }
+void ZuvoMP4LoopTech::pause() {
+    setState(TechState::paused());
+    // At once (see ZuvoMP4Tech::pause): a status of the playing player would put `playing` back.
+    player_->pause();
+}
 
 void ZuvoMP4LoopTech::stop() {
     setState(TechState::idle());

@@ -68,8 +68,10 @@ void ZuvoMP4Tech::handleStateChange(const TechState& state) {
 void ZuvoMP4Tech::playAt(TechPlaybackRate rate) {
     if (player_->rate() == rate.rawValue()) return;
     std::weak_ptr<ZuvoMP4Tech> weak = weak_from_this();
+    // Only while still playing when the job runs: a pause or seek given since then wins.
     dispatch::mainQueue().async([weak, rate] {
-        if (auto self = weak.lock()) self->player_->setRate(rate.rawValue());
+        auto self = weak.lock();
+        if (self && self->state_.is<TechState::Playing>()) self->player_->setRate(rate.rawValue());
     });
 }
 
@@ -77,7 +79,12 @@ void ZuvoMP4Tech::playAt(TechPlaybackRate rate) {
 
 void ZuvoMP4Tech::play(std::optional<TechPlayingContext>) { setState(TechState::playing()); }
 
-void ZuvoMP4Tech::pause() { setState(TechState::paused()); }
+void ZuvoMP4Tech::pause() {
+    setState(TechState::paused());
+    // At once, not only when the change is handled: until then the player's own status would
+    // still speak of the playing that the pause ends, and put `playing` back.
+    player_->pause();
+}
 
 void ZuvoMP4Tech::stop() {
     setState(TechState::idle());

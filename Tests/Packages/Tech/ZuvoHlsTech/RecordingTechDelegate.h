@@ -3,6 +3,7 @@
 #include "Core/ZuvoFoundation/Extensions/NumberDescription.h"
 #include "Packages/Tech/ZuvoTech/TechDelegate.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ public:
     void didChangeState(const TechState& state) override {
         lines.push_back("state " + state.description());
         states.push_back(state);
+        if (onState) onState(state);
     }
     void didChangeTime(double time) override { lines.push_back("time " + describeNumber(time)); }
     void didChangePlaybackType(TechPlayableType) override { lines.push_back("playbackType"); }
@@ -35,6 +37,8 @@ public:
 
     std::vector<std::string> lines;
     std::vector<TechState> states;
+    /// Runs after each state is recorded (a host reacting to it).
+    std::function<void(const TechState&)> onState;
 };
 
 }  // namespace zuvo::test

@@ -200,5 +200,22 @@ TEST_F(ZuvoHlsTechLiveGstTests, ALiveStreamPlaysWithoutDurationAndRefusesSeeks) 
     EXPECT_GT(tech->currentTime(), before) << "playback goes on";
 }
 
+TEST_F(ZuvoHlsTechGstTests, APauseGivenAtTheFirstPlayingReportStopsThePicture) {
+    load("/media/hls/master.m3u8");
+    ASSERT_TRUE(waitForReady());
+    delegate->onState = [this](const TechState& s) {
+        if (s.is<TechState::Playing>()) tech->pause();
+    };
+    tech->play();
+    ASSERT_TRUE(waitForState(TechState::paused()));
+    delegate->onState = nullptr;
+    runFor(0.5);
+    double at = tech->currentTime();
+    runFor(1.2);
+    EXPECT_EQ(tech->state(), TechState::paused()) << ::testing::PrintToString(delegate->lines);
+    EXPECT_EQ(delegate->states.back(), TechState::paused()) << ::testing::PrintToString(delegate->lines);
+    EXPECT_EQ(tech->currentTime(), at) << "the position stands still";
+}
+
 }  // namespace
 }  // namespace zuvo

@@ -230,5 +230,52 @@ TEST_F(ZuvoHlsTechPlaybackTests, ARateQueuedBeforeAStopLeavesTheStoppedPlayerAlo
     EXPECT_EQ(tech->player()->rate(), 0) << "the queued rate found the engine no longer playing";
 }
 
+TEST_F(ZuvoHlsTechPlaybackTests, APauseIsKeptWhenThePlayerStartsJustBeforeItsTurn) {
+    const char* const cases[] = {"in the first playing report", "on the turn after it", "as a stall ends"};
+    for (int i = 0; i < 3; ++i) {
+        playReady();
+        bool paused = false;
+        delegate->onState = [&](const TechState& s) {
+            if (i == 2 || paused || !s.is<TechState::Playing>()) return;
+            paused = true;
+            if (i == 1) {
+                dispatch::mainQueue().async([&] { tech->pause(); });
+            } else {
+                tech->pause();
+            }
+        };
+        if (i == 2) backend()->setStalled(true);
+        tech->play();
+        runUntilIdle();
+        if (i == 2) {
+            tech->pause();
+            backend()->setStalled(false);
+            runUntilIdle();
+        }
+        advance(5);
+        EXPECT_EQ(state(), "paused") << cases[i];
+        EXPECT_EQ(delegate->only("state").back(), "state paused") << cases[i];
+        EXPECT_EQ(tech->player()->rate(), 0) << cases[i];
+        EXPECT_LT(tech->currentTime(), 0.5) << cases[i];
+        delegate->onState = nullptr;
+        tech = ZuvoHlsTech::create();
+        tech->setDelegate(delegate);
+    }
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, APauseAfterAPlayStillWaitingForItsTurnWins) {
+    playReady();
+    tech->play();
+    tech->pause();
+    runUntilIdle();
+    EXPECT_EQ(state(), "paused");
+    EXPECT_EQ(tech->player()->rate(), 0);
+    tech->play(TechPlayingContext::didBecomeActive);
+    advance(0.5);
+    tech->stop();
+    advance(1);
+    EXPECT_EQ(state(), "idle") << "a stop also ends the delayed play";
+}
+
 }  // namespace
 }  // namespace zuvo::test

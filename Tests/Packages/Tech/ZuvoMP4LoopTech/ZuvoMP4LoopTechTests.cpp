@@ -231,6 +231,10 @@ TEST_F(ZuvoMP4LoopTechTests, PauseAndStopActOnThePlayer) {
     EXPECT_EQ(player().rate(), 0);
 }
 
+TEST_F(ZuvoMP4LoopTechTests, APauseIsKeptWhenThePlayerStartsJustBeforeItsTurn) {
+    expectPausesKeptWhileThePlayerStarts([this] { load(5); });
+}
+
 TEST_F(ZuvoMP4LoopTechTests, AReleaseBeforeTheKeysLoadIsLoggedAsACancel) {
     engine->load(url(fileUrl));
     runUntilIdle();

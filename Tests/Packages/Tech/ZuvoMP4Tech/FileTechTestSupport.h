@@ -7,6 +7,7 @@
 #include "Platform/Media/Simulated/SimulatedBackend.h"
 #include "Support/VirtualTimeTest.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,7 @@ public:
     void didChangeState(const TechState& state) override {
         states.push_back(state);
         events.push_back("state " + state.description());
+        if (onState) onState(state);
     }
     void didChangeTime(double time) override {
         times.push_back(time);
@@ -42,6 +44,8 @@ public:
     std::vector<float> volumes;
     std::vector<std::vector<TechQualityPtr>> qualities;
     std::vector<std::string> events;
+    /// Runs after each state is recorded (a host reacting to it).
+    std::function<void(const TechState&)> onState;
 };
 
 /// Keeps "<module> <level> <key> <arguments>" for every line of one module.
@@ -133,7 +137,55 @@ protected:
     }
     media::SimulatedPlayer& player() { return *sim->backendOf(*engine->player()); }
 
+    /// Each way a pause meets a player that is just starting: given in the first `playing`
+    /// report, on the turn after it, or as a stall ends before the pause had its turn (a pipeline
+    /// reaching its playing state just then). Each case loads a fresh engine with `load`, lets
+    /// five seconds pass, and expects the engine paused and its player standing still.
+    void expectPausesKeptWhileThePlayerStarts(const std::function<void()>& load) {
+        const char* const cases[] = {"in the first playing report", "on the turn after it", "as a stall ends"};
+        for (int i = 0; i < 3; ++i) {
+            renewEngine();
+            load();
+            if (i < 2) {
+                pauseAtTheFirstPlayingReport(i == 1);
+            } else {
+                pauseWhileAStallEnds();
+            }
+            advance(5);
+            EXPECT_EQ(engine->state().description(), "paused") << cases[i];
+            EXPECT_EQ(delegate->stateTexts().back(), "paused") << cases[i];
+            EXPECT_EQ(player().rate(), 0) << cases[i];
+            EXPECT_LT(engine->currentTime(), 0.5) << cases[i];
+        }
+    }
+
     std::shared_ptr<Engine> engine;
+
+private:
+    void pauseAtTheFirstPlayingReport(bool nextTurn) {
+        bool paused = false;
+        delegate->onState = [&](const TechState& s) {
+            if (paused || !s.is<TechState::Playing>()) return;
+            paused = true;
+            if (nextTurn) {
+                dispatch::mainQueue().async([this] { engine->pause(); });
+            } else {
+                engine->pause();
+            }
+        };
+        engine->play();
+        runUntilIdle();
+        delegate->onState = nullptr;
+        EXPECT_TRUE(paused) << "no playing reported";
+    }
+    void pauseWhileAStallEnds() {
+        player().setStalled(true);
+        engine->play();
+        runUntilIdle();
+        engine->pause();
+        player().setStalled(false);
+        runUntilIdle();
+    }
 };
 
 }  // namespace zuvo::test

@@ -227,6 +227,10 @@ TEST_F(ZuvoMP4TechTests, PlayingWhenTheApplicationBecomesActiveStartsAtOnce) {
     EXPECT_THAT(delegate->stateTexts(), ElementsAre("playing"));
 }
 
+TEST_F(ZuvoMP4TechTests, APauseIsKeptWhenThePlayerStartsJustBeforeItsTurn) {
+    expectPausesKeptWhileThePlayerStarts([this] { loadReady(30); });
+}
+
 TEST_F(ZuvoMP4TechTests, TheRateAppliesWhilePlayingOnly) {
     loadReady(30);
     engine->setPlaybackRate(TechPlaybackRate::rate2x);

@@ -149,6 +149,28 @@ TEST_F(PlaybackPiecesTests, TheTimeControlStatusCanArriveAsItChanges) {
     EXPECT_THAT(statuses, ElementsAre(TimeControlStatus::paused, TimeControlStatus::playing));
 }
 
+TEST_F(PlaybackPiecesTests, AQueuedTimeControlStatusNoLongerThePlayersIsDropped) {
+    auto player = media::Player::create();
+    auto item = newItem();
+    player->replaceCurrentItem(item);
+    sim->backendOf(*player)->makeItemReady(10);
+    std::vector<TimeControlStatus> statuses;
+    TechItemObservers o;
+    o.timeControlStatus = [&](TimeControlStatus s) { statuses.push_back(s); };
+    CancellableSet cancellables;
+    media::TimeObserverToken token;
+    setupItemObservers(item, *player, *sim->audioSession(), o, cancellables, token);
+    player->play();
+    player->pause();
+    runUntilIdle();
+    EXPECT_THAT(statuses, ElementsAre(TimeControlStatus::paused, TimeControlStatus::paused))
+        << "the playing in between was over before its turn";
+    statuses.clear();
+    player->play();
+    runUntilIdle();
+    EXPECT_THAT(statuses, ElementsAre(TimeControlStatus::playing));
+}
+
 TEST_F(PlaybackPiecesTests, TheBufferedEndIsTheEndOfTheLastRange) {
     EXPECT_EQ(bufferedEnd(nullptr), 0);
     auto player = media::Player::create();

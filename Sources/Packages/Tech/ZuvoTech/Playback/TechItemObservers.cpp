@@ -29,6 +29,25 @@ void observeStatus(const media::PlayerItem& item, const TechItemObservers& o, Ca
     if (o.itemError) item.error().sink(o.itemError).store(cancellables);
 }
 
+void observeTimeControlStatus(media::Player& player, const TechItemObservers& o, CancellableSet& cancellables) {
+    auto status = player.timeControlStatus();
+    if (!o.timeControlStatusOnMainQueue) {
+        status.sink(o.timeControlStatus).store(cancellables);
+        return;
+    }
+    // A status that is no longer the player's when its turn comes is dropped: the change that
+    // replaced it is queued behind it. Acting on it would undo a command given in between (a
+    // pause right after a play would see the play's `playing` and start the player again).
+    auto handler = o.timeControlStatus;
+    std::weak_ptr<media::Player> weak = player.weak_from_this();
+    later<media::TimeControlStatus>(status)
+        .sink([handler, weak](media::TimeControlStatus delivered) {
+            auto player = weak.lock();
+            if (player && delivered == player->timeControlStatus().value()) handler(delivered);
+        })
+        .store(cancellables);
+}
+
 }  // namespace
 
 void setupItemObservers(const std::shared_ptr<media::PlayerItem>& item, media::Player& player,
@@ -47,11 +66,7 @@ void setupItemObservers(const std::shared_ptr<media::PlayerItem>& item, media::P
     if (timeObserver) player.removeTimeObserver(timeObserver);
     timeObserver.reset();
     if (o.tick) timeObserver = player.addPeriodicTimeObserver(media::Time(1000, 1000), o.tick);
-    if (o.timeControlStatus) {
-        AnyPublisher<media::TimeControlStatus> status = player.timeControlStatus();
-        if (o.timeControlStatusOnMainQueue) status = later(status);
-        status.sink(o.timeControlStatus).store(cancellables);
-    }
+    if (o.timeControlStatus) observeTimeControlStatus(player, o, cancellables);
 }
 
 double bufferedEnd(const media::PlayerItem* item) {

@@ -33,7 +33,8 @@ struct TechItemObservers {
     std::function<void(media::Time)> tick;
     /// 8. The player's time-control status.
     std::function<void(media::TimeControlStatus)> timeControlStatus;
-    /// Whether 8 arrives on a later turn of the main queue (true) or as it changes (false).
+    /// Whether 8 arrives on a later turn of the main queue (true) or as it changes (false). On a
+    /// later turn, only a status that is still the player's is delivered.
     bool timeControlStatusOnMainQueue = true;
 };
 
