@@ -20,8 +20,7 @@ VideoFrame::~VideoFrame() { cairo_surface_destroy(surface_); }
 
 static_assert(std::endian::native == std::endian::little, "the frame conversion assumes a little-endian machine");
 
-void VideoFrame::fill(const std::uint8_t* rgba, int stride, std::uint64_t serial) {
-    serial_ = serial;
+void VideoFrame::fill(const std::uint8_t* rgba, int stride) {
     // R, G, B, A bytes become one native-endian 0xAARRGGBB word, opaque; written so that
     // the compiler turns it into vector shuffles.
     const int width = width_, height = height_;
@@ -50,13 +49,15 @@ void VideoLayer::setVideoFrame(int width, int height, int stride, const std::uin
         spare_.reset();
     }
     if (!frame) frame = std::make_shared<VideoFrame>(width, height);
-    std::uint64_t serial = serial_.load() + 1;
-    frame->fill(rgba, stride, serial);
+    frame->fill(rgba, stride);
+    std::uint64_t serial;
     {
         std::lock_guard lock(*mutex_);
+        // Numbered as it is published: a clear while it was filled has a serial of its own.
+        serial = serial_.fetch_add(1) + 1;
+        frame->serial_ = serial;
         spare_ = std::move(current_);
         current_ = std::move(frame);
-        serial_.store(serial);
     }
     notify(serial);
 }

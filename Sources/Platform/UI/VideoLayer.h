@@ -31,7 +31,7 @@ public:
     cairo_surface_t* surface() const { return surface_; }
 
     /// Converts RGBA rows (`stride` bytes apart) into this frame.
-    void fill(const std::uint8_t* rgba, int stride, std::uint64_t serial);
+    void fill(const std::uint8_t* rgba, int stride);
 
 private:
     friend class VideoLayer;

@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <thread>
 
 namespace zuvo::ui {
@@ -391,6 +393,32 @@ TEST(VideoLayerThreadTests, FramesPushedFromAnotherThreadWhileRendering) {
     EXPECT_EQ(lastNotified.load(), std::uint64_t(kFrames));
     EXPECT_EQ(video->frameSerial(), std::uint64_t(kFrames));
     EXPECT_NEAR(last.pixel(32, 18).red, kFrames / 255.0, 0.01);
+}
+
+// A renderer redraws the video when the serial it drew differs: a frame pushed while another
+// thread clears must still get a serial of its own, or it is never drawn.
+TEST(VideoLayerThreadTests, EachFramePushedWhileAnotherThreadClearsGetsItsOwnSerial) {
+    auto video = VideoLayer::create();
+    std::mutex mutex;
+    std::set<std::uint64_t> notified;
+    auto observer = video->observeFrames([&](std::uint64_t serial) {
+        std::lock_guard lock(mutex);
+        notified.insert(serial);
+    });
+    constexpr int kFrames = 2000;
+    std::atomic<bool> started{false}, done{false};
+    std::thread producer([&] {
+        std::vector<std::uint8_t> rgba(64 * 36 * 4, 0x80);
+        started = true;
+        for (int i = 0; i < kFrames; ++i) video->setVideoFrame(64, 36, 64 * 4, rgba.data());
+        done = true;
+    });
+    while (!started) {}
+    std::uint64_t clears = 0;
+    for (; !done; ++clears) video->clearVideoFrame();
+    producer.join();
+    EXPECT_EQ(video->frameSerial(), kFrames + clears);
+    EXPECT_EQ(notified.size(), kFrames + clears);
 }
 
 }  // namespace
