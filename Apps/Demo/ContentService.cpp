@@ -53,6 +53,10 @@ bool ContentService::start() {
     }
     auto& http = server_->http;
     http.set_keep_alive_timeout(1);  // so that stopping never waits long for an idle connection
+    // Headers and body go out in separate writes; with Nagle's algorithm on, an answer on a
+    // reused connection (the master playlist after the content description) waits 40 ms for
+    // the client's delayed ACK.
+    http.set_tcp_nodelay(true);
     if (!http.set_mount_point("/media", mediaDir_)) {
         error_ = "cannot serve " + mediaDir_;
         return false;

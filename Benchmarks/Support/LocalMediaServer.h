@@ -17,6 +17,9 @@ public:
         // Released pipelines leave idle keep-alive connections behind; enough workers keep them
         // from holding up the next pipeline's requests.
         server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+        // Headers and body go out in separate writes: with Nagle's algorithm on, the body of an
+        // answer on a reused connection waits for the client's delayed ACK (40 ms here).
+        server_.set_tcp_nodelay(true);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }

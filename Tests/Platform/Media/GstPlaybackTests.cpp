@@ -108,6 +108,36 @@ TEST_F(GstPlaybackTests, LikelyToKeepUpAndBufferedRangesArrive) {
     }
 }
 
+TEST_F(GstPlaybackTests, AnHlsStreamArrivingFasterThanItPlaysKeepsUpBeforeTheDemuxerHoldsItsWholeTarget) {
+    // The first variant carries about 38 kB of media a second. hlsdemux2 reports buffering
+    // until its target is held: about 2.3 s ahead of the position in the item's loaded range.
+    struct Case {
+        const char* name;
+        std::size_t bytesPerSecond;
+        bool keepsUp;
+    };
+    const Case cases[] = {{"twice as fast as it plays", 80000, true}, {"half as fast", 19000, false}};
+    for (const auto& c : cases) {
+        server->throttle(c.bytesPerSecond);
+        auto player = Player::create(media("hls/v0/index.m3u8"));
+        auto item = player->currentItem();
+        std::optional<double> bufferedWhenLikely;
+        auto sub = item->isPlaybackLikelyToKeepUp().sink([&](bool likely) {
+            auto ranges = item->loadedTimeRanges().value();
+            if (likely && !bufferedWhenLikely) bufferedWhenLikely = ranges.empty() ? 0 : ranges.back().end().seconds();
+        });
+        ASSERT_TRUE(waitFor([&] { return item->status().value() == PlayerItemStatus::readyToPlay; })) << c.name;
+        if (c.keepsUp) {
+            ASSERT_TRUE(waitFor([&] { return bufferedWhenLikely.has_value(); }, 5)) << c.name;
+            EXPECT_LT(*bufferedWhenLikely, 1.75) << c.name << ": waited for the demuxer's whole target";
+        } else {
+            runFor(3);
+            EXPECT_FALSE(bufferedWhenLikely.has_value()) << c.name << ": likely at " << *bufferedWhenLikely << " s";
+        }
+    }
+    server->throttle(0);
+}
+
 TEST_F(GstPlaybackTests, TheTimeObserverTicksOnceASecond) {
     auto player = readyPlayer("mp4/short.mp4");
     std::vector<std::pair<double, double>> ticks;  // (media time, wall time)

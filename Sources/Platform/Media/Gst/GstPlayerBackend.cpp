@@ -17,6 +17,10 @@ namespace {
 
 constexpr double bufferPollInterval = 0.25;
 
+double secondsOf(std::chrono::steady_clock::time_point at) {
+    return std::chrono::duration<double>(at.time_since_epoch()).count();
+}
+
 }  // namespace
 
 GstPlayerBackend::GstPlayerBackend(PlayerBackendDelegate& delegate, std::shared_ptr<VideoOutput> output)
@@ -34,6 +38,7 @@ void GstPlayerBackend::tearDown() {
     pollTimer_.reset();
     if (seekTimeout_) seekTimeout_->cancel();
     seekTimeout_.reset();
+    cancelSpacedSeek();
     // The pipeline stops on the control queue (after its seek in flight), which then releases it.
     if (playbin_) std::exchange(playbin_, nullptr)->retire(seekTimeoutSeconds);
     ++playbinSerial_;
@@ -57,11 +62,13 @@ void GstPlayerBackend::buildPlaybin() {
     }
     playbin_->setVolume(volume_);
     playbin_->setLooping(looping_);
+    beginFill(playbin_->createdAt(), 0, pendingTarget().value_or(0));
     playbin_->runOnControlQueue([](Playbin& p) { p.setPaused(); });
     pollTimer_ = dispatch::RepeatingTimer::schedule(bufferPollInterval, [weak] {
         if (auto self = weak.lock()) {
             self->updateBuffer();
             self->checkForStall();
+            if (self->buffering_) self->updateLikelyToKeepUp();
         }
     });
 }
@@ -71,7 +78,7 @@ void GstPlayerBackend::buildPlaybin() {
 void GstPlayerBackend::setItem(const std::shared_ptr<PlayerItem>& item) {
     tearDown();
     item_ = item;
-    prerolled_ = buffering_ = failed_ = ended_ = pipelinePlaying_ = wantsPlaying_ = rebuilding_ = false;
+    prerolled_ = buffering_ = likely_ = failed_ = ended_ = pipelinePlaying_ = wantsPlaying_ = rebuilding_ = false;
     duration_ = Time::invalid();
     rangeStart_ = lastPosition_ = 0;
     appliedRate_ = 1;
@@ -143,7 +150,7 @@ void GstPlayerBackend::applyRateAndState() {
             requestSeek(Seek{0, currentTime().seconds(), true});
         }
     }
-    bool wants = ready && rate_ > 0 && !buffering_;
+    bool wants = ready && rate_ > 0 && likely_;
     if (wants != wantsPlaying_ && playbin_) {
         wantsPlaying_ = wants;
         playbin_->runOnControlQueue([wants](Playbin& p) { p.setPlaying(wants); });
@@ -178,15 +185,47 @@ void GstPlayerBackend::requestSeek(Seek seek) {
 
 void GstPlayerBackend::sendNextSeek() {
     if (!playbin_ || !prerolled_ || failed_ || seek_ || !wantedSeek_) return;
+    if (holdSeekForDownloads()) return;
     auto seek = *std::exchange(wantedSeek_, std::nullopt);
     if (duration_.isNumeric()) seek.target = std::min(seek.target, duration_.seconds());
     sendSeek(seek);
+}
+
+bool GstPlayerBackend::holdSeekForDownloads() {
+    if (playbin_->element() != Playbin::Element::playbin3 || !settledAt_) return false;
+    double now = dispatch::mainQueue().now();
+    if (!heldSince_) heldSince_ = now;
+    bool settling = now < *settledAt_ + hlsSeekSpacingSeconds;
+    bool downloading = playbin_->httpRequestsInFlight() > 0 && now < *heldSince_ + hlsSeekDownloadWaitSeconds;
+    if (!settling && !downloading) {
+        heldSince_.reset();
+        return false;
+    }
+    if (spacedSeek_) return true;
+    std::weak_ptr<GstPlayerBackend> weak = weak_from_this();
+    std::uint64_t serial = playbinSerial_;
+    double wait = settling ? *settledAt_ + hlsSeekSpacingSeconds - now : 0.02;
+    spacedSeek_ = dispatch::mainQueue().asyncAfter(wait, [weak, serial] {
+        auto self = weak.lock();
+        if (!self || serial != self->playbinSerial_) return;
+        self->spacedSeek_.reset();
+        self->sendNextSeek();
+    });
+    return true;
+}
+
+void GstPlayerBackend::cancelSpacedSeek() {
+    if (spacedSeek_) std::exchange(spacedSeek_, nullptr)->cancel();
+    settledAt_.reset();
+    heldSince_.reset();
 }
 
 void GstPlayerBackend::sendSeek(Seek seek) {
     seek.generation = playbin_->reserveGeneration();
     seek_ = seek;
     ended_ = false;
+    // The flush empties the buffer: it fills again from the target.
+    beginFill(std::chrono::steady_clock::now(), 0, seek.target);
     int flags = seekFlags(seek.accurate, true);
     if (rate_ > 0) appliedRate_ = rate_;  // a waiting rate change travels with the seek
     double rate = appliedRate_;
@@ -240,9 +279,10 @@ void GstPlayerBackend::rebuildAt(Seek seek) {
     }
     stuck->abandon();
     ++playbinSerial_;
+    cancelSpacedSeek();
     seek_.reset();
     wantedSeek_ = seek;
-    prerolled_ = buffering_ = pipelinePlaying_ = wantsPlaying_ = false;
+    prerolled_ = buffering_ = likely_ = pipelinePlaying_ = wantsPlaying_ = false;
     rebuilding_ = true;
     buildPlaybin();
     updateTimeControlStatus();
@@ -268,9 +308,18 @@ void GstPlayerBackend::onEvent(std::uint64_t playbinSerial, const Playbin::Event
             didEnd();
             break;
         case Type::bufferingStarted:
+            // A fill that began with the pipeline or a seek goes on; only a later drop starts
+            // one (events held for a player that took over a pipeline come late, untimed).
+            if (!buffering_ && prerolled_ && !seek_) {
+                beginFill(std::chrono::steady_clock::now(), bufferedAhead(), currentTime().seconds());
+            }
+            buffering_ = true;
+            updateLikelyToKeepUp();
+            applyRateAndState();
+            break;
         case Type::bufferingFinished:
-            buffering_ = event.type == Type::bufferingStarted;
-            if (prerolled_) item_->platform().setPlaybackLikelyToKeepUp(!buffering_);
+            buffering_ = false;
+            updateLikelyToKeepUp();
             applyRateAndState();
             break;
         case Type::statePlaying:
@@ -303,14 +352,17 @@ void GstPlayerBackend::reportInterruption(bool began) {
 
 void GstPlayerBackend::didPreroll() {
     prerolled_ = true;
+    settledAt_ = dispatch::mainQueue().now();
     if (std::exchange(rebuilding_, false)) {
         // The item stays as it was; only the new pipeline's rate starts over.
         appliedRate_ = 1;
+        updateLikelyToKeepUp();
     } else {
         duration_ = playbin_->duration();
         auto platform = item_->platform();
         platform.setDuration(duration_);
-        platform.setPlaybackLikelyToKeepUp(!buffering_);
+        likely_ = !buffering_ || fillKeepsUp();
+        platform.setPlaybackLikelyToKeepUp(likely_);
         updateBuffer();
         platform.setStatus(PlayerItemStatus::readyToPlay);
         if (!delegate_) return;
@@ -327,6 +379,7 @@ void GstPlayerBackend::didFinishAsync(std::uint64_t generation) {
     auto seek = std::exchange(seek_, std::nullopt);
     if (seekTimeout_) seekTimeout_->cancel();
     seekTimeout_.reset();
+    settledAt_ = dispatch::mainQueue().now();
     if (wantedSeek_) {
         // Superseded while in flight: the newest target goes next.
         answerSeek(seek, false);
@@ -390,7 +443,7 @@ void GstPlayerBackend::updateTimeControlStatus() {
             reason = WaitingReason::withNoItemToPlay;
         } else if (failed_ || ended_) {
             status = TimeControlStatus::paused;
-        } else if (!prerolled_ || buffering_ || !pipelinePlaying_) {
+        } else if (!likely_ || !pipelinePlaying_) {
             status = TimeControlStatus::waitingToPlayAtSpecifiedRate;
             reason = waits_ ? WaitingReason::toMinimizeStalls : WaitingReason::whileEvaluatingBufferingRate;
         } else {
@@ -401,6 +454,29 @@ void GstPlayerBackend::updateTimeControlStatus() {
     reportedStatus_ = status;
     reportedReason_ = reason;
     if (delegate_) delegate_->backendDidChangeTimeControlStatus(status, reason);
+}
+
+void GstPlayerBackend::beginFill(std::chrono::steady_clock::time_point at, double buffered, double position) {
+    fill_.begin(secondsOf(at), buffered, std::isfinite(position) ? position : 0);
+}
+
+double GstPlayerBackend::bufferedAhead() const {
+    return playbin_ ? playbin_->hlsBufferedSeconds().value_or(0) : 0;
+}
+
+bool GstPlayerBackend::fillKeepsUp() const {
+    if (!playbin_ || !playbin_->hlsBufferedSeconds()) return false;
+    double position = pendingTarget().value_or(currentTime().seconds());
+    return fill_.keepsUp(secondsOf(std::chrono::steady_clock::now()), bufferedAhead(),
+                         std::isfinite(position) ? position : 0);
+}
+
+void GstPlayerBackend::updateLikelyToKeepUp() {
+    bool likely = prerolled_ && (!buffering_ || fillKeepsUp());
+    if (likely == likely_) return;
+    likely_ = likely;
+    item_->platform().setPlaybackLikelyToKeepUp(likely);
+    applyRateAndState();
 }
 
 void GstPlayerBackend::updateBuffer() {

@@ -2,6 +2,7 @@
 
 #include "Core/Dispatch/RepeatingTimer.h"
 #include "Core/Dispatch/WorkItem.h"
+#include "Platform/Media/Gst/BufferFill.h"
 #include "Platform/Media/Gst/Playbin.h"
 #include "Platform/Media/PlayerBackend.h"
 #include "Platform/Media/PlayerItem.h"
@@ -17,15 +18,19 @@ namespace zuvo::media::gst {
 /// pipeline events arrive there from the GStreamer threads.
 ///
 /// - The item becomes ready at the pipeline's first preroll, with the pipeline's duration.
-/// - Likely to keep up: prerolled and not buffering (hlsdemux2 and the download buffer post
-///   buffering messages); loaded ranges come from hlsdemux2's buffered level or the download's
-///   progress, polled four times a second.
+/// - Likely to keep up: prerolled, and either not buffering (hlsdemux2 and the download buffer
+///   post buffering messages) or, for HLS, filling faster than it plays (`BufferFill`: hlsdemux2
+///   buffers up to its whole target before it reports 100 %, which playback need not wait for).
+///   The player waits while playback is not likely to keep up. Loaded ranges come from
+///   hlsdemux2's buffered level or the download's progress, polled four times a second.
 /// - Seeks: flushing, accurate for zero tolerances, key-unit otherwise. One flushing seek is in
 ///   the pipeline at a time (hlsdemux2 breaks on a second one before the first's ASYNC_DONE): a
 ///   seek asked for meanwhile waits, and only the newest waiting one is sent when the one in
 ///   flight lands. A seek completes at the ASYNC_DONE that follows it; one that is not done
 ///   within `seekTimeoutSeconds` rebuilds the pipeline at its target, keeping the item, the
-///   rate and the play state. Seeks before the preroll wait for it.
+///   rate and the play state. Seeks before the preroll wait for it. On playbin3 a seek also waits
+///   until `hlsSeekSpacingSeconds` have passed since the preroll or the last seek landed, and
+///   while the pipeline's downloads are in progress, for at most `hlsSeekDownloadWaitSeconds`.
 /// - Rate: playbin changes it instantly; playbin3 needs a flushing seek at the position, which
 ///   waits like any other seek. No rate change is sent while a seek is in flight.
 /// - Replacing the item while a seek is in flight lets the old pipeline finish that seek,
@@ -55,6 +60,12 @@ public:
 
     /// A flushing seek not done after this long is taken for stuck.
     static constexpr double seekTimeoutSeconds = 4.0;
+    /// hlsdemux2 (GStreamer 1.22) aborts the process (`download_request_set_uri: assertion failed:
+    /// (request->in_use == FALSE)`) when a flushing seek cancels a fragment download and the
+    /// stream restarts it at once; a scrub or a seek right after a load made it happen every few
+    /// minutes. A seek that lets the downloads end first cancels none.
+    static constexpr double hlsSeekSpacingSeconds = 0.3;
+    static constexpr double hlsSeekDownloadWaitSeconds = 1.0;
     /// An HTTP request without an answer for this long fails the item (hlsdemux2 itself waits
     /// four times 10 s).
     static constexpr double stallTimeoutSeconds = 8.0;
@@ -76,6 +87,9 @@ private:
     void buildPlaybin();
     void requestSeek(Seek seek);
     void sendNextSeek();
+    /// True when the next seek must wait (see `hlsSeekSpacingSeconds`); it is then sent later.
+    bool holdSeekForDownloads();
+    void cancelSpacedSeek();
     void sendSeek(Seek seek);
     void seekDidNotLand(std::uint64_t generation);
     void seekWasRefused(std::uint64_t generation);
@@ -84,6 +98,12 @@ private:
     std::optional<double> pendingTarget() const;
     void applyRateAndState();
     void updateTimeControlStatus();
+    /// Recomputes `likely_`; a change reaches the item (once prerolled) and the play state.
+    void updateLikelyToKeepUp();
+    bool fillKeepsUp() const;
+    /// hlsdemux2's buffered level; 0 without it.
+    double bufferedAhead() const;
+    void beginFill(std::chrono::steady_clock::time_point at, double buffered, double position);
     void reportInterruption(bool began);
     void updateBuffer();
     void checkForStall();
@@ -104,7 +124,11 @@ private:
     bool looping_ = false;
 
     bool prerolled_ = false;
+    /// The demuxer or download buffer reports buffering (below 100 %).
     bool buffering_ = false;
+    /// Playback is likely to keep up (see the class comment); implies `prerolled_`.
+    bool likely_ = false;
+    BufferFill fill_;
     bool failed_ = false;
     bool ended_ = false;
     /// The sound server holds the audio output (its sink's stream is corked).
@@ -119,6 +143,11 @@ private:
     /// The newest seek asked for while another was in flight (or before the preroll).
     std::optional<Seek> wantedSeek_;
     dispatch::WorkItemPtr seekTimeout_;
+    /// Main-loop time of the current pipeline's preroll or last landed flushing seek.
+    std::optional<double> settledAt_;
+    /// Main-loop time since which the next seek waits for downloads.
+    std::optional<double> heldSince_;
+    dispatch::WorkItemPtr spacedSeek_;
     /// The pipeline is being rebuilt after a stuck seek: the item stays ready meanwhile.
     bool rebuilding_ = false;
     /// When the request that a rebuilt pipeline replaced began to wait, so that a rebuild does

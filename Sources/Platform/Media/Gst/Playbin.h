@@ -10,6 +10,7 @@
 #include "Core/Url/Url.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,8 +109,11 @@ public:
     bool changeRateInstantly(double rate);
     /// Stops the pipeline at once (state NULL, sound and streaming threads stopped); no event
     /// follows, and later state changes and seeks do nothing. Any thread but the pipeline's own
-    /// streaming threads.
+    /// streaming threads. On the main thread the stop runs on a thread of its own, waited for
+    /// for at most `stopWaitSeconds`: GStreamer can hang in it (hlsdemux2 joining a download
+    /// thread whose loop never ends), and the main thread must go on.
     void shutdown();
+    static constexpr double stopWaitSeconds = 3.0;
     bool isShutDown() const { return stopped_; }
     /// Shut down, or retired by its player: it reports nothing any more.
     bool isSilenced() const { return stopped_ || retired_; }
@@ -140,8 +144,12 @@ public:
     /// The downloaded share (0 to 1) of a progressively downloaded file; absent when unknown.
     std::optional<double> downloadedFraction() const;
     bool isStreamedOverHttp() const { return isHttp_; }
+    /// When the pipeline was made (an asset's pipeline may be older than its player).
+    std::chrono::steady_clock::time_point createdAt() const { return createdAt_; }
     /// How long this pipeline's oldest HTTP request still without an answer has waited.
     std::optional<double> longestUnansweredRequestSeconds() const { return http_->longestUnansweredSeconds(); }
+    /// This pipeline's HTTP requests still in progress (fragments and playlists).
+    std::size_t httpRequestsInFlight() const { return http_->requestsInFlight(); }
     /// The URI of that request.
     std::optional<std::string> oldestUnansweredRequestUri() const { return http_->oldestUnansweredUri(); }
 
@@ -168,6 +176,7 @@ private:
     const Element element_;
     const std::string uri_;
     const bool isHttp_;
+    const std::chrono::steady_clock::time_point createdAt_ = std::chrono::steady_clock::now();
     std::shared_ptr<ResourceLoader> loader_;
 
     /// Guards the receivers and what waits for them.
