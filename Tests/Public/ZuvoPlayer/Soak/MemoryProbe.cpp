@@ -54,6 +54,14 @@ MemorySample sampleMemory() {
     return {statusField("VmRSS:") * 1024, heapBytes(), static_cast<int>(statusField("Threads:"))};
 }
 
+bool residentGrowthIsMeaningful() {
+#ifdef ZUVO_SOAK_ASAN
+    return false;
+#else
+    return true;
+#endif
+}
+
 std::string mebibytes(std::int64_t bytes) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));

@@ -19,6 +19,10 @@ struct MemorySample {
 /// at quiet points compare what is still held.
 MemorySample sampleMemory();
 
+/// False under AddressSanitizer, whose quarantine keeps freed memory resident: resident growth
+/// then says nothing about leaks (the heap count still does).
+bool residentGrowthIsMeaningful();
+
 /// "12.3 MiB".
 std::string mebibytes(std::int64_t bytes);
 

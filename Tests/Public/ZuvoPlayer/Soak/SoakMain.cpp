@@ -108,7 +108,9 @@ private:
     void checkGrowth() {
         if (report_.failure) return;
         const auto commands = storm_.commands();
-        checkBound("resident memory", report_.residentGrowthPer1000(commands), options_.maxGrowthMiBPer1000);
+        if (residentGrowthIsMeaningful()) {
+            checkBound("resident memory", report_.residentGrowthPer1000(commands), options_.maxGrowthMiBPer1000);
+        }
         checkBound("the heap", report_.heapGrowthPer1000(commands), options_.maxHeapGrowthMiBPer1000);
     }
 

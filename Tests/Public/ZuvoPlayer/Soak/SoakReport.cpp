@@ -50,7 +50,10 @@ std::string SoakReport::text(const CommandStorm& storm, const SoakOptions& optio
     if (auto resident = residentGrowthPer1000(storm.commands())) {
         out += "growth per 1,000 commands: resident " + signedMiB(*resident) + ", heap " +
                signedMiB(*heapGrowthPer1000(storm.commands()));
-        if (options.maxGrowthMiBPer1000) out += line(" (resident bound %.1f MiB)", *options.maxGrowthMiBPer1000);
+        if (options.maxGrowthMiBPer1000) {
+            out += residentGrowthIsMeaningful() ? line(" (resident bound %.1f MiB)", *options.maxGrowthMiBPer1000)
+                                                : std::string(" (resident bound not checked under AddressSanitizer)");
+        }
         if (options.maxHeapGrowthMiBPer1000) out += line(" (heap bound %.1f MiB)", *options.maxHeapGrowthMiBPer1000);
         out += "\n";
     }
