@@ -303,6 +303,12 @@ int HttpTestServer::unusedPort() {
     return port;
 }
 
+void HttpTestServer::forgetRequests() {
+    std::lock_guard lock(mutex_);
+    received_.clear();
+    received_.shrink_to_fit();
+}
+
 void HttpTestServer::handle(const httplib::Request& request, httplib::Response& response) {
     ReceivedRequest received{request.method, request.path, "", {}, request.body};
     if (auto mark = request.target.find('?'); mark != std::string::npos) {

@@ -117,6 +117,8 @@ public:
     std::vector<ReceivedRequest> requests(const std::string& path) const;
     /// Waits (on the wall clock) until `count` requests for `path` have arrived.
     bool waitForRequests(const std::string& path, std::size_t count, double timeoutSeconds) const;
+    /// Drops the requests received so far, so that a server running for hours keeps its memory.
+    void forgetRequests();
     /// Scripted paths that no request has asked for yet: a test that scripts an answer usually
     /// expects this to be empty at its end.
     std::vector<std::string> unrequestedPaths() const;

@@ -111,5 +111,24 @@ TEST_F(GstSeekTests, ASeekStuckWithoutAnAnswerRebuildsThePipelineAtItsTarget) {
     EXPECT_TRUE(waitFor([&] { return player->currentTime().seconds() > 42; }, 5)) << "the play state was lost";
 }
 
+TEST_F(GstSeekTests, OnHlsASeekRightAfterAnotherLandedWaitsForTheDownloadsThatOneRestarted) {
+    // hlsdemux2 aborts the whole process now and then when a flushing seek cancels the fragment
+    // downloads that the seek before it has just restarted (a scrub, a seek right after a load).
+    auto player = playingPlayer("hls/master.m3u8");
+    letHlsBufferSettle();
+    std::optional<double> firstLanded, secondLanded;
+    player->seek(Time::fromSeconds(20), Time::zero(), Time::zero(), [&](bool finished) {
+        if (!finished) return;
+        firstLanded = loop->now();
+        player->seek(Time::fromSeconds(40), Time::zero(), Time::zero(), [&](bool again) {
+            if (again) secondLanded = loop->now();
+        });
+    });
+    ASSERT_TRUE(waitFor([&] { return secondLanded.has_value(); }, 10)) << "the second seek did not land";
+    EXPECT_GE(*secondLanded - *firstLanded, gst::GstPlayerBackend::hlsSeekSpacingSeconds);
+    EXPECT_NEAR(player->currentTime().seconds(), 40, 0.3);
+    EXPECT_TRUE(waitFor([&] { return player->currentTime().seconds() > 41; }, 5)) << "playback did not go on";
+}
+
 }  // namespace
 }  // namespace zuvo::media::test

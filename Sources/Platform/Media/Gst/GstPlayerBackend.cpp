@@ -38,6 +38,7 @@ void GstPlayerBackend::tearDown() {
     pollTimer_.reset();
     if (seekTimeout_) seekTimeout_->cancel();
     seekTimeout_.reset();
+    cancelSpacedSeek();
     // The pipeline stops on the control queue (after its seek in flight), which then releases it.
     if (playbin_) std::exchange(playbin_, nullptr)->retire(seekTimeoutSeconds);
     ++playbinSerial_;
@@ -186,9 +187,39 @@ void GstPlayerBackend::requestSeek(Seek seek) {
 
 void GstPlayerBackend::sendNextSeek() {
     if (!playbin_ || !prerolled_ || failed_ || seek_ || !wantedSeek_) return;
+    if (holdSeekForDownloads()) return;
     auto seek = *std::exchange(wantedSeek_, std::nullopt);
     if (duration_.isNumeric()) seek.target = std::min(seek.target, duration_.seconds());
     sendSeek(seek);
+}
+
+bool GstPlayerBackend::holdSeekForDownloads() {
+    if (playbin_->element() != Playbin::Element::playbin3 || !settledAt_) return false;
+    double now = dispatch::mainQueue().now();
+    if (!heldSince_) heldSince_ = now;
+    bool settling = now < *settledAt_ + hlsSeekSpacingSeconds;
+    bool downloading = playbin_->httpRequestsInFlight() > 0 && now < *heldSince_ + hlsSeekDownloadWaitSeconds;
+    if (!settling && !downloading) {
+        heldSince_.reset();
+        return false;
+    }
+    if (spacedSeek_) return true;
+    std::weak_ptr<GstPlayerBackend> weak = weak_from_this();
+    std::uint64_t serial = playbinSerial_;
+    double wait = settling ? *settledAt_ + hlsSeekSpacingSeconds - now : 0.02;
+    spacedSeek_ = dispatch::mainQueue().asyncAfter(wait, [weak, serial] {
+        auto self = weak.lock();
+        if (!self || serial != self->playbinSerial_) return;
+        self->spacedSeek_.reset();
+        self->sendNextSeek();
+    });
+    return true;
+}
+
+void GstPlayerBackend::cancelSpacedSeek() {
+    if (spacedSeek_) std::exchange(spacedSeek_, nullptr)->cancel();
+    settledAt_.reset();
+    heldSince_.reset();
 }
 
 void GstPlayerBackend::sendSeek(Seek seek) {
@@ -251,6 +282,7 @@ void GstPlayerBackend::rebuildAt(Seek seek) {
     }
     stuck->abandon();
     ++playbinSerial_;
+    cancelSpacedSeek();
     seek_.reset();
     wantedSeek_ = seek;
     prerolled_ = buffering_ = likely_ = pipelinePlaying_ = wantsPlaying_ = false;
@@ -323,6 +355,7 @@ void GstPlayerBackend::reportInterruption(bool began) {
 
 void GstPlayerBackend::didPreroll() {
     prerolled_ = true;
+    settledAt_ = dispatch::mainQueue().now();
     if (std::exchange(rebuilding_, false)) {
         // The item stays as it was; only the new pipeline's rate starts over.
         appliedRate_ = 1;
@@ -349,6 +382,7 @@ void GstPlayerBackend::didFinishAsync(std::uint64_t generation) {
     auto seek = std::exchange(seek_, std::nullopt);
     if (seekTimeout_) seekTimeout_->cancel();
     seekTimeout_.reset();
+    settledAt_ = dispatch::mainQueue().now();
     if (wantedSeek_) {
         // Superseded while in flight: the newest target goes next.
         answerSeek(seek, false);

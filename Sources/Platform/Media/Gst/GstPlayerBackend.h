@@ -28,7 +28,9 @@ namespace zuvo::media::gst {
 ///   seek asked for meanwhile waits, and only the newest waiting one is sent when the one in
 ///   flight lands. A seek completes at the ASYNC_DONE that follows it; one that is not done
 ///   within `seekTimeoutSeconds` rebuilds the pipeline at its target, keeping the item, the
-///   rate and the play state. Seeks before the preroll wait for it.
+///   rate and the play state. Seeks before the preroll wait for it. On playbin3 a seek also waits
+///   until `hlsSeekSpacingSeconds` have passed since the preroll or the last seek landed, and
+///   while the pipeline's downloads are in progress, for at most `hlsSeekDownloadWaitSeconds`.
 /// - Rate: playbin changes it instantly; playbin3 needs a flushing seek at the position, which
 ///   waits like any other seek. No rate change is sent while a seek is in flight.
 /// - Replacing the item while a seek is in flight lets the old pipeline finish that seek,
@@ -60,6 +62,12 @@ public:
 
     /// A flushing seek not done after this long is taken for stuck.
     static constexpr double seekTimeoutSeconds = 4.0;
+    /// hlsdemux2 (GStreamer 1.22) aborts the process (`download_request_set_uri: assertion failed:
+    /// (request->in_use == FALSE)`) when a flushing seek cancels a fragment download and the
+    /// stream restarts it at once; a scrub or a seek right after a load made it happen every few
+    /// minutes. A seek that lets the downloads end first cancels none.
+    static constexpr double hlsSeekSpacingSeconds = 0.3;
+    static constexpr double hlsSeekDownloadWaitSeconds = 1.0;
     /// An HTTP request without an answer for this long fails the item (hlsdemux2 itself waits
     /// four times 10 s).
     static constexpr double stallTimeoutSeconds = 8.0;
@@ -88,6 +96,9 @@ private:
     void buildPlaybin();
     void requestSeek(Seek seek);
     void sendNextSeek();
+    /// True when the next seek must wait (see `hlsSeekSpacingSeconds`); it is then sent later.
+    bool holdSeekForDownloads();
+    void cancelSpacedSeek();
     void sendSeek(Seek seek);
     void seekDidNotLand(std::uint64_t generation);
     void seekWasRefused(std::uint64_t generation);
@@ -143,6 +154,11 @@ private:
     /// The newest seek asked for while another was in flight (or before the preroll).
     std::optional<Seek> wantedSeek_;
     dispatch::WorkItemPtr seekTimeout_;
+    /// Main-loop time of the current pipeline's preroll or last landed flushing seek.
+    std::optional<double> settledAt_;
+    /// Main-loop time since which the next seek waits for downloads.
+    std::optional<double> heldSince_;
+    dispatch::WorkItemPtr spacedSeek_;
     /// The pipeline is being rebuilt after a stuck seek: the item stays ready meanwhile.
     bool rebuilding_ = false;
     /// When the request that a rebuilt pipeline replaced began to wait, so that a rebuild does

@@ -32,6 +32,11 @@ void HttpActivity::requestEnded(std::uintptr_t request) {
     requests_.erase(request);
 }
 
+std::size_t HttpActivity::requestsInFlight() const {
+    std::lock_guard lock(mutex_);
+    return requests_.size();
+}
+
 std::optional<double> HttpActivity::longestUnansweredSeconds(Clock::time_point now) const {
     std::lock_guard lock(mutex_);
     std::optional<double> longest;

@@ -34,6 +34,8 @@ public:
 
     /// How long the oldest request still without an answer has waited; absent when none waits.
     std::optional<double> longestUnansweredSeconds(Clock::time_point now = Clock::now()) const;
+    /// Requests sent and not yet over (answered or not).
+    std::size_t requestsInFlight() const;
     /// Server errors in a row, the latest answers first.
     int consecutiveServerErrors() const;
     /// How long a new request should wait before it goes out: nothing normally; after server

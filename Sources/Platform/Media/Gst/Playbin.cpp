@@ -11,7 +11,9 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include "Core/Dispatch/BoundedWait.h"
 #include "Core/Dispatch/MainQueue.h"
+#include "Core/ZuvoLogger/Logger.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,7 +62,10 @@ std::shared_ptr<Playbin> Playbin::create(const Url& url, AssetContentType conten
 }
 
 Playbin::~Playbin() {
-    shutdown();
+    {
+        std::lock_guard lock(stateMutex_);
+        shutdownLocked();
+    }
     if (pipeline_) gst_object_unref(pipeline_);
     if (tags_) gst_tag_list_unref(tags_);
 }
@@ -181,14 +186,25 @@ bool Playbin::changeRateInstantly(double rate) {
 }
 
 void Playbin::shutdown() {
+    if (dispatch::isMainThread() && !stopped_) {
+        bool done = dispatch::runWithin(stopWaitSeconds, [self = shared_from_this()] { self->shutdown(); });
+        if (!done) Logger("ZuvoMedia").error("ZuvoMedia.gstreamer.stopHangs", {uri_});
+        return;
+    }
     std::lock_guard lock(stateMutex_);
     shutdownLocked();
 }
 
 bool Playbin::tryShutdown() {
-    std::unique_lock lock(stateMutex_, std::try_to_lock);
-    if (!lock) return false;
-    shutdownLocked();
+    {
+        std::unique_lock lock(stateMutex_, std::try_to_lock);
+        if (!lock) return false;
+        if (!dispatch::isMainThread()) {
+            shutdownLocked();
+            return true;
+        }
+    }
+    shutdown();
     return true;
 }
 

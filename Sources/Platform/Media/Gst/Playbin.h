@@ -109,8 +109,11 @@ public:
     bool changeRateInstantly(double rate);
     /// Stops the pipeline at once (state NULL, sound and streaming threads stopped); no event
     /// follows, and later state changes and seeks do nothing. Any thread but the pipeline's own
-    /// streaming threads.
+    /// streaming threads. On the main thread the stop runs on a thread of its own, waited for
+    /// for at most `stopWaitSeconds`: GStreamer can hang in it (hlsdemux2 joining a download
+    /// thread whose loop never ends), and the main thread must go on.
     void shutdown();
+    static constexpr double stopWaitSeconds = 3.0;
     bool isShutDown() const { return stopped_; }
     /// Shut down, or retired by its player: it reports nothing any more.
     bool isSilenced() const { return stopped_ || retired_; }
@@ -147,6 +150,8 @@ public:
     std::chrono::steady_clock::time_point createdAt() const { return createdAt_; }
     /// How long this pipeline's oldest HTTP request still without an answer has waited.
     std::optional<double> longestUnansweredRequestSeconds() const { return http_->longestUnansweredSeconds(); }
+    /// This pipeline's HTTP requests still in progress (fragments and playlists).
+    std::size_t httpRequestsInFlight() const { return http_->requestsInFlight(); }
     /// The URI of that request.
     std::optional<std::string> oldestUnansweredRequestUri() const { return http_->oldestUnansweredUri(); }
 
