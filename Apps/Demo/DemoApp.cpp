@@ -5,6 +5,7 @@
 #include "DemoScreen.h"
 #include "FramePump.h"
 #include "HeadlessHost.h"
+#include "MediaWarmUp.h"
 #include "SettingsMenu.h"
 #include "WindowHost.h"
 
@@ -325,6 +326,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         err << "zuvo-demo: unknown device class " << *options.device << "\n";
         return 2;
     }
+    const MediaWarmUp warmUp;
 
     DemoSession* sessionForStatistics = nullptr;
     std::mutex statisticsMutex;
@@ -381,13 +383,17 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         WindowEvents events;
         events.onKey = [&](const std::string& key) { handleKey(key, *session, *window); };
         events.onFocus = postFocus;
+        events.onResize = [&](int width, int height) {
+            if (!options.device && followWindowSize(width, height))
+                session->line("laid out for the " + layoutDeviceClassName() + " class");
+        };
         events.status = [&] { return session->status(); };
         window->run(screen, *loop, counter, events, limits);
     } else {
         HeadlessHost headless(options.outDir, options.snapshotInterval);
         headless.onSnapshot = [&](const std::string& path) { session->line("wrote " + path); };
         // Without a limit a headless run lasts as long as the content, and a moment more.
-        if (!limits.seconds && !limits.frames)
+        if (!limits.seconds && !limits.videoFrames)
             session->onFinished = [&] { dispatch::mainQueue().asyncAfter(1.5, [&] { headless.quit(); }); };
         headless.run(screen, *loop, counter, limits);
         out << "headless frames are in " << options.outDir << "\n";

@@ -91,7 +91,7 @@ std::string demoUsage() {
            "  --out DIR            where headless PNG files go (default ./zuvo-demo-frames)\n"
            "  --snapshot-every S   seconds between headless PNG files (default 2)\n"
            "  --duration SECONDS   end after this long\n"
-           "  --frames N           end after N rendered frames\n"
+           "  --frames N           end after N rendered frames of video\n"
            "  --help               this text\n"
            "\n"
            "Keys in the window: space play/pause, left/right seek 10 s, up/down volume, f full screen,\n"

@@ -29,7 +29,8 @@ struct DemoOptions {
     bool headless = false;
     /// Ends the demo after this many seconds (headless, or in a window for tests).
     std::optional<double> duration;
-    /// Ends the demo after this many rendered frames.
+    /// Ends the demo after this many rendered frames of video (the first one shows the first
+    /// picture).
     std::optional<long> frames;
     std::string outDir = "zuvo-demo-frames";
     /// Seconds between the PNG files written in headless mode.

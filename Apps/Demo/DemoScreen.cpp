@@ -46,6 +46,8 @@ bool DemoScreen::lastRenderChanged() const {
     return stats.planesRedrawn || stats.composited;
 }
 
+bool DemoScreen::lastRenderShowedVideo() const { return renderer_.lastStats().videoFramesDrawn > 0; }
+
 bool DemoScreen::writePng(const std::string& path) { return render().writePng(path); }
 
 }  // namespace zuvo::demo

@@ -29,6 +29,8 @@ public:
     const ui::Bitmap& render();
     /// Whether the last render drew or composited anything new.
     bool lastRenderChanged() const;
+    /// Whether the last render put a video picture on the screen.
+    bool lastRenderShowedVideo() const;
     bool writePng(const std::string& path);
 
 private:

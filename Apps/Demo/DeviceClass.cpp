@@ -34,9 +34,12 @@ bool setLayoutDeviceClass(const std::string& name) {
     return true;
 }
 
-void followWindowSize(int width, int height) {
+bool followWindowSize(int width, int height) {
     // A window whose shorter side reaches a tablet's gets the tablet's larger controls.
-    LayoutDevice::setType(std::min(width, height) >= 700 ? DeviceType::ipadS : DeviceType::iphone);
+    const DeviceType type = std::min(width, height) >= 700 ? DeviceType::ipadS : DeviceType::iphone;
+    if (LayoutDevice::chosenType() == type) return false;
+    LayoutDevice::setType(type);
+    return true;
 }
 
 std::string layoutDeviceClassName() {

@@ -11,8 +11,8 @@ namespace zuvo::demo {
 bool setLayoutDeviceClass(const std::string& name);
 
 /// Lays the skin out for the window's size: a tablet class for a large window, the phone class
-/// for a small one.
-void followWindowSize(int width, int height);
+/// for a small one. True when that changed the class (the skin is then made anew for it).
+bool followWindowSize(int width, int height);
 
 /// The class laid out for now, as a word.
 std::string layoutDeviceClassName();

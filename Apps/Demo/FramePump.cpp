@@ -2,19 +2,24 @@
 
 namespace zuvo::demo {
 
-bool treeShowsVideo(const ui::Layer& layer) {
-    if (const auto* video = dynamic_cast<const ui::VideoLayer*>(&layer); video && video->currentFrame()) return true;
-    for (const auto& sublayer : layer.sublayers())
-        if (treeShowsVideo(*sublayer)) return true;
-    return false;
+std::uint64_t shownVideoSerial(const ui::Layer& layer) {
+    if (layer.isHidden() || layer.presentationOpacity() <= 0) return 0;
+    std::uint64_t serial = 0;
+    if (const auto* video = dynamic_cast<const ui::VideoLayer*>(&layer)) serial += video->frameSerial();
+    for (const auto& sublayer : layer.sublayers()) serial += shownVideoSerial(*sublayer);
+    return serial;
 }
 
 void FrameCounter::rendered(DemoScreen& screen) {
-    if (screen.lastRenderChanged()) ++frames_;
+    const bool changed = screen.lastRenderChanged();
+    if (changed) ++frames_;
     if (afterRender) afterRender();
-    if (!sawVideo_ && treeShowsVideo(screen.window()->layer())) {
+    if (!sawVideo_ && screen.lastRenderShowedVideo()) {
         sawVideo_ = true;
+        ++videoFrames_;
         if (onFirstVideoFrame) onFirstVideoFrame();
+    } else if (sawVideo_ && changed) {
+        ++videoFrames_;
     }
 }
 

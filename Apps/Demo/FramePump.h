@@ -2,26 +2,32 @@
 
 #include "DemoScreen.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 namespace zuvo::demo {
 
-/// When a run of the demo ends by itself: after a number of seconds or of rendered frames.
+/// When a run of the demo ends by itself: after a number of seconds or of rendered video
+/// frames (counted from the first one that shows a picture).
 struct RunLimits {
     std::optional<double> seconds;
-    std::optional<long> frames;
+    std::optional<long> videoFrames;
 };
 
 /// Counts the frames that showed something new and tells when the first video picture was
 /// rendered.
 class FrameCounter {
 public:
-    /// Call after each render; `onFirstVideoFrame` runs once, at the first render that shows a
-    /// decoded picture.
+    /// Call after each render; `onFirstVideoFrame` runs once, at the first render that put a
+    /// decoded picture on the screen (a picture in a hidden layer does not count).
     void rendered(DemoScreen& screen);
     long frames() const { return frames_; }
+    /// The rendered frames from the first one showing a picture on.
+    long videoFrames() const { return videoFrames_; }
     bool sawVideo() const { return sawVideo_; }
+    /// Whether `limits` ask for no more frames than have been rendered.
+    bool reached(const RunLimits& limits) const { return limits.videoFrames && videoFrames_ >= *limits.videoFrames; }
 
     std::function<void()> onFirstVideoFrame;
     /// Runs after every render.
@@ -29,10 +35,12 @@ public:
 
 private:
     long frames_ = 0;
+    long videoFrames_ = 0;
     bool sawVideo_ = false;
 };
 
-/// Whether any video layer in the tree has received a picture.
-bool treeShowsVideo(const ui::Layer& layer);
+/// Changes with every picture pushed into a video layer of the tree that is shown (neither it
+/// nor an ancestor hidden or transparent), and when such a layer is shown or hidden.
+std::uint64_t shownVideoSerial(const ui::Layer& layer);
 
 }  // namespace zuvo::demo

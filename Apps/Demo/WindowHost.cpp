@@ -64,7 +64,7 @@ void WindowHost::run(DemoScreen& screen, dispatch::RunLoop& loop, FrameCounter& 
             SDL_SetWindowTitle(window_, events.status().c_str());
             nextStatus = now + std::chrono::seconds(1);
         }
-        if (limits.frames && counter.frames() >= *limits.frames) break;
+        if (counter.reached(limits)) break;
         if (limits.seconds && std::chrono::duration<double>(now - start).count() >= *limits.seconds) break;
         const auto spent = Clock::now() - frameStart;
         if (spent < kFrame)
@@ -85,7 +85,10 @@ bool WindowHost::handleEvents(DemoScreen& screen, const WindowEvents& events) {
         case SDL_QUIT:
             return false;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) screen.resize(event.window.data1, event.window.data2);
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                screen.resize(event.window.data1, event.window.data2);
+                if (events.onResize) events.onResize(event.window.data1, event.window.data2);
+            }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && events.onFocus) events.onFocus(true);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && events.onFocus) events.onFocus(false);
             break;

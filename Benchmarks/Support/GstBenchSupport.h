@@ -6,11 +6,11 @@
 #include "Core/Dispatch/MainQueue.h"
 #include "Core/Dispatch/RunLoop.h"
 #include "Platform/Media/Gst/GstRuntime.h"
+#include "LocalMediaServer.h"
 
 #include <benchmark/benchmark.h>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,36 +28,9 @@ using Clock = std::chrono::steady_clock;
 inline double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 /// The sample media over HTTP on 127.0.0.1, for the whole run.
-class LocalServer {
+class LocalServer : public LocalMediaServer {
 public:
-    LocalServer() {
-        server_.set_mount_point("/media", ZUVO_SAMPLE_MEDIA_DIR);
-        // Released pipelines leave idle keep-alive connections behind; enough workers keep them
-        // from holding up the next pipeline's requests.
-        server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
-        // Headers and body go out in separate writes: with Nagle's algorithm on, the body of an
-        // answer on a reused connection waits for the client's delayed ACK (40 ms here).
-        server_.set_tcp_nodelay(true);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~LocalServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const { return origin() + "/media/" + path; }
-    std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    /// Answers GET `path` with `json`; set it up before the first request for it.
-    void answerJson(const std::string& path, std::string json) {
-        server_.Get(path, [json = std::move(json)](const httplib::Request&, httplib::Response& response) {
-            response.set_content(json, "application/json");
-        });
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    LocalServer() : LocalMediaServer(ZUVO_SAMPLE_MEDIA_DIR) {}
 };
 
 inline LocalServer& server() {

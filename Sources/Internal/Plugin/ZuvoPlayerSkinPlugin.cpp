@@ -1,6 +1,8 @@
 #include "Internal/Plugin/ZuvoPlayerSkinPlugin.h"
 
 #include "Core/Dispatch/MainQueue.h"
+#include "Core/Notifications/NotificationCenter.h"
+#include "Packages/ZuvoUI/Common/LayoutDevice.h"
 
 #include <any>
 #include <cmath>
@@ -68,6 +70,11 @@ void ZuvoPlayerSkinPlugin::subscribe() {
             if (self.skin_) self.skin_->changeValue(ZuvoVerticalSliderType::volume, volume);
         }))
         .store(cancellables_);
+    // The skin's sizes are taken for one device class when it is made.
+    NotificationCenter::defaultCenter()
+        ->publisher(LayoutDevice::didChangeNotification)
+        .sink(weakly<Notification>(weak(), [](ZuvoPlayerSkinPlugin& self, const Notification&) { self.rebuildSkin(); }))
+        .store(cancellables_);
 }
 
 void ZuvoPlayerSkinPlugin::stateChanged(const PlayerState& state) {
@@ -102,6 +109,17 @@ void ZuvoPlayerSkinPlugin::handleReadyState(double position, std::optional<doubl
         skin->trailingAnchor().constraintEqualTo(view_->trailingAnchor()),
         skin->bottomAnchor().constraintEqualTo(view_->bottomAnchor()),
     });
+}
+
+void ZuvoPlayerSkinPlugin::rebuildSkin() {
+    auto player = player_.lock();
+    if (!skin_ || !player) return;  // none before the first ready
+    const double duration = player->duration().value();
+    handleReadyState(player->currentTime().value(),
+                     std::isfinite(duration) && duration > 0 ? std::optional(duration) : std::nullopt);
+    skin_->changeBuffer(float(player->cache().value()));
+    changeSkin(player->state().value());
+    startAnimation(false);
 }
 
 std::shared_ptr<ZuvoPlayerSkinView> ZuvoPlayerSkinPlugin::createSkin(

@@ -14,7 +14,8 @@
 
 namespace zuvo {
 
-/// The default skin: follows the player, rebuilds its skin view on every `ready`, shows the
+/// The default skin: follows the player, rebuilds its skin view on every `ready` and when the
+/// device class the interface is laid out for changes (`LayoutDevice`), shows the
 /// controls on a tap and hides them 2.5 seconds later while playing, passes the controls'
 /// actions to the player and to the host's callbacks, and tells the other plugins over the
 /// bus whether its panel is visible and how much room it takes at the bottom.
@@ -84,6 +85,8 @@ private:
     void subscribe();
     void stateChanged(const PlayerState& state);
     void handleReadyState(double position, std::optional<double> duration);
+    /// A skin for the class laid out for now, showing the player as it is.
+    void rebuildSkin();
     void setupSkinListeners(ZuvoPlayerSkinView& skin);
     void changeSkin(const PlayerState& state);
     void changeSkinTime(double time);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo in a real window under Xvfb, driven as a viewer would: a click on the video shows the
 # controls, a click on the settings button opens the host's menu, choosing a quality switches
-# it, the space key pauses, and a screenshot of the screen shows video and skin.
+# it, the space key pauses, a screenshot of the screen shows video and skin, and a window grown
+# to a tablet's size is laid out for a tablet.
 # Usage: demo-window-test.sh ZUVO_DEMO_BINARY OUT_DIR. Exits 77 (skipped) when Xvfb cannot start.
 set -uo pipefail
 demo=$1
@@ -97,4 +98,18 @@ white=$(convert "$out/window.png" -crop 960x540+0+0 -fuzz 8% -fill black +opaque
         -colorspace gray -format '%[fx:mean]' info:)
 echo "screenshot spread $spread, white share $white"
 awk -v s="$spread" -v w="$white" 'BEGIN { exit !(s > 0.05 && w > 0.001) }' || fail "the screenshot shows no video with skin"
+
+# A window grown to a tablet's size is laid out for a tablet at once, not at the next load, and
+# one shrunk again for a phone.
+laid_out_for() {
+  for _ in $(seq 50); do
+    [ "$(grep -E '^laid out for the ' "$log" | tail -1)" = "laid out for the $1 class" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+DISPLAY=$display xdotool windowsize --sync "$window" 1024 768
+laid_out_for tablet-small || fail "a 1024x768 window was not laid out for a tablet"
+DISPLAY=$display xdotool windowsize --sync "$window" 800 450
+laid_out_for phone || fail "an 800x450 window was not laid out for a phone"
 echo "PASS"

@@ -47,6 +47,34 @@ TEST_F(ZuvoPlayerSkinPluginTests, NoSkinUntilTheFirstReadyAndAFreshSkinOnEachRea
     EXPECT_EQ(controls().seekBackButton->isEnabled(), true);
 }
 
+TEST_F(ZuvoPlayerSkinPluginTests, AnotherDeviceClassGetsASkinOfItsSizesAtOnceShowingThePlayerAsItIs) {
+    makePlugin();
+    LayoutDevice::setType(DeviceType::ipadS);  // before the first ready there is no skin to remake
+    settle();
+    EXPECT_FALSE(plugin->skin());
+    LayoutDevice::setType(DeviceType::iphone);
+    ready(0, 120);
+    sendState(PlayerState::playing());
+    player->_currentTime.send(30);
+    settle();
+    const auto phoneSkin = plugin->skin();
+    EXPECT_EQ(controls().playbackButton->frame().width(), 48);
+
+    LayoutDevice::setType(DeviceType::ipadS);
+    settle();
+    ASSERT_NE(plugin->skin(), phoneSkin);
+    EXPECT_EQ(phoneSkin->superview(), nullptr);
+    ASSERT_EQ(plugin->view()->subviews().size(), 1u);
+    EXPECT_EQ(controls().playbackButton->frame().width(), 160);
+    EXPECT_TRUE(controls().seekBackButton->isEnabled());  // made at 30 s, not at the start
+    EXPECT_EQ(controls().playbackButton->type, ZuvoPlaybackButtonType::pause);  // still playing
+
+    const auto tabletSkin = plugin->skin();
+    LayoutDevice::setType(DeviceType::ipadS);  // the same class: nothing to remake
+    settle();
+    EXPECT_EQ(plugin->skin(), tabletSkin);
+}
+
 TEST_F(ZuvoPlayerSkinPluginTests, ATapShowsTheControlsWhichHideAfterTwoAndAHalfSecondsWhilePlaying) {
     makePlugin();
     ready(0, 120);

@@ -220,6 +220,42 @@ TEST_F(RenderingTests, VideoFrameIsCompositedUnderTheOverlayWithoutRedrawingIt) 
     expectColor(boxed, 25, 20, Color::white(1));
 }
 
+TEST_F(RenderingTests, CountsTheVideoPicturesThatReachTheOutput) {
+    struct Case {
+        const char* name;
+        bool frame;
+        bool hidden;
+        double ancestorAlpha;
+        Rect bounds;
+        std::size_t drawn;
+    };
+    const Case cases[] = {
+        {"shown", true, false, 1, {0, 0, 40, 20}, 1},
+        {"no picture yet", false, false, 1, {0, 0, 40, 20}, 0},
+        {"hidden", true, true, 1, {0, 0, 40, 20}, 0},
+        {"under a transparent view", true, false, 0, {0, 0, 40, 20}, 0},
+        {"under a translucent view (drawn inline)", true, false, 0.5, {0, 0, 40, 20}, 1},
+        {"not laid out", true, false, 1, {0, 0, 0, 0}, 0},
+    };
+    std::vector<std::uint8_t> rgba(2 * 2 * 4, 255);
+    for (const auto& c : cases) {
+        auto window = Window::create({40, 20});
+        auto holder = View::create({0, 0, 40, 20});
+        holder->setAlpha(c.ancestorAlpha);
+        window->addSubview(holder);
+        auto video = VideoLayer::create();
+        video->setFrame(c.bounds);
+        video->setHidden(c.hidden);
+        holder->layer().addSublayer(video);
+        if (c.frame) video->setVideoFrame(2, 2, 8, rgba.data());
+        Renderer renderer(1);
+        renderer.render(*window);
+        EXPECT_EQ(renderer.lastStats().videoFramesDrawn, c.drawn) << c.name;
+        renderer.render(*window);  // nothing new
+        EXPECT_EQ(renderer.lastStats().videoFramesDrawn, 0u) << c.name;
+    }
+}
+
 TEST_F(RenderingTests, AViewScaledToNothingIsInvisibleAndLeavesTheRestDrawn) {
     auto window = Window::create({20, 20});
     auto flat = View::create({0, 0, 20, 20});

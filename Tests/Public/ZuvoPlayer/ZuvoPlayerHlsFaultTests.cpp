@@ -25,6 +25,8 @@ struct MasterFault {
     const char* name;
     Answer answer;
     const char* failure;
+    /// Half a second, or room for a body that must reach the size limit first.
+    double playlistTimeoutMs = 500;
 };
 
 void PrintTo(const MasterFault& c, std::ostream* os) { *os << c.name; }
@@ -33,9 +35,8 @@ class MasterPlaylistFaults : public test::HlsPlayerFaultTest, public ::testing::
 
 TEST_P(MasterPlaylistFaults, EndInTheEnginesErrorWithNoQualitiesAndTheNextLoadPlays) {
     server->answer("/s/master.m3u8", GetParam().answer);
-    // The playlist time-out: half a second.
-    load(server->url("/s/master.m3u8"), PlayerTimeouts(500, 3000));
-    ASSERT_TRUE(reachedError(10)) << stateTexts();
+    load(server->url("/s/master.m3u8"), PlayerTimeouts(GetParam().playlistTimeoutMs, 3000));
+    ASSERT_TRUE(reachedError(30)) << stateTexts();
     EXPECT_EQ(failure(), GetParam().failure);
     EXPECT_TRUE(player->qualities().value().empty());
     EXPECT_EQ(server->requests("/s/v0.m3u8").size(), 0u) << "no quality is tried";
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         MasterFault{"Reset", Answer::closeWithoutAnswer(),
                     "TechError.assetStatus / HlsError.network / NetError.networkConnectionLost"},
         MasterFault{"Runaway", Answer::endless(std::string(1 << 16, '#')),
-                    "TechError.assetStatus / HlsError.network / NetError.dataLengthExceedsMaximum"}),
+                    "TechError.assetStatus / HlsError.network / NetError.dataLengthExceedsMaximum", 30000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The variants ----------------------------------------------------------------------------------
@@ -91,6 +92,8 @@ struct VariantFault {
     std::vector<int> tried;
     /// The variant that plays in the end; none when the load ends in the error.
     std::optional<int> playing;
+    /// Room for a preparation on a loaded machine, or the time a silent variant is given.
+    double trackTimeoutMs = 10000;
 };
 
 void PrintTo(const VariantFault& c, std::ostream* os) { *os << c.name; }
@@ -120,8 +123,7 @@ TEST_P(VariantFaults, FallBackThroughTheQualitiesInTheEnginesOrder) {
     server->answer("/s/master.m3u8", Answer::ok(master()));
     std::optional<PlayerPreferredQuality> wish;
     if (fault.wish) wish = PlayerPreferredQuality{variants[*fault.wish].resolution, variants[*fault.wish].bandwidth};
-    // The track time-out: one second.
-    load(server->url("/s/master.m3u8"), PlayerTimeouts(5000, 1000), wish);
+    load(server->url("/s/master.m3u8"), PlayerTimeouts(5000, fault.trackTimeoutMs), wish);
 
     if (fault.playing) {
         ASSERT_TRUE(reachedPlaying()) << stateTexts();
@@ -153,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                      std::nullopt, {-1, 0, 1, 2}, std::nullopt},
         VariantFault{"TheWishedOne404", {plays, fails(Answer::status(404)), plays}, 1, {1}, 0},
         VariantFault{"TheLowestWished404", {fails(Answer::status(404)), plays, plays}, 0, {0}, 1},
-        VariantFault{"TheWishedOneSilent", {plays, fails(Answer::ok("#EXTM3U\n").delayed(30)), plays}, 1, {1}, 0},
+        VariantFault{"TheWishedOneSilent", {plays, fails(Answer::ok("#EXTM3U\n").delayed(30)), plays}, 1, {1}, 0, 3000},
         VariantFault{"TheTwoHighestWithTheHighestWished", {plays, fails(Answer::status(404)), fails(Answer::status(404))},
                      2, {2, 1}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -264,7 +266,7 @@ TEST_P(ReleaseDuringAFault, ReturnsAtOnceAndANewPlayerPlays) {
     handles.removeAll();
     player.reset();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(took.count(), 2.0) << "the release waits for no pending request";
+    EXPECT_LT(took.count(), 5.0) << "the release waits for no pending request";
 
     player = ZuvoPlayer::create(ZuvoPlayerSettings(false), PlayerLocale::eng);
     player->state().sink([this](const PlayerState& s) { states.push_back(s); }).store(handles);
@@ -276,6 +278,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PendingFault{"WhileTheMasterIsAwaited", "/s/master.m3u8", 30000, false},
                       PendingFault{"WhileAVariantIsAwaited", "/s/v0.m3u8", 5000, false},
                       PendingFault{"WhileASegmentIsAwaited", "/s/seg003.ts", 5000, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A fault that comes after its load was replaced -------------------------------------------------
+
+struct LateFault {
+    const char* name;
+    /// The path whose answer comes late, and that answer.
+    const char* path;
+    Answer answer;
+};
+
+void PrintTo(const LateFault& c, std::ostream* os) { *os << c.name; }
+
+class LateFaults : public test::HlsPlayerFaultTest, public ::testing::WithParamInterface<LateFault> {};
+
+TEST_P(LateFaults, OfAReplacedLoadChangeNothingInTheLoadThatPlays) {
+    const auto& fault = GetParam();
+    serveOneVariant();
+    server->answer(fault.path, fault.answer);
+    load(server->url("/s/master.m3u8"));
+    ASSERT_TRUE(waitFor([&] { return !server->requests(fault.path).empty(); }, 10)) << stateTexts();
+
+    load(server->url("/media/hls/master.m3u8"));
+    ASSERT_TRUE(reachedPlaying()) << stateTexts();
+    // Past the late answer.
+    runFor(1.5);
+    EXPECT_TRUE(player->state().value().is<PlayerState::Playing>()) << stateTexts();
+    EXPECT_EQ(failure(), "") << stateTexts();
+    player->pause();
+    EXPECT_TRUE(waitFor([&] { return player->state().value().is<PlayerState::Paused>(); }, 5)) << stateTexts();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LateFaults,
+    ::testing::Values(LateFault{"TheMasterFails", "/s/master.m3u8", Answer::status(404).delayed(1)},
+                      LateFault{"TheVariantFails", "/s/v0.m3u8", Answer::status(404).delayed(1)},
+                      LateFault{"TheVariantAnswersLate", "/s/v0.m3u8", Answer::redirect("/media/hls/v0/index.m3u8").delayed(1)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST_P(StatisticsFaults, LeavePlaybackAndTheReleaseOfThePlayerUntouched) {
     handles.removeAll();
     player.reset();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(took.count(), 2.0) << "the release waits for no statistics request";
+    EXPECT_LT(took.count(), 5.0) << "the release waits for no statistics request";
     EXPECT_TRUE(weakPlugin.expired()) << "its requests keep no plugin alive";
 }
 

@@ -1,5 +1,6 @@
 #include "Packages/ZuvoUI/Common/LayoutDevice.h"
 
+#include "Core/Notifications/NotificationCenter.h"
 #include "Packages/ZuvoUI/Common/Device.h"
 
 #include <atomic>
@@ -10,7 +11,11 @@ constexpr int kNone = -1;
 std::atomic<int> gChosen{kNone};
 }  // namespace
 
-void LayoutDevice::setType(std::optional<DeviceType> type) { gChosen = type ? int(*type) : kNone; }
+void LayoutDevice::setType(std::optional<DeviceType> type) {
+    const DeviceType before = LayoutDevice::type();
+    gChosen = type ? int(*type) : kNone;
+    if (LayoutDevice::type() != before) NotificationCenter::defaultCenter()->post(didChangeNotification);
+}
 
 std::optional<DeviceType> LayoutDevice::chosenType() {
     int chosen = gChosen.load();

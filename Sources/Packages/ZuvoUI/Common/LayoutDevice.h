@@ -3,6 +3,7 @@
 #include "Packages/ZuvoUI/Common/DeviceType.h"
 
 #include <optional>
+#include <string_view>
 
 namespace zuvo {
 
@@ -13,6 +14,10 @@ namespace zuvo {
 /// size comes out as 0.
 class LayoutDevice {
 public:
+    /// Posted on the default notification center when `setType` changes the class laid out
+    /// for; the views sized for the former class are made anew by their owners.
+    static constexpr std::string_view didChangeNotification = "ZuvoLayoutDeviceDidChangeNotification";
+
     /// The class to lay out for; absent goes back to the recognised device's class.
     static void setType(std::optional<DeviceType> type);
     /// The class a host named, if any.

@@ -334,7 +334,7 @@ bool Renderer::drawInlineVideo(VideoLayer& video, Traversal& t) {
     if (!video.currentFrame()) return false;
     VideoDraw inlineDraw{std::static_pointer_cast<VideoLayer>(video.shared_from_this()), t.ctm, 0};
     cairo_save(t.cr);
-    drawVideo(inlineDraw, t.cr);
+    if (drawVideo(inlineDraw, t.cr)) ++stats_.videoFramesDrawn;
     cairo_restore(t.cr);
     return true;
 }
@@ -483,12 +483,12 @@ bool Renderer::videoCoversOutput() const {
            std::max(y0, y1) >= output_.height() - 1e-6;
 }
 
-void Renderer::drawVideo(const VideoDraw& draw, cairo_t* cr) {
+bool Renderer::drawVideo(const VideoDraw& draw, cairo_t* cr) {
     auto frame = draw.layer->currentFrame();
-    if (!frame) return;
+    if (!frame) return false;
     Rect target = draw.layer->videoRect();
     Rect bounds = draw.layer->bounds();
-    if (target.isEmpty() || bounds.isEmpty()) return;  // a zero scale would put cairo in an error state
+    if (target.isEmpty() || bounds.isEmpty()) return false;  // a zero scale would put cairo in an error state
     cairo_matrix_t m = toCairo(draw.ctm);
     cairo_set_matrix(cr, &m);
     cairo_rectangle(cr, bounds.minX(), bounds.minY(), bounds.width(), bounds.height());
@@ -508,6 +508,7 @@ void Renderer::drawVideo(const VideoDraw& draw, cairo_t* cr) {
     cairo_pattern_set_filter(cairo_get_source(cr), oneToOne ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);  // no fade into clear at the edges
     cairo_paint(cr);
+    return true;
 }
 
 void Renderer::composite(const std::optional<PixelBox>& clip) {
@@ -539,7 +540,7 @@ void Renderer::composite(const std::optional<PixelBox>& clip) {
             cairo_save(cr);
             if (covered && i == 0) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
             std::uint64_t serial = videos_[i].layer->frameSerial();  // before the read, as above
-            drawVideo(videos_[i], cr);
+            if (drawVideo(videos_[i], cr)) ++stats_.videoFramesDrawn;
             cairo_restore(cr);
             videos_[i].serial = serial;
         }

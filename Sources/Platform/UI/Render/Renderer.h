@@ -55,6 +55,8 @@ public:
         std::size_t layersDrawn = 0;
         /// Layers whose content was drawn anew rather than taken from its cached bitmap.
         std::size_t contentsRedrawn = 0;
+        /// Video pictures put into the output (a render that changes nothing puts none).
+        std::size_t videoFramesDrawn = 0;
     };
     const Stats& lastStats() const { return stats_; }
 
@@ -92,7 +94,8 @@ private:
     bool drawInlineVideo(VideoLayer& video, Traversal& t);
     void drawSublayers(Layer& layer, Traversal& t);
     void composite(const std::optional<PixelBox>& clip);
-    void drawVideo(const VideoDraw& draw, cairo_t* cr);
+    /// False when there is no picture to draw or no room for it.
+    bool drawVideo(const VideoDraw& draw, cairo_t* cr);
     bool videoChanged() const;
     /// Draws a layer's own content through its cached bitmap where the transform allows.
     bool drawContent(Layer& layer, const Rect& area, const Traversal& t, double alpha);
