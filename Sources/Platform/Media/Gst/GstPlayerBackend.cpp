@@ -127,7 +127,7 @@ Time GstPlayerBackend::currentTime() const {
     if (!item_) return Time::invalid();
     if (auto target = pendingTarget()) return Time::fromSeconds(*target, 1000000);
     if (ended_ && duration_.isNumeric()) return duration_;
-    if (playbin_) {
+    if (playbin_ && !failed_) {
         if (auto position = playbin_->positionSeconds()) lastPosition_ = *position;
     }
     return Time::fromSeconds(lastPosition_, 1000000);
@@ -412,6 +412,8 @@ void GstPlayerBackend::didFail(ErrorPtr error) {
 void GstPlayerBackend::didEnd() {
     if (ended_ || looping_) return;
     if (auto error = endedEarly()) {
+        // The position stays where the data ran out (the pipeline's own reads its segment's end).
+        lastPosition_ = playedSeconds().value_or(lastPosition_);
         didFail(std::move(error));
         return;
     }
@@ -426,14 +428,19 @@ void GstPlayerBackend::notePlayedPosition() {
     if (auto position = playbin_->positionSeconds()) playedPosition_ = position;
 }
 
+std::optional<double> GstPlayerBackend::playedSeconds() const {
+    // The position the pipeline reports at its end is the segment's end, whatever the data: what
+    // was played is the last video frame, or (audio running longer) the position polled last.
+    auto position = playbin_ ? playbin_->lastFrameSeconds() : std::nullopt;
+    if (playedPosition_ && !(position >= playedPosition_)) position = playedPosition_;
+    return position;
+}
+
 ErrorPtr GstPlayerBackend::endedEarly() const {
     // A file's container states its length; a stream that stops well before it lost its data
     // (an answer shorter than the file, a file cut off on disk). HLS has its own fragment errors.
     if (!playbin_ || playbin_->element() != Playbin::Element::playbin || !duration_.isNumeric()) return nullptr;
-    // The position the pipeline reports at its end is the segment's end, whatever the data: what
-    // was played is the last video frame, or (audio running longer) the position polled last.
-    auto position = playbin_->lastFrameSeconds();
-    if (playedPosition_ && !(position >= playedPosition_)) position = playedPosition_;
+    auto position = playedSeconds();
     if (!position) return nullptr;
     double length = duration_.seconds();
     if (!(*position < length - earlyEndToleranceSeconds)) return nullptr;

@@ -91,6 +91,8 @@ private:
     /// The failure of a file whose stream ended more than `earlyEndToleranceSeconds` before its
     /// duration; null otherwise.
     ErrorPtr endedEarly() const;
+    /// How far playback came, by the last video frame and the polled position; absent before.
+    std::optional<double> playedSeconds() const;
     /// Polled while the pipeline plays: how far playback has come.
     void notePlayedPosition();
     void buildPlaybin();
