@@ -257,6 +257,12 @@ std::optional<double> Playbin::positionSeconds() const {
     return static_cast<double>(position) / GST_SECOND;
 }
 
+std::optional<double> Playbin::lastFrameSeconds() const {
+    auto pts = lastFramePts_.load();
+    if (pts < 0) return std::nullopt;
+    return static_cast<double>(pts) / GST_SECOND;
+}
+
 Time Playbin::duration() const {
     gint64 duration = -1;
     if (!pipeline_ || !gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &duration) || duration < 0) {

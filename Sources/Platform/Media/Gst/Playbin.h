@@ -137,6 +137,8 @@ public:
     void setLooping(bool looping) { looping_ = looping; }
     bool isLooping() const { return looping_; }
     std::optional<double> positionSeconds() const;
+    /// The stream time of the last video frame shown since the last flush; absent before one.
+    std::optional<double> lastFrameSeconds() const;
     /// Numeric, or indefinite when the pipeline knows no end (live).
     Time duration() const;
     /// The buffered time ahead of the position reported by hlsdemux2; absent without it.
