@@ -2,9 +2,11 @@
 
 #include <Zuvo/Zuvo.h>
 
+#include <gio/gio.h>
 #include <gst/gst.h>
 
 #include <cstring>
+#include <functional>
 
 namespace zuvo::demo {
 namespace {
@@ -24,8 +26,18 @@ constexpr const char* kPlugins[] = {
 // made while this loads would wait for it; so one playbin3 is made (and dropped) before it.
 constexpr const char* kDecoders = "libav";
 
-void warmUp() {
+// GStreamer's HLS downloads start with the system's proxy settings and TLS certificates, which
+// GIO loads (with its modules) at the first download unless they are ready.
+void warmUpHttp() {
+    g_object_unref(g_object_ref(g_proxy_resolver_get_default()));
+    if (GTlsDatabase* db = g_tls_backend_get_default_database(g_tls_backend_get_default())) g_object_unref(db);
+}
+
+void warmUp(std::thread& http) {
     media::MediaBackend::current();  // starts GStreamer
+    // Only now: loading libsoup (which GStreamer's start does) takes the loader's lock and then
+    // GLib's module lock, and GIO's module scan takes them the other way round.
+    http = std::thread(warmUpHttp);
     for (const char* name : kPlugins) {
         if (std::strcmp(name, kDecoders) == 0) {
             if (GstElement* playbin = gst_element_factory_make("playbin3", nullptr))
@@ -37,8 +49,11 @@ void warmUp() {
 
 }  // namespace
 
-MediaWarmUp::MediaWarmUp() : thread_(warmUp) {}
+MediaWarmUp::MediaWarmUp() : thread_(warmUp, std::ref(http_)) {}
 
-MediaWarmUp::~MediaWarmUp() { thread_.join(); }
+MediaWarmUp::~MediaWarmUp() {
+    thread_.join();
+    http_.join();
+}
 
 }  // namespace zuvo::demo

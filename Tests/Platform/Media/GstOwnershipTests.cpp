@@ -40,5 +40,18 @@ TEST_F(GstOwnershipTests, ReleasingAPlayerWhileFramesFlowStopsItsPipelineBeforeT
     }
 }
 
+TEST_F(GstOwnershipTests, APipelineReleasedBeforeItsFirstPrerollStopsOnlyOnceThatCame) {
+    // hlsdemux2 crashes now and then when it is stopped while it reads its first playlist, as
+    // a host loading one stream after another within milliseconds makes it do.
+    auto player = InspectablePlayer::create(PlayerItem::create(media("hls/master.m3u8"), AssetContentType::hls));
+    auto playbin = player->playbin();
+    ASSERT_TRUE(playbin);
+    ASSERT_FALSE(playbin->hasPrerolled());
+    player.reset();
+    EXPECT_TRUE(playbin->isSilenced());
+    EXPECT_FALSE(playbin->isShutDown()) << "stopped in the middle of its first preroll";
+    EXPECT_TRUE(waitFor([&] { return playbin->isShutDown(); }, 6)) << "never stopped";
+}
+
 }  // namespace
 }  // namespace zuvo::media::test

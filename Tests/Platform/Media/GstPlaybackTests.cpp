@@ -18,9 +18,12 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace zuvo::media::test {
 namespace {
@@ -251,6 +254,39 @@ TEST_F(GstPlaybackTests, TheEndOfTheStreamPausesThePlayerAtTheDuration) {
         EXPECT_EQ(player->timeControlStatus().value(), TimeControlStatus::paused) << path;
         EXPECT_DOUBLE_EQ(position(*player), player->currentItem()->duration().seconds()) << path;
     }
+}
+
+TEST_F(GstPlaybackTests, AFileWhoseDataEndsEarlyFailsInsteadOfPlayingToItsEnd) {
+    std::ifstream in(zuvo::test::samplePath("mp4/fraction.mp4"), std::ios::binary);
+    std::string half((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    half.resize(half.size() / 2);
+    server->answer("/cut/fraction.mp4", zuvo::test::HttpTestServer::Answer::ok(half, "video/mp4"));
+    auto local = std::filesystem::temp_directory_path() / ("zuvo-cut-" + std::to_string(::getpid()) + ".mp4");
+    std::ofstream(local, std::ios::binary) << half;
+    struct Case {
+        const char* name;
+        Url url;
+        MediaError::Code code;
+    };
+    const Case cases[] = {
+        {"an answer of half the file", *Url::fromString(server->url("/cut/fraction.mp4")), MediaError::Code::network},
+        {"a file cut off on disk", *Url::fromString("file://" + local.string()), MediaError::Code::decode},
+    };
+    for (const auto& c : cases) {
+        auto player = Player::create(c.url);
+        auto item = player->currentItem();
+        ASSERT_TRUE(waitFor([&] { return item->status().value() == PlayerItemStatus::readyToPlay; })) << c.name;
+        EXPECT_NEAR(item->duration().seconds(), 5.6, 0.1) << c.name << ": the container states the whole length";
+        ASSERT_TRUE(seekAndWait(*player, 1.5)) << c.name;
+        player->play();
+        ASSERT_TRUE(waitFor([&] { return item->status().value() == PlayerItemStatus::failed; }, 5)) << c.name;
+        auto error = std::dynamic_pointer_cast<const MediaError>(item->error().value());
+        ASSERT_NE(error, nullptr) << c.name;
+        EXPECT_EQ(error->code(), c.code) << c.name << ": " << error->description();
+        EXPECT_THAT(error->message(), HasSubstr("data ends early")) << c.name;
+        EXPECT_LT(position(*player), 4) << c.name << ": stays where the data ended";
+    }
+    std::filesystem::remove(local);
 }
 
 TEST_F(GstPlaybackTests, AMissingItemFailsWithItsHttpStatus) {

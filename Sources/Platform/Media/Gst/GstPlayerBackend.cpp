@@ -68,6 +68,7 @@ void GstPlayerBackend::buildPlaybin() {
         if (auto self = weak.lock()) {
             self->updateBuffer();
             self->checkForStall();
+            self->notePlayedPosition();
             if (self->buffering_) self->updateLikelyToKeepUp();
         }
     });
@@ -81,6 +82,7 @@ void GstPlayerBackend::setItem(const std::shared_ptr<PlayerItem>& item) {
     prerolled_ = buffering_ = likely_ = failed_ = ended_ = pipelinePlaying_ = wantsPlaying_ = rebuilding_ = false;
     duration_ = Time::invalid();
     rangeStart_ = lastPosition_ = 0;
+    playedPosition_.reset();
     appliedRate_ = 1;
     seek_.reset();
     wantedSeek_.reset();
@@ -125,7 +127,7 @@ Time GstPlayerBackend::currentTime() const {
     if (!item_) return Time::invalid();
     if (auto target = pendingTarget()) return Time::fromSeconds(*target, 1000000);
     if (ended_ && duration_.isNumeric()) return duration_;
-    if (playbin_) {
+    if (playbin_ && !failed_) {
         if (auto position = playbin_->positionSeconds()) lastPosition_ = *position;
     }
     return Time::fromSeconds(lastPosition_, 1000000);
@@ -224,6 +226,7 @@ void GstPlayerBackend::sendSeek(Seek seek) {
     seek.generation = playbin_->reserveGeneration();
     seek_ = seek;
     ended_ = false;
+    playedPosition_.reset();
     // The flush empties the buffer: it fills again from the target.
     beginFill(std::chrono::steady_clock::now(), 0, seek.target);
     int flags = seekFlags(seek.accurate, true);
@@ -408,10 +411,43 @@ void GstPlayerBackend::didFail(ErrorPtr error) {
 
 void GstPlayerBackend::didEnd() {
     if (ended_ || looping_) return;
+    if (auto error = endedEarly()) {
+        // The position stays where the data ran out (the pipeline's own reads its segment's end).
+        lastPosition_ = playedSeconds().value_or(lastPosition_);
+        didFail(std::move(error));
+        return;
+    }
     ended_ = true;
     if (duration_.isNumeric()) lastPosition_ = duration_.seconds();
     updateBuffer();
     if (delegate_) delegate_->backendItemDidPlayToEnd();
+}
+
+void GstPlayerBackend::notePlayedPosition() {
+    if (!playbin_ || !pipelinePlaying_ || ended_ || pendingTarget()) return;
+    if (auto position = playbin_->positionSeconds()) playedPosition_ = position;
+}
+
+std::optional<double> GstPlayerBackend::playedSeconds() const {
+    // The position the pipeline reports at its end is the segment's end, whatever the data: what
+    // was played is the last video frame, or (audio running longer) the position polled last.
+    auto position = playbin_ ? playbin_->lastFrameSeconds() : std::nullopt;
+    if (playedPosition_ && !(position >= playedPosition_)) position = playedPosition_;
+    return position;
+}
+
+ErrorPtr GstPlayerBackend::endedEarly() const {
+    // A file's container states its length; a stream that stops well before it lost its data
+    // (an answer shorter than the file, a file cut off on disk). HLS has its own fragment errors.
+    if (!playbin_ || playbin_->element() != Playbin::Element::playbin || !duration_.isNumeric()) return nullptr;
+    auto position = playedSeconds();
+    if (!position) return nullptr;
+    double length = duration_.seconds();
+    if (!(*position < length - earlyEndToleranceSeconds)) return nullptr;
+    char text[160];
+    std::snprintf(text, sizeof text, "The media stopped at %.1f s of its %.1f s: its data ends early (", *position, length);
+    auto code = playbin_->isStreamedOverHttp() ? MediaError::Code::network : MediaError::Code::decode;
+    return MediaError::make(code, text + playbin_->uri() + ")");
 }
 
 void GstPlayerBackend::checkForStall() {

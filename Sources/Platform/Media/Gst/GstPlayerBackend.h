@@ -37,6 +37,8 @@ namespace zuvo::media::gst {
 /// - Replacing the item while a seek is in flight lets the old pipeline finish that seek,
 ///   silently, before it stops.
 /// - Looping: segment seeks on playbin, the next URI at about-to-finish on playbin3.
+/// - A file whose stream ends well before the duration its container states fails the item
+///   (`network` over HTTP, `decode` otherwise) instead of reporting its end.
 /// - Interruptions: a sound-server sink asking to pause (its stream corked) or to play again
 ///   becomes the audio session's interruption began / ended with should-resume; pausing and
 ///   resuming is the kit's answer to it, not the backend's.
@@ -70,6 +72,8 @@ public:
     /// An HTTP request without an answer for this long fails the item (hlsdemux2 itself waits
     /// four times 10 s).
     static constexpr double stallTimeoutSeconds = 8.0;
+    /// How far before its duration a file's stream may end and still count as played to its end.
+    static constexpr double earlyEndToleranceSeconds = 1.0;
 
 private:
     struct Seek {
@@ -85,6 +89,13 @@ private:
     void didFinishAsync(std::uint64_t generation);
     void didFail(ErrorPtr error);
     void didEnd();
+    /// The failure of a file whose stream ended more than `earlyEndToleranceSeconds` before its
+    /// duration; null otherwise.
+    ErrorPtr endedEarly() const;
+    /// How far playback came, by the last video frame and the polled position; absent before.
+    std::optional<double> playedSeconds() const;
+    /// Polled while the pipeline plays: how far playback has come.
+    void notePlayedPosition();
     void buildPlaybin();
     void requestSeek(Seek seek);
     void sendNextSeek();
@@ -141,6 +152,8 @@ private:
     Time duration_ = Time::invalid();
     double rangeStart_ = 0;
     mutable double lastPosition_ = 0;
+    /// The position polled last while playing, since the last seek.
+    std::optional<double> playedPosition_;
     /// Sent to the pipeline, waiting for its ASYNC_DONE.
     std::optional<Seek> seek_;
     /// The newest seek asked for while another was in flight (or before the preroll).

@@ -145,6 +145,11 @@ void Playbin::whenPrerolled(std::function<void(const Event&)> observer) {
     observer(outcome);
 }
 
+bool Playbin::hasPrerolled() const {
+    std::lock_guard lock(receiversMutex_);
+    return prerollOutcome_.has_value();
+}
+
 AssetDescription Playbin::describe() const {
     std::lock_guard lock(tagsMutex_);
     return describePrerolledPipeline(pipeline_, tags_, duration());
@@ -225,7 +230,7 @@ void Playbin::retire(double graceSeconds) {
     retired_ = true;
     soup::forget(http_);
     setVolume(0);
-    if (!hasFlushingSeekInFlight()) {
+    if (!hasFlushingSeekInFlight() && hasPrerolled()) {
         // Stopped here and now, unless the control queue is changing this pipeline's state at
         // this moment: then right after that.
         if (!tryShutdown()) runOnControlQueue([](Playbin& p) { p.shutdown(); });
@@ -255,6 +260,12 @@ std::optional<double> Playbin::positionSeconds() const {
         return std::nullopt;
     }
     return static_cast<double>(position) / GST_SECOND;
+}
+
+std::optional<double> Playbin::lastFrameSeconds() const {
+    auto pts = lastFramePts_.load();
+    if (pts < 0) return std::nullopt;
+    return static_cast<double>(pts) / GST_SECOND;
 }
 
 Time Playbin::duration() const {
@@ -368,6 +379,7 @@ void Playbin::handle(GstMessage* message) {
             auto event = Event::of(Event::Type::error, 0, mediaErrorFrom(error, debug, uri_, httpStatusDetail(message)));
             event.missingDecoder = error && (g_error_matches(error, GST_CORE_ERROR, GST_CORE_ERROR_MISSING_PLUGIN) ||
                                              g_error_matches(error, GST_STREAM_ERROR, GST_STREAM_ERROR_CODEC_NOT_FOUND));
+            if (retired_) runOnControlQueue([](Playbin& self) { self.shutdown(); });
             emit(event);
             g_clear_error(&error);
             g_free(debug);

@@ -125,10 +125,13 @@ public:
     /// True from sending a flushing seek until the ASYNC_DONE that follows it.
     bool hasFlushingSeekInFlight() const { return settledGeneration_ < activeGeneration_; }
     /// Ends a pipeline that is being replaced: no event, frame or sound comes out of it from now
-    /// on, and it stops (state NULL) before this returns. A flushing seek in flight is left to
-    /// finish first (stopping hlsdemux2 in the middle of one is what breaks it), for at most
-    /// `graceSeconds`; a pipeline still stuck then is abandoned.
+    /// on, and it stops (state NULL) before this returns. A flushing seek in flight, or the first
+    /// preroll of a pipeline made a moment ago, is left to finish first (stopping hlsdemux2 in the
+    /// middle of either is what breaks it: a failed assertion, or a crash in its playlist
+    /// handling), for at most `graceSeconds`; a pipeline still stuck then is abandoned.
     void retire(double graceSeconds);
+    /// The first preroll (or error) came.
+    bool hasPrerolled() const;
     /// Stops a pipeline that may be stuck, on a thread of its own, after the control work queued
     /// so far: a stuck pipeline must not hold up the control queue.
     void abandon();
@@ -138,6 +141,8 @@ public:
     void setLooping(bool looping) { looping_ = looping; }
     bool isLooping() const { return looping_; }
     std::optional<double> positionSeconds() const;
+    /// The stream time of the last video frame shown since the last flush; absent before one.
+    std::optional<double> lastFrameSeconds() const;
     /// Numeric, or indefinite when the pipeline knows no end (live).
     Time duration() const;
     /// The buffered time ahead of the position reported by hlsdemux2; absent without it.

@@ -139,17 +139,19 @@ TEST_F(MP4TechGstTests, BadFilesEndInAnAssetStatusError) {
     }
 }
 
-TEST_F(MP4TechGstTests, ATruncatedFileCompletesWhereItsDataEnds) {
+TEST_F(MP4TechGstTests, AFileWhoseAnswerEndsHalfWayFailsWhereItsDataEndsInsteadOfCompleting) {
     auto size = std::filesystem::file_size(zuvo::test::samplePath("mp4/fraction.mp4"));
     server->answer("/bad/truncated.mp4",
                    zuvo::test::HttpTestServer::Answer::ok(head("mp4/fraction.mp4", size / 2), "video/mp4"));
     auto engine = load<ZuvoMP4Tech>("/bad/truncated.mp4");
     ASSERT_TRUE(reachedReady());
     engine->play();
-    ASSERT_TRUE(reachedCompleted(8)) << testing::PrintToString(delegate->stateTexts());
-    ASSERT_GE(delegate->times.size(), 2u);
-    EXPECT_EQ(delegate->times.back(), 5) << "the end is reported at the duration";
-    EXPECT_LT(delegate->times[delegate->times.size() - 2], 4) << "playback stopped where the data ended";
+    ASSERT_TRUE(reachedError(8)) << testing::PrintToString(delegate->stateTexts());
+    EXPECT_EQ(engine->state().description(), "error(TechError.assetStatus)");
+    EXPECT_THAT(engine->state().get<TechState::Error>()->error.localizedDescription(), HasSubstr("data ends early"));
+    EXPECT_THAT(delegate->stateTexts(), Not(Contains("completed")));
+    ASSERT_FALSE(delegate->times.empty());
+    EXPECT_LT(delegate->times.back(), 4) << "playback stopped where the data ended";
 }
 
 TEST_F(MP4TechGstTests, AStalledTransferCanBeLeftAtOnceAndFailsAtItsTimeOut) {

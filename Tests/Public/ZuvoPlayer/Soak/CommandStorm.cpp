@@ -110,7 +110,7 @@ void CommandStorm::perform(Command command) {
 }
 
 void CommandStorm::seek() {
-    // One seek in ten aims outside the media, before its start or past its end.
+    // One seek in ten aims anywhere from before the media's start to past its end.
     bool outside = random_.chance(0.1);
     double wild = random_.between(-3, length(source_) + 5);
     double inside = random_.between(0, length(source_));

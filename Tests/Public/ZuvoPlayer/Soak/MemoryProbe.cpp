@@ -24,15 +24,16 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace zuvo::soak {
 namespace {
 
-std::int64_t residentBytes() {
+/// A number field of /proc/self/status ("VmRSS:", "Threads:").
+std::int64_t statusField(const std::string& name) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) != 0) continue;
-        std::istringstream fields(line.substr(6));
-        std::int64_t kib = 0;
-        fields >> kib;
-        return kib * 1024;
+        if (line.rfind(name, 0) != 0) continue;
+        std::istringstream fields(line.substr(name.size()));
+        std::int64_t value = 0;
+        fields >> value;
+        return value;
     }
     return 0;
 }
@@ -50,7 +51,15 @@ std::int64_t heapBytes() {
 
 MemorySample sampleMemory() {
     malloc_trim(0);
-    return {residentBytes(), heapBytes()};
+    return {statusField("VmRSS:") * 1024, heapBytes(), static_cast<int>(statusField("Threads:"))};
+}
+
+bool residentGrowthIsMeaningful() {
+#ifdef ZUVO_SOAK_ASAN
+    return false;
+#else
+    return true;
+#endif
 }
 
 std::string mebibytes(std::int64_t bytes) {

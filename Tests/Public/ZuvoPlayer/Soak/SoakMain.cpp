@@ -42,6 +42,7 @@ public:
         nextProgress_ = start + options_.progressSeconds;
         while (!report_.failure && !finished(start)) {
             storm_.step();
+            if (options_.freezeAfter && storm_.commands() == *options_.freezeAfter) freezeThisThread();
             if (storm_.commands() == warmupCommands()) sampleAfterWarmup();
             if (storm_.commands() % options_.probeEvery == 0) probe();
             progress(start);
@@ -75,8 +76,9 @@ private:
     void sampleAfterWarmup() {
         report_.afterWarmup = quietSample();
         report_.warmupCommands = storm_.commands();
-        std::printf("after warm-up (%zu commands): resident %s, heap %s\n", storm_.commands(),
-                    mebibytes(report_.afterWarmup->resident).c_str(), mebibytes(report_.afterWarmup->heap).c_str());
+        std::printf("after warm-up (%zu commands): resident %s, heap %s, %d threads\n", storm_.commands(),
+                    mebibytes(report_.afterWarmup->resident).c_str(), mebibytes(report_.afterWarmup->heap).c_str(),
+                    report_.afterWarmup->threads);
         std::fflush(stdout);
     }
 
@@ -104,22 +106,27 @@ private:
     }
 
     void checkGrowth() {
-        auto growth = report_.residentGrowthPer1000(storm_.commands());
-        if (!options_.maxGrowthMiBPer1000 || !growth || report_.failure) return;
-        double bound = *options_.maxGrowthMiBPer1000 * 1024 * 1024;
-        if (*growth > bound) {
-            report_.failure = "resident memory grew by " + mebibytes(static_cast<std::int64_t>(*growth)) +
-                              " per 1,000 commands, more than the bound";
+        if (report_.failure) return;
+        const auto commands = storm_.commands();
+        if (residentGrowthIsMeaningful()) {
+            checkBound("resident memory", report_.residentGrowthPer1000(commands), options_.maxGrowthMiBPer1000);
         }
+        checkBound("the heap", report_.heapGrowthPer1000(commands), options_.maxHeapGrowthMiBPer1000);
+    }
+
+    void checkBound(const char* what, std::optional<double> growth, std::optional<double> boundMiB) {
+        if (report_.failure || !growth || !boundMiB || *growth <= *boundMiB * 1024 * 1024) return;
+        report_.failure = std::string(what) + " grew by " + mebibytes(static_cast<std::int64_t>(*growth)) +
+                          " per 1,000 commands, more than the bound";
     }
 
     void progress(double start) {
         if (loop_.now() < nextProgress_) return;
         nextProgress_ += options_.progressSeconds;
         auto memory = sampleMemory();
-        std::printf("[%7.1f s] %zu commands, %zu probes, state %s, resident %s, heap %s\n", loop_.now() - start,
-                    storm_.commands(), report_.probes, storm_.state().c_str(), mebibytes(memory.resident).c_str(),
-                    mebibytes(memory.heap).c_str());
+        std::printf("[%7.1f s] %zu commands, %zu probes, state %s, resident %s, heap %s, %d threads\n",
+                    loop_.now() - start, storm_.commands(), report_.probes, storm_.state().c_str(),
+                    mebibytes(memory.resident).c_str(), mebibytes(memory.heap).c_str(), memory.threads);
         std::fflush(stdout);
     }
 

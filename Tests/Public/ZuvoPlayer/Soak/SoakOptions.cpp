@@ -11,8 +11,10 @@ namespace {
 
 const char* const usage =
     "usage: zuvo-soak [--seed N] [--commands N | --minutes M] [--warmup N] [--probe-every N]\n"
-    "                 [--watchdog SECONDS] [--max-growth-mib-per-1000 MIB] [--progress SECONDS]\n"
+    "                 [--watchdog SECONDS] [--max-growth-mib-per-1000 MIB]\n"
+    "                 [--max-heap-growth-mib-per-1000 MIB] [--progress SECONDS]\n"
     "                 [--sources hls-by-hash,hls,mp4,loop] [--report FILE] [--verbose]\n"
+    "                 [--freeze-after N (blocks the main thread, for the watchdog)]\n"
     "A seeded storm of host commands on a real player over the local sample media; exits 0\n"
     "when the player obeyed to the end and memory stayed within the bound, 1 otherwise, and\n"
     "aborts (with every thread's stack) when the main loop stops making progress.\n";
@@ -52,7 +54,9 @@ std::optional<SoakOptions> parseOptions(int argc, char** argv) {
         {"--probe-every", [&](double v) { options.probeEvery = static_cast<std::size_t>(v); }},
         {"--watchdog", [&](double v) { options.watchdogSeconds = v; }},
         {"--max-growth-mib-per-1000", [&](double v) { options.maxGrowthMiBPer1000 = v; }},
+        {"--max-heap-growth-mib-per-1000", [&](double v) { options.maxHeapGrowthMiBPer1000 = v; }},
         {"--progress", [&](double v) { options.progressSeconds = v; }},
+        {"--freeze-after", [&](double v) { options.freezeAfter = static_cast<std::size_t>(v); }},
     };
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

@@ -22,12 +22,16 @@ struct SoakOptions {
     double watchdogSeconds = 20;
     /// Fail when resident memory grows by more than this per 1,000 commands after warm-up.
     std::optional<double> maxGrowthMiBPer1000;
+    /// Fail when the heap grows by more than this per 1,000 commands after warm-up.
+    std::optional<double> maxHeapGrowthMiBPer1000;
     /// Seconds between progress lines.
     double progressSeconds = 10;
     /// Also write the final report to this file.
     std::optional<std::string> reportPath;
     /// The sources that loads draw from (all by default).
     std::vector<Source> sources{allSources.begin(), allSources.end()};
+    /// Block the main thread for good after this many commands, to see the watchdog at work.
+    std::optional<std::size_t> freezeAfter;
     /// Print each command as it is given.
     bool verbose = false;
 };

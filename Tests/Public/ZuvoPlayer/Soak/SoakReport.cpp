@@ -42,13 +42,19 @@ std::string SoakReport::text(const CommandStorm& storm, const SoakOptions& optio
     out += "error states: " + counts(storm.errorCounts()) + "\n";
     if (afterWarmup) {
         out += line("memory after warm-up (%.0f commands): ", static_cast<double>(warmupCommands)) + "resident " +
-               mebibytes(afterWarmup->resident) + ", heap " + mebibytes(afterWarmup->heap) + "\n";
+               mebibytes(afterWarmup->resident) + ", heap " + mebibytes(afterWarmup->heap) + ", " +
+               std::to_string(afterWarmup->threads) + " threads\n";
     }
-    out += "memory at the end: resident " + mebibytes(atEnd.resident) + ", heap " + mebibytes(atEnd.heap) + "\n";
+    out += "memory at the end: resident " + mebibytes(atEnd.resident) + ", heap " + mebibytes(atEnd.heap) + ", " +
+           std::to_string(atEnd.threads) + " threads\n";
     if (auto resident = residentGrowthPer1000(storm.commands())) {
         out += "growth per 1,000 commands: resident " + signedMiB(*resident) + ", heap " +
                signedMiB(*heapGrowthPer1000(storm.commands()));
-        if (options.maxGrowthMiBPer1000) out += line(" (resident bound %.1f MiB)", *options.maxGrowthMiBPer1000);
+        if (options.maxGrowthMiBPer1000) {
+            out += residentGrowthIsMeaningful() ? line(" (resident bound %.1f MiB)", *options.maxGrowthMiBPer1000)
+                                                : std::string(" (resident bound not checked under AddressSanitizer)");
+        }
+        if (options.maxHeapGrowthMiBPer1000) out += line(" (heap bound %.1f MiB)", *options.maxHeapGrowthMiBPer1000);
         out += "\n";
     }
     out += line("final check: %.0f of %.0f sources reached playing and obeyed a pause\n", static_cast<double>(finalChecks),

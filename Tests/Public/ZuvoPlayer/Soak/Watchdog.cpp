@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 namespace zuvo::soak {
 
@@ -41,6 +42,12 @@ void Watchdog::watch() {
         printThreads();
         std::abort();
     }
+}
+
+void freezeThisThread() {
+    std::promise<void> never;
+    never.get_future().wait();
+    std::abort();
 }
 
 }  // namespace zuvo::soak

@@ -43,4 +43,7 @@ private:
     std::thread thread_;
 };
 
+/// Blocks the calling thread for good: a deadlock on demand, for checking the watchdog.
+[[noreturn]] void freezeThisThread();
+
 }  // namespace zuvo::soak
