@@ -85,7 +85,7 @@ void ZuvoHlsTech::play(std::optional<TechPlayingContext> context) {
 }
 
 void ZuvoHlsTech::cancelWaitingPlay() {
-    if (waitingPlay_) std::exchange(waitingPlay_, nullptr)->cancel();
+    if (auto job = std::exchange(waitingPlay_, {}).lock()) job->cancel();
 }
 
 void ZuvoHlsTech::pause() {

@@ -155,8 +155,8 @@ private:
     std::optional<QualityIterator> qualityIterator_;
     CancellableSet cancellables_;
     std::optional<media::TimeControlStatus> timeControlStatus_;
-    /// The job of a `play` that has not had its turn yet.
-    dispatch::WorkItemPtr waitingPlay_;
+    /// The job of a `play` that has not had its turn yet. Weak: the job holds the engine.
+    std::weak_ptr<dispatch::WorkItem> waitingPlay_;
 };
 
 }  // namespace zuvo

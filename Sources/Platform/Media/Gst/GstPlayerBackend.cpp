@@ -311,11 +311,10 @@ void GstPlayerBackend::onEvent(std::uint64_t playbinSerial, const Playbin::Event
             didEnd();
             break;
         case Type::bufferingStarted:
-            // A fill that began with the pipeline or a seek goes on; only a later drop starts
-            // one (events held for a player that took over a pipeline come late, untimed).
-            if (!buffering_ && prerolled_ && !seek_) {
-                beginFill(std::chrono::steady_clock::now(), bufferedAhead(), currentTime().seconds());
-            }
+            // The fill is timed from its first data (the pipeline's making and the playlists do
+            // not count); one after a seek goes on from the seek. Before the preroll it starts
+            // empty: the event may have waited for a player to take the pipeline over.
+            if (!buffering_ && !seek_) beginFill(event.postedAt, prerolled_ ? bufferedAhead() : 0, currentTime().seconds());
             buffering_ = true;
             updateLikelyToKeepUp();
             applyRateAndState();

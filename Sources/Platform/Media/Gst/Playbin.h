@@ -64,6 +64,8 @@ public:
         ErrorPtr error;
         /// For an error: the media is readable but this machine has no decoder for it.
         bool missingDecoder = false;
+        /// When the pipeline posted it (events held for a player arrive later).
+        std::chrono::steady_clock::time_point postedAt = std::chrono::steady_clock::now();
 
         static Event of(Type type, std::uint64_t generation = 0, ErrorPtr error = nullptr) {
             return Event{type, generation, std::move(error)};
