@@ -53,5 +53,22 @@ TEST_F(GstOwnershipTests, APipelineReleasedBeforeItsFirstPrerollStopsOnlyOnceTha
     EXPECT_TRUE(waitFor([&] { return playbin->isShutDown(); }, 6)) << "never stopped";
 }
 
+TEST_F(GstOwnershipTests, AnHlsPipelineReplacedAsItsSeekLandsStopsOnlyOnceItsDownloadsSettled) {
+    // Stopping hlsdemux2 cancels the fragment downloads that the landed seek has just restarted,
+    // which now and then makes it abort the process, as a second seek would.
+    auto player = InspectablePlayer::create(PlayerItem::create(media("hls/master.m3u8"), AssetContentType::hls));
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; }));
+    letHlsBufferSettle();
+    bool landed = false;
+    player->seek(Time::fromSeconds(30), Time::zero(), Time::zero(), [&](bool finished) { landed = finished; });
+    ASSERT_TRUE(waitFor([&] { return landed; }, 10)) << "the seek did not land";
+    auto playbin = player->playbin();
+    player.reset();
+    EXPECT_TRUE(playbin->isSilenced());
+    EXPECT_FALSE(playbin->isShutDown()) << "stopped while the seek's downloads were starting";
+    EXPECT_TRUE(waitFor([&] { return playbin->isShutDown(); }, 3)) << "never stopped";
+}
+
 }  // namespace
 }  // namespace zuvo::media::test

@@ -73,9 +73,17 @@ TEST_F(ZuvoPlayerGstTests, TheThreeQualityStreamPlaysSwitchesSeeksAndCompletes) 
 
     auto target = player->qualities().value()[2];
     letHlsBufferSettle();
+    auto beforeSwitch = states.size();
     player->select(target);
     ASSERT_TRUE(waitFor([&] { return player->currentQuality().value()->id() == target->id(); }, 10));
-    ASSERT_TRUE(waitFor([&] { return player->state().value().is<PlayerState::Playing>(); }, 10)) << stateTexts();
+    // The state stays `playing` while the new quality loads; the switch is over once it has been
+    // ready again and plays (a seek given before then would meet the switch's own seek in flight,
+    // and a seek during a seek is answered false at once).
+    ASSERT_TRUE(waitFor([&] {
+        auto ready = std::find_if(states.begin() + beforeSwitch, states.end(),
+                                  [](const PlayerState& s) { return s.is<PlayerState::Ready>(); });
+        return ready != states.end() && player->state().value().is<PlayerState::Playing>();
+    }, 10)) << stateTexts();
     EXPECT_GE(player->currentTime().value(), 1) << "the switch keeps the position";
 
     letHlsBufferSettle();

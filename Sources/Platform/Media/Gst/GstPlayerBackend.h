@@ -63,11 +63,8 @@ public:
 
     /// A flushing seek not done after this long is taken for stuck.
     static constexpr double seekTimeoutSeconds = 4.0;
-    /// hlsdemux2 (GStreamer 1.22) aborts the process (`download_request_set_uri: assertion failed:
-    /// (request->in_use == FALSE)`) when a flushing seek cancels a fragment download and the
-    /// stream restarts it at once; a scrub or a seek right after a load made it happen every few
-    /// minutes. A seek that lets the downloads end first cancels none.
-    static constexpr double hlsSeekSpacingSeconds = 0.3;
+    /// See `Playbin::hlsSettleSeconds`; a seek that lets the downloads end first cancels none.
+    static constexpr double hlsSeekSpacingSeconds = Playbin::hlsSettleSeconds;
     static constexpr double hlsSeekDownloadWaitSeconds = 1.0;
     /// An HTTP request without an answer for this long fails the item (hlsdemux2 itself waits
     /// four times 10 s).

@@ -231,6 +231,7 @@ void Playbin::retire(double graceSeconds) {
     soup::forget(http_);
     setVolume(0);
     if (!hasFlushingSeekInFlight() && hasPrerolled()) {
+        if (secondsUntilSettled() > 0) return shutdownWhenSettled();
         // Stopped here and now, unless the control queue is changing this pipeline's state at
         // this moment: then right after that.
         if (!tryShutdown()) runOnControlQueue([](Playbin& p) { p.shutdown(); });
@@ -238,6 +239,22 @@ void Playbin::retire(double graceSeconds) {
     }
     dispatch::mainQueue().asyncAfter(graceSeconds, [self = shared_from_this()] {
         if (!self->stopped_) self->abandon();
+    });
+}
+
+double Playbin::secondsUntilSettled() const {
+    auto at = settledAt_.load();
+    if (element_ != Element::playbin3 || at == 0) return 0;
+    auto settled = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(at));
+    double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - settled).count();
+    return std::max(0.0, hlsSettleSeconds - since);
+}
+
+void Playbin::shutdownWhenSettled() {
+    double wait = secondsUntilSettled();
+    if (wait <= 0) return runOnControlQueue([](Playbin& self) { self.shutdown(); });
+    dispatch::mainQueue().asyncAfter(wait, [self = shared_from_this()] {
+        self->runOnControlQueue([](Playbin& p) { p.shutdown(); });
     });
 }
 
@@ -368,7 +385,8 @@ void Playbin::handle(GstMessage* message) {
         case GST_MESSAGE_ASYNC_DONE: {
             std::uint64_t generation = activeGeneration_.load();
             settledGeneration_ = generation;
-            if (retired_) runOnControlQueue([](Playbin& self) { self.shutdown(); });
+            settledAt_ = std::chrono::steady_clock::now().time_since_epoch().count();
+            if (retired_) shutdownWhenSettled();
             emit(Event::of(Event::Type::asyncDone, generation));
             break;
         }

@@ -134,6 +134,11 @@ public:
     void retire(double graceSeconds);
     /// The first preroll (or error) came.
     bool hasPrerolled() const;
+    /// hlsdemux2 (GStreamer 1.22) may abort the process (`download_request_set_uri: assertion
+    /// failed: (request->in_use == FALSE)`) when the downloads that a preroll or a landed seek
+    /// has just restarted are cancelled, by a new flushing seek or by the stop: on playbin3 both
+    /// wait until this long after the last ASYNC_DONE.
+    static constexpr double hlsSettleSeconds = 0.3;
     /// Stops a pipeline that may be stuck, on a thread of its own, after the control work queued
     /// so far: a stuck pipeline must not hold up the control queue.
     void abandon();
@@ -177,6 +182,10 @@ private:
     void addTags(GstMessage* message);
     /// The buffering query's ranges, in GST_FORMAT_PERCENT units.
     std::vector<std::pair<std::int64_t, std::int64_t>> downloadedRanges() const;
+    /// Seconds until `hlsSettleSeconds` have passed since the last ASYNC_DONE (0 for playbin).
+    double secondsUntilSettled() const;
+    /// Stops on the control queue once settled.
+    void shutdownWhenSettled();
 
     static int onBusMessage(GstBus* bus, GstMessage* message, void* data);
     static void onSourceSetup(GstElement* pipeline, GstElement* source, void* data);
@@ -212,6 +221,8 @@ private:
     std::atomic<std::uint64_t> nextGeneration_{0};
     std::atomic<std::uint64_t> activeGeneration_{0};
     std::atomic<std::uint64_t> settledGeneration_{0};
+    /// When the last ASYNC_DONE came (steady clock ticks; 0: none yet).
+    std::atomic<std::chrono::steady_clock::rep> settledAt_{0};
     /// Replaced: events and frames stop; stops at the next ASYNC_DONE.
     std::atomic<bool> retired_{false};
     std::atomic<bool> looping_{false};
