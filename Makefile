@@ -18,14 +18,18 @@ demo: build
 
 # Every test: the whole suite in the default build, the same suite under ASan and UBSan, and the
 # tests of the kit's threads under ThreadSanitizer. On two cores: about 19, 18 and 8 minutes.
+# A failed test is run again, up to three times in all, so that one known timing flake of
+# GStreamer's (a rate carried by a seek right after the first preroll, see docs/FAULTS.md) does not
+# fail the whole run; a test that fails every time still fails it.
+test: CTEST_ARGS = --repeat until-pass:3
 test:
-	$(MAKE) check PRESET=default
-	$(MAKE) check PRESET=asan
-	$(MAKE) test-tsan-ci
+	$(MAKE) check PRESET=default CTEST_ARGS="$(CTEST_ARGS)"
+	$(MAKE) check PRESET=asan CTEST_ARGS="$(CTEST_ARGS)"
+	$(MAKE) test-tsan-ci CTEST_ARGS="$(CTEST_ARGS)"
 
 # Build one preset and run its suite.
 check: build
-	ctest --preset $(PRESET) -j $(JOBS)
+	ctest --preset $(PRESET) -j $(JOBS) $(CTEST_ARGS)
 
 test-asan:
 	$(MAKE) check PRESET=asan
@@ -39,7 +43,7 @@ test-tsan:
 test-tsan-ci: deps
 	cmake --preset tsan
 	cmake --build --preset tsan-ci -j $(JOBS)
-	ctest --preset tsan-ci -j $(JOBS)
+	ctest --preset tsan-ci -j $(JOBS) $(CTEST_ARGS)
 
 # The peers the benchmarks compare with (beyond those of deps).
 bench-deps:

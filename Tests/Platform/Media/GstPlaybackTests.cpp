@@ -111,6 +111,26 @@ TEST_F(GstPlaybackTests, LikelyToKeepUpAndBufferedRangesArrive) {
     }
 }
 
+TEST_F(GstPlaybackTests, AFileDownloadedWholeKeepsUpWhateverTheLastBufferingReportSaid) {
+    // The download buffer sometimes ends a file's download with a report below 100 % and, the
+    // pipeline being paused, none after it; an item waiting for one never became likely to keep up.
+    auto player = InspectablePlayer::create(PlayerItem::create(media("mp4/short.mp4"), AssetContentType::file));
+    auto item = player->currentItem();
+    auto playbin = player->playbin();
+    ASSERT_TRUE(waitFor([&] { return item->isPlaybackLikelyToKeepUp().value() && playbin->isDownloadedWhole(); }));
+
+    GstElement* pipeline = playbin->pipeline();
+    gst_element_post_message(pipeline, gst_message_new_buffering(GST_OBJECT(pipeline), 40));
+    // The bus hands the report over as it is posted: the main queue has it before this marker.
+    bool handled = false;
+    dispatch::mainQueue().async([&] { handled = true; });
+    ASSERT_TRUE(waitFor([&] { return handled; }));
+    EXPECT_TRUE(item->isPlaybackLikelyToKeepUp().value());
+
+    player->play();
+    EXPECT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; }, 5));
+}
+
 TEST_F(GstPlaybackTests, AnHlsStreamArrivingFasterThanItPlaysKeepsUpBeforeTheDemuxerHoldsItsWholeTarget) {
     // The first variant carries about 38 kB of media a second. hlsdemux2 reports buffering
     // until its target is held: about 2.3 s ahead of the position in the item's loaded range.

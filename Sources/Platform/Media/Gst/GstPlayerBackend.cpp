@@ -500,10 +500,19 @@ double GstPlayerBackend::bufferedAhead() const {
 }
 
 bool GstPlayerBackend::fillKeepsUp() const {
-    if (!playbin_ || !playbin_->hlsBufferedSeconds()) return false;
+    if (!playbin_) return false;
+    if (isDownloadedWhole()) return true;
+    if (!playbin_->hlsBufferedSeconds()) return false;
     double position = pendingTarget().value_or(currentTime().seconds());
     return fill_.keepsUp(secondsOf(std::chrono::steady_clock::now()), bufferedAhead(),
                          std::isfinite(position) ? position : 0);
+}
+
+bool GstPlayerBackend::isDownloadedWhole() const {
+    // The download buffer's last report can stay below 100 % once the download has ended, and in
+    // PAUSED no report follows: a file that is all here would wait for one forever.
+    return playbin_->element() == Playbin::Element::playbin && playbin_->isStreamedOverHttp() &&
+           playbin_->isDownloadedWhole();
 }
 
 void GstPlayerBackend::updateLikelyToKeepUp() {

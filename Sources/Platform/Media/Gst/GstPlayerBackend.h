@@ -20,7 +20,8 @@ namespace zuvo::media::gst {
 /// - The item becomes ready at the pipeline's first preroll, with the pipeline's duration.
 /// - Likely to keep up: prerolled, and either not buffering (hlsdemux2 and the download buffer
 ///   post buffering messages) or, for HLS, filling faster than it plays (`BufferFill`: hlsdemux2
-///   buffers up to its whole target before it reports 100 %, which playback need not wait for).
+///   buffers up to its whole target before it reports 100 %, which playback need not wait for),
+///   or, for a file over HTTP, downloaded whole (whatever the download buffer last reported).
 ///   The player waits while playback is not likely to keep up. Loaded ranges come from
 ///   hlsdemux2's buffered level or the download's progress, polled four times a second.
 /// - Seeks: flushing, accurate for zero tolerances, key-unit otherwise. One flushing seek is in
@@ -109,6 +110,8 @@ private:
     /// Recomputes `likely_`; a change reaches the item (once prerolled) and the play state.
     void updateLikelyToKeepUp();
     bool fillKeepsUp() const;
+    /// A file over HTTP whose download has ended.
+    bool isDownloadedWhole() const;
     /// hlsdemux2's buffered level; 0 without it.
     double bufferedAhead() const;
     void beginFill(std::chrono::steady_clock::time_point at, double buffered, double position);

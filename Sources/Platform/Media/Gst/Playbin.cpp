@@ -307,20 +307,33 @@ std::optional<double> Playbin::hlsBufferedSeconds() const {
     return static_cast<double>(level) / GST_SECOND;
 }
 
-std::optional<double> Playbin::downloadedFraction() const {
-    if (!pipeline_ || stopped_) return std::nullopt;
+std::vector<std::pair<std::int64_t, std::int64_t>> Playbin::downloadedRanges() const {
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+    if (!pipeline_ || stopped_) return ranges;
     GstQuery* query = gst_query_new_buffering(GST_FORMAT_PERCENT);
-    std::optional<double> fraction;
     if (gst_element_query(pipeline_, query)) {
-        gint64 end = -1;
         for (guint i = 0; i < gst_query_get_n_buffering_ranges(query); ++i) {
             gint64 start = 0, stop = 0;
-            if (gst_query_parse_nth_buffering_range(query, i, &start, &stop)) end = std::max(end, stop);
+            if (gst_query_parse_nth_buffering_range(query, i, &start, &stop)) ranges.emplace_back(start, stop);
         }
-        if (end >= 0) fraction = std::min(1.0, static_cast<double>(end) / GST_FORMAT_PERCENT_MAX);
     }
     gst_query_unref(query);
-    return fraction;
+    return ranges;
+}
+
+std::optional<double> Playbin::downloadedFraction() const {
+    auto ranges = downloadedRanges();
+    if (ranges.empty()) return std::nullopt;
+    std::int64_t end = -1;
+    for (const auto& range : ranges) end = std::max(end, range.second);
+    if (end < 0) return std::nullopt;
+    return std::min(1.0, static_cast<double>(end) / GST_FORMAT_PERCENT_MAX);
+}
+
+bool Playbin::isDownloadedWhole() const {
+    auto ranges = downloadedRanges();
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [](const auto& range) { return range.first <= 0 && range.second >= GST_FORMAT_PERCENT_MAX; });
 }
 
 // GStreamer threads ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct _GstElement GstElement;
@@ -155,6 +156,8 @@ public:
     std::optional<double> hlsBufferedSeconds() const;
     /// The downloaded share (0 to 1) of a progressively downloaded file; absent when unknown.
     std::optional<double> downloadedFraction() const;
+    /// True when one downloaded range of a progressively downloaded file spans all of it.
+    bool isDownloadedWhole() const;
     bool isStreamedOverHttp() const { return isHttp_; }
     /// When the pipeline was made (an asset's pipeline may be older than its player).
     std::chrono::steady_clock::time_point createdAt() const { return createdAt_; }
@@ -177,6 +180,8 @@ private:
     bool tryShutdown();
     void shutdownLocked();
     void addTags(GstMessage* message);
+    /// The buffering query's ranges, in GST_FORMAT_PERCENT units.
+    std::vector<std::pair<std::int64_t, std::int64_t>> downloadedRanges() const;
     /// Seconds until `hlsSettleSeconds` have passed since the last ASYNC_DONE (0 for playbin).
     double secondsUntilSettled() const;
     /// Stops on the control queue once settled.
