@@ -125,12 +125,7 @@ void AccurateSeek(benchmark::State& state) {
             layerTime = seekThroughLayer(*player, target);
         }
         ++next;
-        if (layerTime < 0 || bareTime < 0) {
-            state.SkipWithError("seek did not complete");
-            break;
-        }
-        pairs.add(layerTime, bareTime);
-        state.SetIterationTime(layerTime);
+        if (!pairs.record(state, layerTime, bareTime, "seek did not complete")) break;
     }
     pairs.report(state);
     layer.reset();

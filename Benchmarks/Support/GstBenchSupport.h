@@ -160,6 +160,17 @@ public:
         subject_times_.push_back(subject);
         bare_.push_back(bare);
     }
+    /// Adds one pair and makes the subject's time the iteration's; a negative time (nothing
+    /// measured) ends the run with `error` and answers false.
+    bool record(benchmark::State& state, double subject, double bare, const char* error) {
+        if (subject < 0 || bare < 0) {
+            state.SkipWithError(error);
+            return false;
+        }
+        add(subject, bare);
+        state.SetIterationTime(subject);
+        return true;
+    }
     void report(benchmark::State& state) {
         double l = median(subject_times_), b = median(bare_);
         state.counters[subject_ + "_ms"] = l * 1000;

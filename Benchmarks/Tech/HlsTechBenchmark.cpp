@@ -197,12 +197,7 @@ void SelectQuality(benchmark::State& state) {
         engine.waitFor(TechState::playing());
         double bareTime = reloadBare(next % 3, std::ceil(position));
         ++next;
-        if (engineTime < 0 || bareTime < 0) {
-            state.SkipWithError("no frame of the new variant");
-            break;
-        }
-        pairs.add(engineTime, bareTime);
-        state.SetIterationTime(engineTime);
+        if (!pairs.record(state, engineTime, bareTime, "no frame of the new variant")) break;
     }
     pairs.report(state);
 }
