@@ -129,6 +129,8 @@ private:
     void prepare(const HlsTechQualityPtr& quality);
     void didPrepare(const HlsTechQualityPtr& quality, const std::shared_ptr<media::Asset>& asset, double duration);
     void didFailToPrepare(const HlsTechQualityPtr& quality, const HlsError& error);
+    /// The automatic quality's in-memory master no longer offers the failed variant.
+    void leaveOutOfAutomatic(const HlsTechQuality& failed);
     void didSeek(double target, bool finished, const std::function<void(bool)>& completion);
     bool isNearEnd() const;
     /// Runs `work` on a later turn of the main queue while the engine still exists.

@@ -2,6 +2,7 @@
 
 #include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zuvo {
@@ -87,7 +88,7 @@ void ZuvoHlsTech::handleTimeTick(media::Time time) {
 void ZuvoHlsTech::updateBufferedTimeIfNeeded() {
     const auto& item = player_->currentItem();
     if (!item || state_.is<TechState::Completed>()) return;
-    _cache.send(bufferedEnd(item.get()));
+    _cache.send(std::max(0.0, bufferedEnd(item.get())));
 }
 
 void ZuvoHlsTech::handleTimeControlStatus(media::TimeControlStatus status) {
@@ -103,7 +104,10 @@ void ZuvoHlsTech::handleTimeControlStatus(media::TimeControlStatus status) {
     }
     switch (status) {
         case TimeControlStatus::paused:
-            if (duration_ != 0 && duration_ * 1000 <= currentTime() * 1000) changeState(TechState::completed(), true);
+            // A live stream has no duration: its end is the item playing to its end.
+            if ((duration_ != 0 && duration_ * 1000 <= currentTime() * 1000) || player_->hasPlayedToEnd()) {
+                changeState(TechState::completed(), true);
+            }
             break;
         case TimeControlStatus::playing:
             if (timeControlStatus_ != TimeControlStatus::playing) {

@@ -303,6 +303,9 @@ std::optional<double> Playbin::hlsBufferedSeconds() const {
     guint64 video = 0, audio = 0;
     g_object_get(demux, "current-level-time-video", &video, "current-level-time-audio", &audio, nullptr);
     gst_object_unref(demux);
+    // A track that has ended or never started reports no level (GST_CLOCK_TIME_NONE).
+    if (!GST_CLOCK_TIME_IS_VALID(video)) video = 0;
+    if (!GST_CLOCK_TIME_IS_VALID(audio)) audio = 0;
     guint64 level = (video && audio) ? std::min(video, audio) : std::max(video, audio);
     return static_cast<double>(level) / GST_SECOND;
 }

@@ -119,6 +119,14 @@ void SimulatedPlayer::scheduleEnd() {
     });
 }
 
+void SimulatedPlayer::endHere() {
+    endWork_.reset();
+    if (!item_ || !delegate_) return;
+    anchorPosition();
+    running_ = false;
+    delegate_->backendItemDidPlayToEnd();
+}
+
 void SimulatedPlayer::reachEnd() {
     endWork_.reset();
     if (!item_ || !delegate_) return;

@@ -71,6 +71,8 @@ public:
     const std::deque<Seek>& pendingSeeks() const { return pendingSeeks_; }
     /// Completes the oldest seek in flight; `finished` false leaves the position where it was.
     bool completeSeek(bool finished = true);
+    /// The item ends where the position stands (a live stream whose playlist gained its end).
+    void endHere();
     /// Moves the position without a seek (a jump the test needs).
     void setPosition(double seconds);
     void deliverFrame(const VideoFrame& frame);

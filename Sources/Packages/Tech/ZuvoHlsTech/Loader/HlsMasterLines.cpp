@@ -1,0 +1,197 @@
+#include "Packages/Tech/ZuvoHlsTech/Loader/HlsMasterLines.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+#include "Core/ZuvoFoundation/Text/StringHelpers.h"
+#include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
+#include "Packages/M3U8Handler/Parser/M3U8Text.h"
+
+namespace zuvo {
+namespace {
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool isTagLine(std::string_view line, std::string_view tag) {
+    return startsWith(line, tag) && (line.size() == tag.size() || line[tag.size()] == ':');
+}
+
+/// Calls `visit` with every line of `text` that is not empty, without its terminator.
+void forEachLine(std::string_view text, const std::function<void(std::string_view)>& visit) {
+    for (std::size_t position = 0; position < text.size();) {
+        std::size_t terminator = 0;
+        const std::size_t end = m3u8text::findLineTerminator(text, position, terminator);
+        if (end > position) visit(text.substr(position, end - position));
+        if (terminator == 0) break;
+        position = end + terminator;
+    }
+}
+
+std::string valueOr(const M3U8Attributes& attributes, std::string_view name) {
+    auto found = attributes.find(name);
+    return found != attributes.end() ? found->second : std::string();
+}
+
+std::string lowerCased(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return std::tolower(c); });
+    return result;
+}
+
+enum class CodecKind { audio, video, other };
+
+CodecKind kindOf(std::string_view codec) {
+    static constexpr std::array<std::string_view, 10> audio = {"mp4a", "ac-3", "ec-3", "ac-4", "opus",
+                                                               "flac", "alac", "mp3",  "mha1", "mhm1"};
+    static constexpr std::array<std::string_view, 10> video = {"avc1", "avc3", "hvc1", "hev1", "dvh1",
+                                                               "dvhe", "vp08", "vp09", "av01", "mp4v"};
+    while (!codec.empty() && codec.front() == ' ') codec.remove_prefix(1);
+    const std::string family = lowerCased(codec.substr(0, codec.find('.')));
+    if (std::find(audio.begin(), audio.end(), family) != audio.end()) return CodecKind::audio;
+    if (std::find(video.begin(), video.end(), family) != video.end()) return CodecKind::video;
+    return CodecKind::other;
+}
+
+std::vector<CodecKind> codecKinds(const std::optional<std::string>& codecs) {
+    std::vector<CodecKind> kinds;
+    if (!codecs) return kinds;
+    for (const auto& codec : splitDroppingEmpty(*codecs, ',')) kinds.push_back(kindOf(codec));
+    return kinds;
+}
+
+bool contains(const std::vector<CodecKind>& kinds, CodecKind kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+HlsMasterLines::Rendition renditionOf(std::string_view line) {
+    const auto attributes = M3U8AttributeList::dictionary("EXT-X-MEDIA", line).value_or(M3U8Attributes{});
+    HlsMasterLines::Rendition rendition{std::string(line), valueOr(attributes, "TYPE"),
+                                        valueOr(attributes, "GROUP-ID"), valueOr(attributes, "NAME"),
+                                        valueOr(attributes, "LANGUAGE")};
+    rendition.isDefault = valueOr(attributes, "DEFAULT") == "YES";
+    if (auto uri = attributes.find("URI"); uri != attributes.end() && !uri->second.empty()) rendition.uri = uri->second;
+    return rendition;
+}
+
+HlsMasterLines::Variant variantOf(std::string_view line) {
+    const auto attributes = M3U8AttributeList::dictionary("EXT-X-STREAM-INF", line).value_or(M3U8Attributes{});
+    HlsMasterLines::Variant variant{std::string(line)};
+    if (auto codecs = attributes.find("CODECS"); codecs != attributes.end()) variant.codecs = codecs->second;
+    variant.hasResolution = attributes.count("RESOLUTION") > 0;
+    for (const char* type : {"AUDIO", "VIDEO", "SUBTITLES", "CLOSED-CAPTIONS"}) {
+        if (auto group = attributes.find(type); group != attributes.end()) variant.groups.emplace_back(type, group->second);
+    }
+    return variant;
+}
+
+/// The line with its quoted URI attribute replaced by `uri`.
+std::string withUri(const std::string& line, const std::string& written, const std::string& uri) {
+    const std::string quoted = "\"" + written + "\"";
+    const auto attribute = line.find("URI=");
+    const auto at = line.find(quoted, attribute == std::string::npos ? 0 : attribute);
+    if (at == std::string::npos) return line;
+    return line.substr(0, at) + "\"" + uri + "\"" + line.substr(at + quoted.size());
+}
+
+}  // namespace
+
+HlsMasterLines HlsMasterLines::parse(std::string_view text) {
+    HlsMasterLines lines;
+    std::optional<std::string> pendingVariant;
+    forEachLine(text, [&](std::string_view line) {
+        if (line.front() != '#') {
+            if (pendingVariant) {
+                Variant variant = variantOf(*pendingVariant);
+                variant.uri = std::string(line);
+                lines.variants_.push_back(std::move(variant));
+                pendingVariant.reset();
+            }
+        } else if (isTagLine(line, "#EXT-X-STREAM-INF")) {
+            pendingVariant = std::string(line);
+        } else if (isTagLine(line, "#EXT-X-MEDIA")) {
+            lines.renditions_.push_back(renditionOf(line));
+        } else if (isTagLine(line, "#EXTM3U") || isTagLine(line, "#EXT-X-VERSION") ||
+                   isTagLine(line, "#EXT-X-INDEPENDENT-SEGMENTS") || isTagLine(line, "#EXT-X-START")) {
+            lines.sessionLines_.emplace_back(line);
+        }
+    });
+    return lines;
+}
+
+const HlsMasterLines::Variant* HlsMasterLines::variant(std::string_view uri) const {
+    auto found = std::find_if(variants_.begin(), variants_.end(), [&](const Variant& v) { return v.uri == uri; });
+    return found != variants_.end() ? &*found : nullptr;
+}
+
+std::vector<const HlsMasterLines::Rendition*> HlsMasterLines::renditionsOf(const Variant& variant) const {
+    std::vector<const Rendition*> named;
+    for (const auto& rendition : renditions_) {
+        const std::pair<std::string, std::string> group{rendition.type, rendition.groupId};
+        if (std::find(variant.groups.begin(), variant.groups.end(), group) != variant.groups.end()) {
+            named.push_back(&rendition);
+        }
+    }
+    return named;
+}
+
+bool HlsMasterLines::isAudioOnly(const Variant& variant) const {
+    const auto kinds = codecKinds(variant.codecs);
+    if (contains(kinds, CodecKind::video)) return false;
+    if (contains(kinds, CodecKind::audio)) return true;
+    const bool isAudioRendition = std::any_of(renditions_.begin(), renditions_.end(), [&](const Rendition& r) {
+        return r.type == "AUDIO" && r.uri == variant.uri;
+    });
+    const bool othersShowPictures =
+        std::any_of(variants_.begin(), variants_.end(), [](const Variant& v) { return v.hasResolution; });
+    return isAudioRendition || (!variant.hasResolution && othersShowPictures);
+}
+
+std::string HlsMasterLines::oneVariantMaster(const Variant& variant, const Url& variantUrl, const Url& masterUrl) const {
+    const auto named = renditionsOf(variant);
+    if (std::none_of(named.begin(), named.end(), [](const Rendition* r) { return r->uri.has_value(); })) return {};
+    std::string text;
+    for (const auto& line : sessionLines_) text += line + "\n";
+    if (sessionLines_.empty() || !startsWith(sessionLines_.front(), "#EXTM3U")) text = "#EXTM3U\n" + text;
+    for (const Rendition* rendition : named) {
+        std::string line = rendition->line;
+        if (rendition->uri) {
+            if (auto reference = Url::fromString(*rendition->uri)) {
+                const Url absolute = reference->scheme() ? *reference : masterUrl.joiningReference(*reference);
+                line = withUri(line, *rendition->uri, absolute.absoluteString());
+            }
+        }
+        text += line + "\n";
+    }
+    return text + variant.line + "\n" + variantUrl.absoluteString() + "\n";
+}
+
+std::string HlsMasterLines::removingVariants(std::string_view text, const std::set<std::string, std::less<>>& uris) {
+    std::string out;
+    out.reserve(text.size());
+    std::optional<std::string_view> pendingVariant;
+    for (std::size_t position = 0; position < text.size();) {
+        std::size_t terminator = 0;
+        const std::size_t end = m3u8text::findLineTerminator(text, position, terminator);
+        const std::string_view line = text.substr(position, end - position);
+        const std::string_view withTerminator = text.substr(position, end + terminator - position);
+        if (isTagLine(line, "#EXT-X-STREAM-INF")) {
+            if (pendingVariant) out.append(*pendingVariant);
+            pendingVariant = withTerminator;
+        } else if (pendingVariant && !line.empty() && line.front() != '#') {
+            if (!uris.count(line)) out.append(*pendingVariant).append(withTerminator);
+            pendingVariant.reset();
+        } else if (pendingVariant && (line.empty() || line.front() == '#')) {
+            // A comment or blank line between a variant's two lines goes with the variant.
+            pendingVariant = text.substr(pendingVariant->data() - text.data(), end + terminator - (pendingVariant->data() - text.data()));
+        } else {
+            out.append(withTerminator);
+        }
+        if (terminator == 0) break;
+        position = end + terminator;
+    }
+    if (pendingVariant) out.append(*pendingVariant);
+    return out;
+}
+
+}  // namespace zuvo
