@@ -134,6 +134,8 @@ wait "$hls_pid"
 make_live
 make_srt "$tmp/subtitles/eng.srt" "Subtitle" "Second line"
 make_srt "$tmp/subtitles/rus.srt" "Субтитр" "Вторая строка"
+# The HLS shapes with separate renditions (a script of their own).
+bash "$(dirname "${BASH_SOURCE[0]}")/make-hls-renditions-media.sh" "$tmp"
 
 rm -rf "$out"
 mv "$tmp" "$out"

@@ -6,7 +6,6 @@
 
 #include "Core/ZuvoFoundation/Text/StringHelpers.h"
 #include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
-#include "Packages/M3U8Handler/Parser/M3U8Text.h"
 
 namespace zuvo {
 namespace {
@@ -17,11 +16,19 @@ bool isTagLine(std::string_view line, std::string_view tag) {
     return startsWith(line, tag) && (line.size() == tag.size() || line[tag.size()] == ':');
 }
 
+/// Where the line starting at `from` ends, and the length of its terminator (CR, LF or CR LF;
+/// 0 at the end of the text).
+std::size_t lineEnd(std::string_view text, std::size_t from, std::size_t& terminator) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", from), text.size());
+    terminator = end == text.size() ? 0 : (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    return end;
+}
+
 /// Calls `visit` with every line of `text` that is not empty, without its terminator.
 void forEachLine(std::string_view text, const std::function<void(std::string_view)>& visit) {
     for (std::size_t position = 0; position < text.size();) {
         std::size_t terminator = 0;
-        const std::size_t end = m3u8text::findLineTerminator(text, position, terminator);
+        const std::size_t end = lineEnd(text, position, terminator);
         if (end > position) visit(text.substr(position, end - position));
         if (terminator == 0) break;
         position = end + terminator;
@@ -172,7 +179,7 @@ std::string HlsMasterLines::removingVariants(std::string_view text, const std::s
     std::optional<std::string_view> pendingVariant;
     for (std::size_t position = 0; position < text.size();) {
         std::size_t terminator = 0;
-        const std::size_t end = m3u8text::findLineTerminator(text, position, terminator);
+        const std::size_t end = lineEnd(text, position, terminator);
         const std::string_view line = text.substr(position, end - position);
         const std::string_view withTerminator = text.substr(position, end + terminator - position);
         if (isTagLine(line, "#EXT-X-STREAM-INF")) {
