@@ -87,8 +87,11 @@ TEST_P(RenditionShapes, PlayWithPictureAndSound) {
     const auto audioBefore = media::gst::audioBuffersRendered();
     const auto start = Clock::now();
     load(std::string("/media/renditions/") + c.master, c.wish);
+    if (!c.video.empty()) {
+        ASSERT_TRUE(waitFor([&] { return tech->layer()->latestFrame().has_value(); }, 10)) << "the first picture";
+        RecordProperty("secondsToFirstFrame", std::to_string(secondsSince(start)));
+    }
     ASSERT_TRUE(playPast(3)) << tech->state().description();
-    RecordProperty("secondsToPlaying3s", std::to_string(secondsSince(start)));
     EXPECT_GE(requestsBelow("/media/renditions/en/seg"), 1u) << "the default audio rendition's segments";
     EXPECT_GT(media::gst::audioBuffersRendered() - audioBefore, 20u) << "sound reached the sink";
     if (c.video.empty()) {
