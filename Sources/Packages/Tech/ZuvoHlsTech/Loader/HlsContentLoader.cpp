@@ -132,13 +132,19 @@ std::optional<HlsQualityRecord> recordFor(const M3U8MediaPlaylist& variant, cons
 using Variants = std::vector<const M3U8MediaPlaylist*>;
 using Paths = std::set<std::string, std::less<>>;
 
+/// Whether the master's lines show `variant` to carry no picture. A size in the URI's "i" query
+/// item is a picture.
+bool isAudioOnly(const M3U8MediaPlaylist& variant, const HlsMasterLines& masterLines) {
+    const auto* written = variant.path ? masterLines.variant(*variant.path) : nullptr;
+    return written && masterLines.isAudioOnly(*written) && !HlsContentLoader::parseVideoInfo(variant.path);
+}
+
 /// The paths of the audio-only variants, when the master has variants with pictures too.
 Paths audioOnlyBesidePictures(const Variants& variants, const HlsMasterLines& masterLines) {
     Paths audioOnly;
     bool pictures = false;
     for (const M3U8MediaPlaylist* variant : variants) {
-        const auto* written = variant->path ? masterLines.variant(*variant->path) : nullptr;
-        if (written && masterLines.isAudioOnly(*written)) {
+        if (isAudioOnly(*variant, masterLines)) {
             audioOnly.insert(*variant->path);
         } else {
             pictures = true;

@@ -138,6 +138,10 @@ TEST(HlsRenditionRecords, AudioOnlyVariantsBesideVideoOnesAreLeftOutOnceAndAnAud
         "#EXT-X-STREAM-INF:BANDWIDTH=64000,CODECS=\"mp4a.40.2\"\naudio.m3u8\n"
         "#EXT-X-STREAM-INF:BANDWIDTH=300000,RESOLUTION=320x180\nlow.m3u8\n"
         "#EXT-X-STREAM-INF:BANDWIDTH=900000,RESOLUTION=640x360\nhigh.m3u8\n");
+    const auto sizedByUri = answer(
+        "#EXTM3U\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=400000\nlow.m3u8?i=416x234_400000\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=900000,RESOLUTION=640x360\nhigh.m3u8\n");
     const auto audioOnly = answer(
         "#EXTM3U\n"
         "#EXT-X-STREAM-INF:BANDWIDTH=64000,CODECS=\"mp4a.40.2\"\nlow.m3u8\n"
@@ -156,6 +160,7 @@ TEST(HlsRenditionRecords, AudioOnlyVariantsBesideVideoOnesAreLeftOutOnceAndAnAud
     EXPECT_EQ(test::describe(audioOnly), "auto " + kMasterUrl.absoluteString() + " res=0x0\n"
                                          "playlist " + base + "low.m3u8?token=7 bw=64000 res=0x0\n"
                                          "playlist " + base + "high.m3u8?token=7 bw=128000 res=0x0\n");
+    EXPECT_EQ(sizedByUri.value().size(), 3u) << "a size in the URI is a picture: " << test::describe(sizedByUri);
     int leftOut = 0;
     for (const auto& entry : entries) {
         if (entry.key != "HlsContentLoader.info.audioOnlyVariantsLeftOut") continue;
