@@ -11,6 +11,7 @@
 
 #include <Zuvo/Zuvo.h>
 
+#include "Packages/Plugins/ZuvoAudioPlugin/ZuvoAudioPlugin.h"
 #include "Public/Mapper/DefaultQualityTitleMapper.h"
 
 #include <chrono>
@@ -95,7 +96,9 @@ public:
         auto titles = std::make_shared<ZuvoQualityPlugin::Settings>(
             std::make_shared<DefaultQualityTitleMapper>(VideoQualityTitleFormat::common, locale));
         auto quality = PluginRecord(PlayerPluginKind::of<ZuvoQualityPlugin>(), PluginRecord::Priority::ui(800), titles);
-        view_ = ZuvoPlayerViewBuilder().attach({quality}).defaultSkin(skinSettings).build(player_);
+        // The audio menu appears for streams with several audio renditions (languages).
+        auto audio = PluginRecord(PlayerPluginKind::of<ZuvoAudioPlugin>(), PluginRecord::Priority::ui(810));
+        view_ = ZuvoPlayerViewBuilder().attach({quality, audio}).defaultSkin(skinSettings).build(player_);
         root_ = std::make_shared<DemoRootView>(view_, menu_);
         observe();
     }

@@ -65,6 +65,11 @@ public:
     /// `qualityNotExists` for a quality not offered; otherwise pauses the player and switches
     /// on a later turn (also to the quality already playing, which reloads it).
     std::optional<TechError> select(const TechQualityPtr& quality) override;
+    /// The audio renditions of the selected quality's master (one per name and language).
+    std::vector<TechAudioTrack> audioTracks() const override;
+    /// Makes the rendition the default of every quality's master and reloads the selected
+    /// quality, which the media player then reads anew (the caller resumes the position).
+    bool selectAudioTrack(const std::string& id) override;
 
     // HLS ---------------------------------------------------------------------------------------
     void load(const Url& with, bool reduceStalling, TechTimeouts timeouts,

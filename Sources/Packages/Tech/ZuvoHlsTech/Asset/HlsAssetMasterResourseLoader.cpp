@@ -15,10 +15,17 @@ bool HlsAssetMasterResourseLoader::shouldWaitForLoadingOfRequestedResource(
 }
 
 void HlsAssetMasterResourseLoader::leaveOutVariant(const std::string& uri) {
+    rewrite([&](std::string_view text) { return HlsMasterLines::removingVariants(text, {uri}); });
+}
+
+void HlsAssetMasterResourseLoader::chooseAudio(const std::string& name, const std::string& language) {
+    rewrite([&](std::string_view text) { return HlsMasterLines::choosingAudio(text, name, language); });
+}
+
+void HlsAssetMasterResourseLoader::rewrite(const std::function<std::string(std::string_view)>& change) {
     const auto current = data_.load();
-    const std::string_view text(reinterpret_cast<const char*>(current->data()), current->size());
-    const std::string left = HlsMasterLines::removingVariants(text, {uri});
-    data_.store(std::make_shared<const std::vector<std::uint8_t>>(left.begin(), left.end()));
+    const std::string changed = change({reinterpret_cast<const char*>(current->data()), current->size()});
+    data_.store(std::make_shared<const std::vector<std::uint8_t>>(changed.begin(), changed.end()));
 }
 
 }  // namespace zuvo

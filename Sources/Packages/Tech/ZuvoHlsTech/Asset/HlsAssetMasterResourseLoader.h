@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zuvo {
@@ -24,6 +26,8 @@ public:
     /// Serves the master without the variant whose URI line is `uri` from now on (a variant
     /// that failed stays out of the adaptive choice for the rest of the item).
     void leaveOutVariant(const std::string& uri);
+    /// Serves the master with the audio rendition `name` in `language` as its groups' default.
+    void chooseAudio(const std::string& name, const std::string& language);
     const std::string& scheme() const { return scheme_; }
 
     /// False for a request without a URL or in another scheme (compared exactly); otherwise
@@ -33,6 +37,9 @@ public:
                                                  const std::shared_ptr<media::LoadingRequest>& request) override;
 
 private:
+    /// Swaps the served bytes for `change` of them (changes run on the main queue only).
+    void rewrite(const std::function<std::string(std::string_view)>& change);
+
     std::atomic<std::shared_ptr<const std::vector<std::uint8_t>>> data_;
     const std::string scheme_;
 };

@@ -101,6 +101,19 @@ std::string withUri(const std::string& line, const std::string& written, const s
     return line.substr(0, at) + "\"" + uri + "\"" + line.substr(at + quoted.size());
 }
 
+/// The rendition line with its DEFAULT attribute set to `yes`.
+std::string withDefault(std::string_view line, bool yes) {
+    const std::string value = yes ? "YES" : "NO";
+    for (const char* before : {",", ":"}) {
+        const auto at = line.find(std::string(before) + "DEFAULT=");
+        if (at == std::string_view::npos) continue;
+        const auto start = at + 1 + 8;
+        const auto end = std::min(line.find(',', start), line.size());
+        return std::string(line.substr(0, start)) + value + std::string(line.substr(end));
+    }
+    return yes ? std::string(line) + ",DEFAULT=YES" : std::string(line);
+}
+
 }  // namespace
 
 HlsMasterLines HlsMasterLines::parse(std::string_view text) {
@@ -171,6 +184,26 @@ std::string HlsMasterLines::oneVariantMaster(const Variant& variant, const Url& 
         text += line + "\n";
     }
     return text + variant.line + "\n" + variantUrl.absoluteString() + "\n";
+}
+
+std::string HlsMasterLines::choosingAudio(std::string_view text, std::string_view name, std::string_view language) {
+    std::string out;
+    out.reserve(text.size() + 64);
+    for (std::size_t position = 0; position < text.size();) {
+        std::size_t terminator = 0;
+        const std::size_t end = lineEnd(text, position, terminator);
+        const std::string_view line = text.substr(position, end - position);
+        const auto rendition = isTagLine(line, "#EXT-X-MEDIA") ? std::optional(renditionOf(line)) : std::nullopt;
+        if (rendition && rendition->type == "AUDIO") {
+            out += withDefault(line, rendition->name == name && rendition->language == language);
+        } else {
+            out.append(line);
+        }
+        out.append(text.substr(end, terminator));
+        if (terminator == 0) break;
+        position = end + terminator;
+    }
+    return out;
 }
 
 std::string HlsMasterLines::removingVariants(std::string_view text, const std::set<std::string, std::less<>>& uris) {

@@ -54,6 +54,10 @@ public:
     /// `text` without the variants (EXT-X-STREAM-INF line and URI line) whose URI is in `uris`.
     static std::string removingVariants(std::string_view text, const std::set<std::string, std::less<>>& uris);
 
+    /// `text` with the audio renditions named `name` in `language` as the default of their
+    /// groups and every other audio rendition not; all other bytes stay.
+    static std::string choosingAudio(std::string_view text, std::string_view name, std::string_view language);
+
 private:
     std::vector<std::string> sessionLines_;
     std::vector<Variant> variants_;
