@@ -17,7 +17,8 @@ protected:
         if (menu.empty()) return out;
         EXPECT_EQ(menu.size(), 1u);
         EXPECT_FALSE(menu[0]->isActive());
-        for (const auto& entry : menu[0]->element().get<Submenu>()->records) {
+        const auto element = menu[0]->element();
+        for (const auto& entry : element.get<Submenu>()->records) {
             EXPECT_EQ(entry->group(), "Audio");
             out.push_back(entry->title() + (entry->isActive() ? "*" : ""));
         }

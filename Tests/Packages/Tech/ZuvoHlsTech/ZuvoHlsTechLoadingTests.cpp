@@ -361,5 +361,35 @@ TEST_F(ZuvoHlsTechOneQualityTests, AVariantThatFailsLeavesTheAutomaticMasterForT
               "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=400000\n" + variantUrl(0) + "\n");
 }
 
+TEST_F(ZuvoHlsTechOneQualityTests, TheAudioRenditionsOfTheQualityAreListedAndASwitchReloadsIt) {
+    const std::string master =
+        "#EXTM3U\n"
+        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,URI=\"http://127.0.0.1/en.m3u8\"\n"
+        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"b\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,URI=\"http://127.0.0.1/en2.m3u8\"\n"
+        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"Русский\",LANGUAGE=\"ru\",URI=\"http://127.0.0.1/ru.m3u8\"\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=400000,AUDIO=\"a\"\n" + variantUrl(0) + "\n";
+    const std::string custom = "tech.zuvo.custom.scheme://127.0.0.1/vod/v0/index.m3u8";
+    scriptPlayable(custom, 60);
+    tech->beginLoad(true, {1000, 10000});
+    ASSERT_FALSE(tech->handleLoaderSuccess({{HlsQualityRecord::RecordType::playlist(url(variantUrl(0)), bytes(master)),
+                                             400000, {320, 180}}},
+                                           std::nullopt)
+                     .has_value());
+    runUntilIdle();
+    backend()->makeItemReady(60);
+    runUntilIdle();
+    const std::vector<TechAudioTrack> before{{"en:English", "English", "en", true}, {"ru:Русский", "Русский", "ru", false}};
+    EXPECT_EQ(tech->audioTracks(), before) << "one entry per name and language";
+    EXPECT_FALSE(tech->selectAudioTrack("de:Deutsch"));
+    const auto item = tech->player()->currentItem();
+    ASSERT_TRUE(tech->selectAudioTrack("ru:Русский"));
+    runUntilIdle();
+    EXPECT_TRUE(tech->state().is<TechState::Loading>());
+    EXPECT_NE(tech->player()->currentItem(), item) << "the quality is read anew";
+    EXPECT_EQ(tech->audioTracks()[1], (TechAudioTrack{"ru:Русский", "Русский", "ru", true}));
+    EXPECT_FALSE(tech->audioTracks()[0].isCurrent);
+    EXPECT_THAT(logLines(), Contains("ZuvoTech.audio.changed Русский ru"));
+}
+
 }  // namespace
 }  // namespace zuvo::test

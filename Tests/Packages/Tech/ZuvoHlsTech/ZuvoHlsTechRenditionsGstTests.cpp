@@ -164,17 +164,6 @@ TEST_F(ZuvoHlsTechRenditionsGstTests, AFailedVariantStaysOutOfTheAutomaticMaster
     EXPECT_EQ(server->requests("/s/missing.m3u8").size(), triedBefore) << "the automatic quality never asks again";
 }
 
-TEST_F(ZuvoHlsTechRenditionsGstTests, ProbeAutomaticWith404Variant) {
-    const std::string master = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=200000,RESOLUTION=160x90\n" +
-                               server->url("/media/hls/v0/index.m3u8") +
-                               "\n#EXT-X-STREAM-INF:BANDWIDTH=400000,RESOLUTION=320x180\n" +
-                               server->url("/s/missing.m3u8") + "\n";
-    server->answer("/s/master.m3u8", test::HttpTestServer::Answer::ok(master));
-    load("/s/master.m3u8");
-    ASSERT_TRUE(playPast(12));
-    std::cerr << "missing requests " << server->requests("/s/missing.m3u8").size() << " state " << tech->state().description() << "\n";
-}
-
 /// A live stream: each request of its playlist gets the next window of three segments; the
 /// seventh and every later one carries the end tag.
 class ALiveStreamThatEnds : public ZuvoHlsTechRenditionsGstTests {

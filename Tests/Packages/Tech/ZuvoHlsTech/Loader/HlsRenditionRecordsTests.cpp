@@ -204,5 +204,31 @@ TEST(HlsRenditionRecords, RemovingAVariantTakesItsTwoLinesAndNothingElse) {
     EXPECT_EQ(HlsMasterLines::removingVariants(master, {"http://h/a.m3u8"}), master) << "renditions stay";
 }
 
+TEST(HlsRenditionRecords, ChoosingAnAudioRenditionMakesItTheDefaultOfEachGroup) {
+    const std::string master =
+        "#EXTM3U\r\n"
+        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"lo\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,URI=\"a\"\r\n"
+        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"lo\",NAME=\"Русский\",LANGUAGE=\"ru\",URI=\"b\"\r\n"
+        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"hi\",DEFAULT=NO,NAME=\"Русский\",LANGUAGE=\"ru\",URI=\"c\"\r\n"
+        "#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"s\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,URI=\"d\"\r\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=1,AUDIO=\"lo\"\r\nv.m3u8";
+    EXPECT_EQ(HlsMasterLines::choosingAudio(master, "Русский", "ru"),
+              "#EXTM3U\r\n"
+              "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"lo\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=NO,URI=\"a\"\r\n"
+              "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"lo\",NAME=\"Русский\",LANGUAGE=\"ru\",URI=\"b\",DEFAULT=YES\r\n"
+              "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"hi\",DEFAULT=YES,NAME=\"Русский\",LANGUAGE=\"ru\",URI=\"c\"\r\n"
+              "#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"s\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,URI=\"d\"\r\n"
+              "#EXT-X-STREAM-INF:BANDWIDTH=1,AUDIO=\"lo\"\r\nv.m3u8")
+        << "subtitles and the variants stay";
+    const auto defaults = [](const std::string& text) {
+        std::vector<bool> flags;
+        for (const auto& rendition : HlsMasterLines::parse(text).renditions()) flags.push_back(rendition.isDefault);
+        return flags;
+    };
+    EXPECT_EQ(defaults(HlsMasterLines::choosingAudio(HlsMasterLines::choosingAudio(master, "Русский", "ru"), "English", "en")),
+              (std::vector<bool>{true, false, false, true}))
+        << "choosing back";
+}
+
 }  // namespace
 }  // namespace zuvo
