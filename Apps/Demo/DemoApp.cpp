@@ -11,7 +11,6 @@
 
 #include <Zuvo/Zuvo.h>
 
-#include "Packages/Plugins/ZuvoAudioPlugin/ZuvoAudioPlugin.h"
 #include "Public/Mapper/DefaultQualityTitleMapper.h"
 
 #include <chrono>
