@@ -24,12 +24,12 @@ std::size_t lineEnd(std::string_view text, std::size_t from, std::size_t& termin
     return end;
 }
 
-/// Calls `visit` with every line of `text` that is not empty, without its terminator.
-void forEachLine(std::string_view text, const std::function<void(std::string_view)>& visit) {
+/// Calls `visit` with every line of `text` (without its terminator) and its terminator.
+void forEachLine(std::string_view text, const std::function<void(std::string_view, std::string_view)>& visit) {
     for (std::size_t position = 0; position < text.size();) {
         std::size_t terminator = 0;
         const std::size_t end = lineEnd(text, position, terminator);
-        if (end > position) visit(text.substr(position, end - position));
+        visit(text.substr(position, end - position), text.substr(end, terminator));
         if (terminator == 0) break;
         position = end + terminator;
     }
@@ -119,7 +119,8 @@ std::string withDefault(std::string_view line, bool yes) {
 HlsMasterLines HlsMasterLines::parse(std::string_view text) {
     HlsMasterLines lines;
     std::optional<std::string> pendingVariant;
-    forEachLine(text, [&](std::string_view line) {
+    forEachLine(text, [&](std::string_view line, std::string_view) {
+        if (line.empty()) return;
         if (line.front() != '#') {
             if (pendingVariant) {
                 Variant variant = variantOf(*pendingVariant);
@@ -189,48 +190,38 @@ std::string HlsMasterLines::oneVariantMaster(const Variant& variant, const Url& 
 std::string HlsMasterLines::choosingAudio(std::string_view text, std::string_view name, std::string_view language) {
     std::string out;
     out.reserve(text.size() + 64);
-    for (std::size_t position = 0; position < text.size();) {
-        std::size_t terminator = 0;
-        const std::size_t end = lineEnd(text, position, terminator);
-        const std::string_view line = text.substr(position, end - position);
+    forEachLine(text, [&](std::string_view line, std::string_view terminator) {
         const auto rendition = isTagLine(line, "#EXT-X-MEDIA") ? std::optional(renditionOf(line)) : std::nullopt;
         if (rendition && rendition->type == "AUDIO") {
             out += withDefault(line, rendition->name == name && rendition->language == language);
         } else {
             out.append(line);
         }
-        out.append(text.substr(end, terminator));
-        if (terminator == 0) break;
-        position = end + terminator;
-    }
+        out.append(terminator);
+    });
     return out;
 }
 
 std::string HlsMasterLines::removingVariants(std::string_view text, const std::set<std::string, std::less<>>& uris) {
     std::string out;
     out.reserve(text.size());
-    std::optional<std::string_view> pendingVariant;
-    for (std::size_t position = 0; position < text.size();) {
-        std::size_t terminator = 0;
-        const std::size_t end = lineEnd(text, position, terminator);
-        const std::string_view line = text.substr(position, end - position);
-        const std::string_view withTerminator = text.substr(position, end + terminator - position);
+    // A variant's tag line, with any blank or comment lines before its URI line.
+    std::optional<std::string> pendingVariant;
+    forEachLine(text, [&](std::string_view line, std::string_view terminator) {
+        const std::string whole = std::string(line).append(terminator);
         if (isTagLine(line, "#EXT-X-STREAM-INF")) {
-            if (pendingVariant) out.append(*pendingVariant);
-            pendingVariant = withTerminator;
-        } else if (pendingVariant && !line.empty() && line.front() != '#') {
-            if (!uris.count(line)) out.append(*pendingVariant).append(withTerminator);
-            pendingVariant.reset();
-        } else if (pendingVariant && (line.empty() || line.front() == '#')) {
-            // A comment or blank line between a variant's two lines goes with the variant.
-            pendingVariant = text.substr(pendingVariant->data() - text.data(), end + terminator - (pendingVariant->data() - text.data()));
+            if (pendingVariant) out += *pendingVariant;
+            pendingVariant = whole;
+        } else if (!pendingVariant) {
+            out += whole;
+        } else if (line.empty() || line.front() == '#') {
+            *pendingVariant += whole;
         } else {
-            out.append(withTerminator);
+            if (!uris.count(line)) out += *pendingVariant + whole;
+            pendingVariant.reset();
         }
-        if (terminator == 0) break;
-        position = end + terminator;
-    }
-    if (pendingVariant) out.append(*pendingVariant);
+    });
+    if (pendingVariant) out += *pendingVariant;
     return out;
 }
 
