@@ -11,6 +11,7 @@
 #   mp4/loop.mp4           2 s, 160x90 at 25 fps (several loops in a few seconds)
 #   mp4/long.mp4           301 s, 160x90 at 10 fps (one second too long for looping)
 #   subtitles/eng.srt, subtitles/rus.srt  cues matching the HLS stream
+#   renditions/...         fMP4 streams with separate audio renditions (make-hls-renditions-media.sh)
 #
 # Everything is generated from ffmpeg's test sources; nothing is downloaded. The picture is
 # ffmpeg's second test card, which prints its own timestamp, so a frame shows where it belongs.
