@@ -45,13 +45,14 @@ TEST_F(ZuvoPlayerAudioGstTests, ChoosingTheOtherLanguageSwitchesTheSoundAtThePos
     std::vector<double> times;
     player->currentTime().sink([&](double t) { times.push_back(t); }).store(handles);
     records[1]->element().get<PlayerSettingsElementRecord::Action>()->perform(*records[1]);
-    ASSERT_TRUE(reachedPlaying()) << stateTexts();
-    RecordProperty("secondsFromChoiceToPlaying",
+    ASSERT_TRUE(waitFor([&] { return requestsBelow("/media/renditions/ru/seg") >= 1; }, 10)) << stateTexts();
+    RecordProperty("secondsFromChoiceToRussianSegment",
                    std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()));
     const auto audioAfterSwitch = media::gst::audioBuffersRendered();
     ASSERT_TRUE(waitFor([&] { return player->currentTime().value() >= before + 2; }, 10)) << stateTexts();
     EXPECT_GE(*std::min_element(times.begin(), times.end()), before - 1) << "resumed where it was, not from the start";
-    EXPECT_GE(requestsBelow("/media/renditions/ru/seg"), 1u) << "the Russian segments are read now";
+    EXPECT_FALSE(std::any_of(states.begin(), states.end(), [](auto& s) { return s.template is<PlayerState::Ready>(); }))
+        << "switched in place, the picture not reloaded: " << stateTexts();
     EXPECT_GT(media::gst::audioBuffersRendered() - audioAfterSwitch, 20u) << "and heard";
     EXPECT_EQ(entries(*plugin), (std::vector<std::string>{"English", "Русский*"}));
     EXPECT_FALSE(std::any_of(states.begin(), states.end(), [](auto& s) { return s.template is<PlayerState::Completed>(); }));

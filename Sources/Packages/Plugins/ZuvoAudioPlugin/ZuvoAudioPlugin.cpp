@@ -54,10 +54,11 @@ void ZuvoAudioPlugin::updateMenu() {
                                                     PlayerSettingsElementRecord::submenu(std::move(entries)))};
 }
 
-void ZuvoAudioPlugin::choose(const PlayerSettingsRecord& chosen) const {
+void ZuvoAudioPlugin::choose(const PlayerSettingsRecord& chosen) {
     auto record = dynamic_cast<const PluginSettingsRecord*>(&chosen);
     if (!record || !record->track) return;
     if (auto player = player_.lock()) player->selectAudioTrack(record->track->id);
+    updateMenu();
 }
 
 }  // namespace zuvo

@@ -45,7 +45,8 @@ public:
 
 private:
     void updateMenu();
-    void choose(const PlayerSettingsRecord& chosen) const;
+    /// Selects the entry's track, then marks it: an in-place switch changes no state.
+    void choose(const PlayerSettingsRecord& chosen);
 
     std::weak_ptr<Player> player_;
     CancellableSet cancellables_;

@@ -67,9 +67,10 @@ public:
     std::optional<TechError> select(const TechQualityPtr& quality) override;
     /// The audio renditions of the selected quality's master (one per name and language).
     std::vector<TechAudioTrack> audioTracks() const override;
-    /// Makes the rendition the default of every quality's master and reloads the selected
-    /// quality, which the media player then reads anew (the caller resumes the position).
-    bool selectAudioTrack(const std::string& id) override;
+    /// Makes the rendition the default of every quality's master (so later loads keep it), then
+    /// switches the player's audio in place where the media player can, or else reloads the
+    /// selected quality, which reads the master anew (the caller resumes the position).
+    TechAudioSwitch selectAudioTrack(const std::string& id) override;
 
     // HLS ---------------------------------------------------------------------------------------
     void load(const Url& with, bool reduceStalling, TechTimeouts timeouts,

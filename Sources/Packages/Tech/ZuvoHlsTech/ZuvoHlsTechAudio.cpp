@@ -42,18 +42,19 @@ std::vector<TechAudioTrack> ZuvoHlsTech::audioTracks() const {
     return tracksOf(HlsMasterLines::parse({reinterpret_cast<const char*>(data.data()), data.size()}));
 }
 
-bool ZuvoHlsTech::selectAudioTrack(const std::string& id) {
+TechAudioSwitch ZuvoHlsTech::selectAudioTrack(const std::string& id) {
     const auto tracks = audioTracks();
     const auto chosen = std::find_if(tracks.begin(), tracks.end(), [&](const TechAudioTrack& t) { return t.id == id; });
-    if (chosen == tracks.end()) return false;
+    if (chosen == tracks.end()) return TechAudioSwitch::notOffered;
     logger().info("ZuvoTech.audio.changed", {chosen->name, chosen->language});
     // Every quality keeps the choice, so a later quality switch plays the same language.
     for (const auto& quality : availableQualities_) {
         if (auto master = masterOf(quality)) master->chooseAudio(chosen->name, chosen->language);
     }
+    if (player_->selectAudio(chosen->language, chosen->name)) return TechAudioSwitch::inPlace;
     player_->pause();
     onMainQueue([quality = selectedQuality_](ZuvoHlsTech& self) { self.switchQuality(quality); });
-    return true;
+    return TechAudioSwitch::reloading;
 }
 
 }  // namespace zuvo

@@ -64,8 +64,8 @@ public:
 
     /// The audio renditions the current quality offers; none where the sound is not separate.
     virtual std::vector<TechAudioTrack> audioTracks() const { return {}; }
-    /// Plays the rendition with `id` from now on; false when no such rendition is offered.
-    virtual bool selectAudioTrack(const std::string& id) { return false; }
+    /// Plays the rendition with `id` from now on.
+    virtual TechAudioSwitch selectAudioTrack(const std::string& id) { return TechAudioSwitch::notOffered; }
 };
 
 /// An engine loaded from a URL.

@@ -17,4 +17,14 @@ struct TechAudioTrack {
     friend bool operator==(const TechAudioTrack&, const TechAudioTrack&) = default;
 };
 
+/// How an engine took a request for another audio track.
+enum class TechAudioSwitch {
+    /// No such track is offered; nothing changed.
+    notOffered,
+    /// The sound changed in place; the picture and the position go on.
+    inPlace,
+    /// The quality is being reloaded with the new track (`loading`, then `ready`).
+    reloading,
+};
+
 }  // namespace zuvo

@@ -82,6 +82,9 @@ public:
     void setItem(const std::shared_ptr<PlayerItem>& item) override;
     void setRate(float rate) override;
     void setVolume(float volume) override;
+    /// Recorded; true when the test lets the backend switch audio in place.
+    bool selectAudio(const std::string& language, const std::string& name) override;
+    bool switchesAudioInPlace = false;
     void setAutomaticallyWaitsToMinimizeStalling(bool waits) override;
     void setLooping(bool looping) override;
     Time currentTime() const override;

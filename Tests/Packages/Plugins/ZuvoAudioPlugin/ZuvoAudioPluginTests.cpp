@@ -62,8 +62,12 @@ TEST_F(ZuvoAudioPluginTests, ChoosingAnEntrySelectsItsTrackAndTheTitleIsLocalize
         EXPECT_EQ(plugin->menu()[0]->title(), title);
         const auto records = plugin->menu()[0]->element().get<Submenu>()->records;
         ASSERT_EQ(records.size(), 2u);
+        player->tracks[0].isCurrent = true;  // what the player reports once it switched
+        player->tracks[1].isCurrent = false;
         records[0]->element().get<PlayerSettingsElementRecord::Action>()->perform(*records[0]);
         EXPECT_EQ(player->commands, std::vector<std::string>{"audio en:English"});
+        EXPECT_EQ(entries(*plugin), (std::vector<std::string>{"English*", "Русский"}))
+            << "marked at once: a switch in place changes no state";
     }
 }
 

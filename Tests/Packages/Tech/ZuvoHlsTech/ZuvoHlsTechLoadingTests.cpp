@@ -380,15 +380,27 @@ TEST_F(ZuvoHlsTechOneQualityTests, TheAudioRenditionsOfTheQualityAreListedAndASw
     runUntilIdle();
     const std::vector<TechAudioTrack> before{{"en:English", "English", "en", true}, {"ru:Русский", "Русский", "ru", false}};
     EXPECT_EQ(tech->audioTracks(), before) << "one entry per name and language";
-    EXPECT_FALSE(tech->selectAudioTrack("de:Deutsch"));
+    EXPECT_EQ(tech->selectAudioTrack("de:Deutsch"), TechAudioSwitch::notOffered);
     const auto item = tech->player()->currentItem();
-    ASSERT_TRUE(tech->selectAudioTrack("ru:Русский"));
+    ASSERT_EQ(tech->selectAudioTrack("ru:Русский"), TechAudioSwitch::reloading) << "this backend cannot in place";
     runUntilIdle();
     EXPECT_TRUE(tech->state().is<TechState::Loading>());
     EXPECT_NE(tech->player()->currentItem(), item) << "the quality is read anew";
     EXPECT_EQ(tech->audioTracks()[1], (TechAudioTrack{"ru:Русский", "Русский", "ru", true}));
     EXPECT_FALSE(tech->audioTracks()[0].isCurrent);
     EXPECT_THAT(logLines(), Contains("ZuvoTech.audio.changed Русский ru"));
+
+    backend()->makeItemReady(60);
+    runUntilIdle();
+    backend()->switchesAudioInPlace = true;
+    backend()->clearCalls();
+    const auto reloaded = tech->player()->currentItem();
+    EXPECT_EQ(tech->selectAudioTrack("en:English"), TechAudioSwitch::inPlace);
+    runUntilIdle();
+    EXPECT_EQ(tech->player()->currentItem(), reloaded) << "in place: the item stays";
+    EXPECT_EQ(tech->state(), TechState::ready(std::nullopt));
+    EXPECT_EQ(backend()->calls(), std::vector<std::string>{"selectAudio(en,English)"});
+    EXPECT_TRUE(tech->audioTracks()[0].isCurrent) << "the master keeps the choice for later loads";
 }
 
 }  // namespace

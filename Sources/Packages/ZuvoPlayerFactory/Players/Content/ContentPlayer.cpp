@@ -133,7 +133,7 @@ std::vector<PlayerAudioTrack> ContentPlayer::audioTracks() const {
 void ContentPlayer::selectAudioTrack(const std::string& id) {
     ZUVO_CONTENT_PLAYER_ASSERT_MAIN_THREAD();
     const auto resume = Autoplay{tech_->currentTime(), state_.is<PlayerState::Playing>()};
-    if (tech_->selectAudioTrack(id)) autoplay_ = resume;
+    if (tech_->selectAudioTrack(id) == TechAudioSwitch::reloading) autoplay_ = resume;
 }
 
 void ContentPlayer::play() {

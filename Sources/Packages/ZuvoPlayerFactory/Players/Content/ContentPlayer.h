@@ -61,7 +61,8 @@ public:
     void setCurrentQuality(const std::optional<ContentQuality>& quality);
     /// The engine's audio renditions.
     std::vector<PlayerAudioTrack> audioTracks() const;
-    /// Switches the engine's audio rendition and resumes at the position, playing if it was.
+    /// Switches the engine's audio rendition; where the engine reloads for it, resumes at the
+    /// position, playing if it was.
     void selectAudioTrack(const std::string& id);
 
     /// Created on first use around the engine's controller.
