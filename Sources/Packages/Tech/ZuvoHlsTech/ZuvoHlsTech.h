@@ -16,6 +16,7 @@
 #include "Platform/Media/AudioSession.h"
 #include "Platform/Media/PlayerLayer.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -152,6 +153,8 @@ private:
     media::TimeObserverToken timeObserver_;
     std::optional<TechState> stateBeforeSeek_;
     std::shared_ptr<TechSeekStrategy> strategy_;
+    /// Counts seeks, so that a seek replaced by a newer one completes without touching the state.
+    std::uint64_t seekGeneration_ = 0;
     std::optional<QualityIterator> qualityIterator_;
     CancellableSet cancellables_;
     std::optional<media::TimeControlStatus> timeControlStatus_;

@@ -10,11 +10,12 @@ void ZuvoHlsTech::seek(double to, std::function<void(bool)> completion) {
     handleStateBeforeSeek(to);
     double target = handleSeekTime(to, duration_, false);
     changeState(TechState::seeking(target), true);
-    if (!strategy_) return;
+    if (!strategy_) return didSeek(target, false, completion);
     std::weak_ptr<ZuvoHlsTech> weak = weak_from_this();
-    strategy_->seek(target, [weak, target, completion](bool finished) {
+    auto generation = ++seekGeneration_;
+    strategy_->seek(target, [weak, target, generation, completion](bool finished) {
         auto self = weak.lock();
-        if (!self) {
+        if (!self || self->seekGeneration_ != generation) {
             if (completion) completion(false);
             return;
         }

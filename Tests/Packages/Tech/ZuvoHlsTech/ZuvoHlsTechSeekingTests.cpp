@@ -93,19 +93,26 @@ TEST_F(ZuvoHlsTechSeekingTests, TheSeekTable) {
     }
 }
 
-TEST_F(ZuvoHlsTechSeekingTests, ASeekDuringASeekKeepsTheFirstRememberedState) {
+TEST_F(ZuvoHlsTechSeekingTests, ASeekDuringASeekLandsOnTheNewestTargetFromTheFirstRememberedState) {
     bring(Start::ready);
     backend()->setSeekMode(media::SimulatedPlayer::SeekMode::manual);
+    backend()->clearCalls();
     std::optional<bool> first, second;
     tech->seek(10, [&](bool done) { first = done; });
     tech->seek(20, [&](bool done) { second = done; });
-    EXPECT_EQ(second, false) << "chase seeking answers the second at once";
-    EXPECT_EQ(tech->stateBeforeSeek(), std::nullopt) << "the failed second seek put the state back";
+    EXPECT_EQ(first, false) << "the replaced seek completes at once";
+    EXPECT_EQ(tech->state().description(), "seeking(20.0)") << "and leaves the state to the newest";
+    EXPECT_EQ(tech->stateBeforeSeek(), TechState::paused()) << "the first remembered state is kept";
     runUntilIdle();
     backend()->completeSeek(true);
     runUntilIdle();
-    EXPECT_EQ(first, false);
+    EXPECT_FALSE(second.has_value()) << "the chase goes on to the newest target";
+    backend()->completeSeek(true);
+    runUntilIdle();
+    EXPECT_EQ(second, true);
+    EXPECT_THAT(seeks(), ElementsAre("seek(10.000,0.000,0.000)", "seek(20.000,0.000,0.000)"));
     EXPECT_EQ(tech->state(), TechState::paused());
+    EXPECT_DOUBLE_EQ(tech->currentTime(), 20);
 }
 
 TEST_F(ZuvoHlsTechSeekingTests, TheTimeControlStatusDuringASeekLeavesTheStateToTheSeek) {
@@ -144,12 +151,19 @@ TEST_F(ZuvoHlsTechSeekingTests, LiveSeeksAnswerFalseAndRestoreTheStateWithoutThe
     EXPECT_THAT(backend()->calls(), IsEmpty());
 }
 
-TEST_F(ZuvoHlsTechSeekingTests, ASeekBeforeAnyQualityNeverCompletes) {
-    bool called = false;
-    tech->seek(10, [&](bool) { called = true; });
+TEST_F(ZuvoHlsTechSeekingTests, ASeekBeforeAnyQualityCompletesOnceWithFalseAndPutsTheStateBack) {
+    int calls = 0;
+    std::optional<bool> result;
+    tech->seek(10, [&](bool done) {
+        ++calls;
+        result = done;
+    });
     runUntilIdle();
-    EXPECT_FALSE(called);
-    EXPECT_EQ(tech->state().description(), "seeking(0.0)") << "clamped to the unknown duration, 0";
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(result, false);
+    EXPECT_EQ(tech->state(), TechState::idle());
+    EXPECT_FALSE(tech->stateBeforeSeek().has_value());
+    EXPECT_THAT(delegate->lines, ::testing::Contains("state seeking(0.0)")) << "clamped to the unknown duration, 0";
 }
 
 TEST_F(ZuvoHlsTechSeekingTests, TheStrategies) {

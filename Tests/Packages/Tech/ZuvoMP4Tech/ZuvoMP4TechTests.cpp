@@ -496,11 +496,16 @@ TEST_F(ZuvoMP4TechTests, ASeekDuringASeekGoesThroughTheChase) {
     std::vector<std::pair<int, bool>> answers;
     engine->seek(10, [&](bool f) { answers.emplace_back(1, f); });
     engine->seek(20, [&](bool f) { answers.emplace_back(2, f); });
-    EXPECT_THAT(answers, ElementsAre(std::pair{2, false})) << "the second asked for another time";
+    EXPECT_THAT(answers, ElementsAre(std::pair{1, false})) << "the replaced seek completes at once";
     ASSERT_TRUE(player().completeSeek(true));
     runUntilIdle();
-    EXPECT_THAT(answers, ElementsAre(std::pair{2, false}, std::pair{1, false}));
-    EXPECT_THAT(seekCalls(), ElementsAre("seek(10.000,0.000,0.000)"));
+    EXPECT_THAT(answers, ElementsAre(std::pair{1, false})) << "the chase goes on to the newest target";
+    ASSERT_TRUE(player().completeSeek(true));
+    runUntilIdle();
+    EXPECT_THAT(answers, ElementsAre(std::pair{1, false}, std::pair{2, true}));
+    EXPECT_THAT(seekCalls(), ElementsAre("seek(10.000,0.000,0.000)", "seek(20.000,0.000,0.000)"));
+    EXPECT_EQ(engine->state(), TechState::paused());
+    EXPECT_DOUBLE_EQ(engine->currentTime(), 20);
 }
 
 }  // namespace
