@@ -42,7 +42,7 @@ public:
     std::shared_ptr<TechPipController> pipController() override;
     TechState state() const override { return state_; }
     double duration() const override { return duration_; }
-    /// The player's time in seconds; 0 when it is no finite number.
+    /// The player's time in seconds; 0 when it is no finite number; the duration once completed.
     double currentTime() const override;
     Value<double> cache() const override { return _cache.wrappedValue(); }
     float volume() const override { return volume_; }
@@ -132,6 +132,14 @@ private:
     void didFailToPrepare(const HlsTechQualityPtr& quality, const HlsError& error);
     void didSeek(double target, bool finished, const std::function<void(bool)>& completion);
     bool isNearEnd() const;
+    /// True for a seek target in the last second of an on-demand stream, at its end or past it.
+    bool endsInTheLastSecond(double target) const;
+    /// Ends a seek into the last second as `completed` at the duration, on a later turn,
+    /// without a platform seek; a newer seek given meanwhile makes it complete with false.
+    void finishAtEnd(std::uint64_t generation, std::function<void(bool)> completion);
+    /// The time a tick reports: rounded, never past the duration, the duration once completed.
+    double tickTime(media::Time time) const;
+
     /// Runs `work` on a later turn of the main queue while the engine still exists.
     void onMainQueue(std::function<void(ZuvoHlsTech&)> work);
 

@@ -11,8 +11,9 @@ void ZuvoHlsTech::seek(double to, std::function<void(bool)> completion) {
     double target = handleSeekTime(to, duration_, false);
     changeState(TechState::seeking(target), true);
     if (!strategy_) return didSeek(target, false, completion);
-    std::weak_ptr<ZuvoHlsTech> weak = weak_from_this();
     auto generation = ++seekGeneration_;
+    if (endsInTheLastSecond(target)) return finishAtEnd(generation, completion);
+    std::weak_ptr<ZuvoHlsTech> weak = weak_from_this();
     strategy_->seek(target, [weak, target, generation, completion](bool finished) {
         auto self = weak.lock();
         if (!self || self->seekGeneration_ != generation) {
@@ -43,6 +44,25 @@ void ZuvoHlsTech::didSeek(double target, bool finished, const std::function<void
     }
     stateBeforeSeek_.reset();
     if (completion) completion(true);
+}
+
+bool ZuvoHlsTech::endsInTheLastSecond(double target) const {
+    // The platform seek goes to the whole second above the target: at or past the end, a
+    // stream's seek lands anywhere, and less than a second before it the seek completes anyway.
+    return duration_ > 0 && (duration_ - target < 1.0 || std::ceil(target) >= duration_);
+}
+
+void ZuvoHlsTech::finishAtEnd(std::uint64_t generation, std::function<void(bool)> completion) {
+    onMainQueue([generation, completion = std::move(completion)](ZuvoHlsTech& self) {
+        if (self.seekGeneration_ != generation) {
+            if (completion) completion(false);
+            return;
+        }
+        self.stateBeforeSeek_.reset();
+        self.changeState(TechState::completed(), true);
+        if (auto delegate = self.delegate()) delegate->didChangeTime(self.duration_);
+        if (completion) completion(true);
+    });
 }
 
 bool ZuvoHlsTech::isNearEnd() const {

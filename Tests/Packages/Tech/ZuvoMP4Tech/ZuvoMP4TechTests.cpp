@@ -294,7 +294,7 @@ TEST_F(ZuvoMP4TechTests, PictureInPictureIsMadeOnFirstReadOverTheEngineLayerAndK
 
 // Observers --------------------------------------------------------------------------------------
 
-TEST_F(ZuvoMP4TechTests, TheTickReportsWholeSecondsRoundedDownAndCompletesAtTheDuration) {
+TEST_F(ZuvoMP4TechTests, TheTickReportsWholeSecondsRoundedDownAndTheFileCompletesAtItsEnd) {
     loadReady(13.5);
     player().setPosition(12.9);
     engine->play();
@@ -303,8 +303,13 @@ TEST_F(ZuvoMP4TechTests, TheTickReportsWholeSecondsRoundedDownAndCompletesAtTheD
     EXPECT_EQ(delegate->times.front(), 12) << "the tick at 12.9, when playback starts, reports 12";
     EXPECT_EQ(engine->currentTime(), 12.9);
     advance(0.2);
-    EXPECT_EQ(delegate->times.back(), 13) << "at the duration the tick reports the duration";
+    EXPECT_EQ(delegate->times.back(), 13) << "the whole duration";
+    EXPECT_EQ(delegate->stateTexts().back(), "playing") << "half a second of the file is still to play";
+    advance(0.5);
+    runUntilIdle();
     EXPECT_EQ(delegate->stateTexts().back(), "completed");
+    EXPECT_EQ(delegate->times.back(), 13) << "the time at the end is the duration";
+    EXPECT_EQ(engine->currentTime(), engine->duration());
     EXPECT_THAT(log->lines().back(), "info ZuvoTech.player.end");
 }
 
