@@ -63,7 +63,7 @@ TEST_F(ContentPlayerStateTests, AutoplayAppliesOnReadyAndShowsTheLayerOnlyWhenPo
         {"past the end is the end", {150, true}, 100.0, "seek 100",
          {"ready(position: 100.0, duration: 100.0)", "completed"}, {"seek 100"}},
         {"in the last second the engine completes", {99.5, true}, 100.0, "seek 99.5",
-         {"ready(position: 99.5, duration: 100.0)", "completed"}, {"seek 99.5"}, TechState::completed()},
+         {"ready(position: 100.0, duration: 100.0)", "completed"}, {"seek 99.5"}, TechState::completed()},
         {"at the end completes", {100, true}, 100.0, "seek 100",
          {"ready(position: 100.0, duration: 100.0)", "completed"}, {"seek 100"}},
         {"no duration: no seek", {30, true}, std::nullopt, std::nullopt, {"ready(position: 0.0, duration: nil)"},

@@ -135,8 +135,10 @@ private:
     /// True for a seek target in the last second of an on-demand stream, at its end or past it.
     bool endsInTheLastSecond(double target) const;
     /// Ends a seek into the last second as `completed` at the duration, on a later turn,
-    /// without a platform seek; a newer seek given meanwhile makes it complete with false.
+    /// without a platform seek into that second (the player shows the second before it); a
+    /// newer seek given meanwhile makes it complete with false.
     void finishAtEnd(std::uint64_t generation, std::function<void(bool)> completion);
+    void showPictureBeforeTheEnd();
     /// The time a tick reports: rounded, never past the duration, the duration once completed.
     double tickTime(media::Time time) const;
 

@@ -2,6 +2,7 @@
 
 #include "Packages/Tech/ZuvoTech/HandleSeekTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zuvo {
@@ -60,9 +61,15 @@ void ZuvoHlsTech::finishAtEnd(std::uint64_t generation, std::function<void(bool)
         }
         self.stateBeforeSeek_.reset();
         self.changeState(TechState::completed(), true);
+        self.showPictureBeforeTheEnd();
         if (auto delegate = self.delegate()) delegate->didChangeTime(self.duration_);
         if (completion) completion(true);
     });
+}
+
+void ZuvoHlsTech::showPictureBeforeTheEnd() {
+    // The paused player shows the whole second before the end, a position every seek reaches.
+    player_->seek(media::Time(static_cast<std::int64_t>(std::max(0.0, std::floor(duration_ - 1))) * 1000, 1000));
 }
 
 bool ZuvoHlsTech::isNearEnd() const {

@@ -171,8 +171,9 @@ TEST_F(ZuvoHlsTechPlaybackTests, PauseStopAndEnd) {
     delegate->lines.clear();
     tech->end();
     runUntilIdle();
-    EXPECT_THAT(backend()->calls(), Not(Contains(::testing::StartsWith("seek"))))
-        << "a platform seek to a stream's very end lands anywhere";
+    EXPECT_THAT(backend()->calls(), Contains("seek(59.000,0.000,0.000)"))
+        << "a platform seek to a stream's very end lands anywhere: the second before it instead";
+    EXPECT_THAT(backend()->calls(), Not(Contains("seek(60.000,0.000,0.000)")));
     EXPECT_EQ(tech->state(), TechState::completed());
     EXPECT_THAT(delegate->only("time"), Contains("time 60.0"));
     tech->seek(30);

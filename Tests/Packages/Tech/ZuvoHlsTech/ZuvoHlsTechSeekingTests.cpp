@@ -57,21 +57,22 @@ struct SeekCase {
 
 TEST_F(ZuvoHlsTechSeekingTests, TheSeekTable) {
     // A seek into the last second, to the end or past it completes at the duration without a
-    // platform seek: a stream's seek to its very end lands anywhere.
+    // platform seek there (a stream's seek to its very end lands anywhere); the paused player
+    // then shows the whole second before the end.
     const SeekCase cases[] = {
         {Start::ready, 20, "seeking(20.0)", "seek(20.000,0.000,0.000)", "paused", "time 20.0"},
-        {Start::ready, 75, "seeking(60.0)", "", "completed", "time 60.0"},
+        {Start::ready, 75, "seeking(60.0)", "seek(59.000,0.000,0.000)", "completed", "time 60.0"},
         {Start::ready, -5, "seeking(0.0)", "seek(0.000,0.000,0.000)", "paused", "time 0.0"},
         {Start::paused, 12.3, "seeking(12.3)", "seek(13.000,0.000,0.000)", "paused", "time 12.3"},
         {Start::playing, 30, "seeking(30.0)", "seek(30.000,0.000,0.000)", "playing", ""},
         {Start::buffering, 30, "seeking(30.0)", "seek(30.000,0.000,0.000)", "playing", ""},
         {Start::completed, 10, "seeking(10.0)", "seek(10.000,0.000,0.000)", "paused", "time 10.0"},
         {Start::playing, 59, "seeking(59.0)", "seek(59.000,0.000,0.000)", "playing", ""},
-        {Start::playing, 59.01, "seeking(59.01)", "", "completed", "time 60.0"},
-        {Start::playing, 59.5, "seeking(59.5)", "", "completed", "time 60.0"},
-        {Start::playing, 60, "seeking(60.0)", "", "completed", "time 60.0"},
-        {Start::playing, 1e9, "seeking(60.0)", "", "completed", "time 60.0"},
-        {Start::completed, 60, "seeking(60.0)", "", "completed", "time 60.0"},
+        {Start::playing, 59.01, "seeking(59.01)", "seek(59.000,0.000,0.000)", "completed", "time 60.0"},
+        {Start::playing, 59.5, "seeking(59.5)", "seek(59.000,0.000,0.000)", "completed", "time 60.0"},
+        {Start::playing, 60, "seeking(60.0)", "seek(59.000,0.000,0.000)", "completed", "time 60.0"},
+        {Start::playing, 1e9, "seeking(60.0)", "seek(59.000,0.000,0.000)", "completed", "time 60.0"},
+        {Start::completed, 60, "seeking(60.0)", "seek(59.000,0.000,0.000)", "completed", "time 60.0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(name(c.start)) + " to " + describeNumber(c.to));

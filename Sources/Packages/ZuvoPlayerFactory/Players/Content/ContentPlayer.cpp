@@ -178,8 +178,9 @@ void ContentPlayer::startAt(double duration) {
     tech_->seek(start, [weak, start, duration](bool) {
         auto self = weak.lock();
         if (!self) return;
-        self->setState(PlayerState::ready(start, duration));
-        if (!(start < duration) || self->tech_->state().is<TechState::Completed>()) {
+        bool ended = !(start < duration) || self->tech_->state().is<TechState::Completed>();
+        self->setState(PlayerState::ready(ended ? duration : start, duration));
+        if (ended) {
             self->setState(PlayerState::completed());
         } else if (self->autostarts()) {
             self->play();
