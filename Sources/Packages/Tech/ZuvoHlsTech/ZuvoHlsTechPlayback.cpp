@@ -1,5 +1,6 @@
 #include "Packages/Tech/ZuvoHlsTech/ZuvoHlsTech.h"
 
+#include "Packages/Tech/ZuvoTech/Playback/TechItemEnd.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
 
 #include <algorithm>
@@ -75,14 +76,15 @@ void ZuvoHlsTech::setupObservers(const std::shared_ptr<media::PlayerItem>& item)
 
 void ZuvoHlsTech::handleTimeTick(media::Time time) {
     if (isInactive(state_)) return;
-    double rounded = std::round(time.seconds());
-    double reported = rounded;
-    if (duration_ > 0 && rounded * 1000 >= duration_ * 1000) {
-        changeState(TechState::completed(), true);
-        reported = duration_;
-    }
-    if (auto delegate = this->delegate()) delegate->didChangeTime(reported);
+    if (auto delegate = this->delegate()) delegate->didChangeTime(tickTime(time));
     updateBufferedTimeIfNeeded();
+}
+
+double ZuvoHlsTech::tickTime(media::Time time) const {
+    // The stream ends where the item ends, not where a rounded time meets the rounded duration.
+    if (state_.is<TechState::Completed>() && duration_ > 0) return duration_;
+    double rounded = std::round(time.seconds());
+    return duration_ > 0 ? std::min(rounded, duration_) : rounded;
 }
 
 void ZuvoHlsTech::updateBufferedTimeIfNeeded() {
@@ -104,10 +106,7 @@ void ZuvoHlsTech::handleTimeControlStatus(media::TimeControlStatus status) {
     }
     switch (status) {
         case TimeControlStatus::paused:
-            // A live stream has no duration: its end is the item playing to its end.
-            if ((duration_ != 0 && duration_ * 1000 <= currentTime() * 1000) || player_->hasPlayedToEnd()) {
-                changeState(TechState::completed(), true);
-            }
+            if (hasReachedItemEnd(*player_)) changeState(TechState::completed(), true);
             break;
         case TimeControlStatus::playing:
             if (timeControlStatus_ != TimeControlStatus::playing) {
@@ -145,6 +144,7 @@ void ZuvoHlsTech::handleStateChange(const TechState& state) {
         stateBeforeSeek_.reset();
         player_->pause();
         logger().info("ZuvoTech.player.end");
+        if (auto delegate = this->delegate(); delegate && duration_ > 0) delegate->didChangeTime(duration_);
     }
 }
 
