@@ -102,23 +102,27 @@ bool sameVariant(const M3U8MediaPlaylist& a, const M3U8MediaPlaylist& b) {
     return a.bandwidth == b.bandwidth && a.path == b.path;
 }
 
-/// The variant's master with its renditions, when it names renditions of its own to play.
+/// The variant's master with its renditions, when it names renditions of its own to play and
+/// `budget` (bytes left for all such masters) holds it: many variants naming one large group
+/// would otherwise copy the group once per variant.
 std::vector<std::uint8_t> oneVariantMaster(const M3U8MediaPlaylist& variant, const Url& url, const Url& masterURL,
-                                           const HlsMasterLines& masterLines) {
+                                           const HlsMasterLines& masterLines, std::size_t& budget) {
     const auto* written = masterLines.variant(*variant.path);
     if (!written) return {};
     const std::string text = masterLines.oneVariantMaster(*written, url, masterURL);
+    if (text.size() > budget) return {};
+    budget -= text.size();
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 std::optional<HlsQualityRecord> recordFor(const M3U8MediaPlaylist& variant, const Url& masterURL,
-                                          const HlsMasterLines& masterLines) {
+                                          const HlsMasterLines& masterLines, std::size_t& budget) {
     if (!variant.path) return std::nullopt;
     const auto reference = Url::fromString(*variant.path);
     if (!reference) return std::nullopt;
     const Url url = HlsContentLoader::supplySchemeIfNeeded(*reference, masterURL);
     HlsQualityRecord record{
-        HlsQualityRecord::RecordType::playlist(url, oneVariantMaster(variant, url, masterURL, masterLines)),
+        HlsQualityRecord::RecordType::playlist(url, oneVariantMaster(variant, url, masterURL, masterLines, budget)),
         variant.bandwidth.value_or(0), variant.resolution};
     if (isZero(variant.resolution)) {
         if (const auto info = HlsContentLoader::parseVideoInfo(variant.path)) {
@@ -186,8 +190,9 @@ Result<Records, HlsError> recordsOf(const M3U8MasterPlaylist& master, const Url&
     });
 
     Records built;
+    std::size_t budget = 4 * body.size() + 64 * 1024;
     for (const M3U8MediaPlaylist* variant : distinct) {
-        if (auto record = recordFor(*variant, masterURL, masterLines)) built.push_back(std::move(*record));
+        if (auto record = recordFor(*variant, masterURL, masterLines, budget)) built.push_back(std::move(*record));
     }
     HlsContentLoader::log(lines);
 

@@ -137,22 +137,38 @@ HlsMasterLines HlsMasterLines::parse(std::string_view text) {
             lines.sessionLines_.emplace_back(line);
         }
     });
+    lines.index();
     return lines;
 }
 
+void HlsMasterLines::index() {
+    for (std::size_t i = 0; i < variants_.size(); ++i) {
+        variantByUri_.emplace(variants_[i].uri, i);
+        anyResolution_ = anyResolution_ || variants_[i].hasResolution;
+    }
+    for (std::size_t i = 0; i < renditions_.size(); ++i) {
+        const auto& rendition = renditions_[i];
+        renditionsByGroup_[{rendition.type, rendition.groupId}].push_back(i);
+        if (rendition.type == "AUDIO" && rendition.uri) audioRenditionUris_.insert(*rendition.uri);
+    }
+}
+
 const HlsMasterLines::Variant* HlsMasterLines::variant(std::string_view uri) const {
-    auto found = std::find_if(variants_.begin(), variants_.end(), [&](const Variant& v) { return v.uri == uri; });
-    return found != variants_.end() ? &*found : nullptr;
+    auto found = variantByUri_.find(std::string(uri));
+    return found != variantByUri_.end() ? &variants_[found->second] : nullptr;
 }
 
 std::vector<const HlsMasterLines::Rendition*> HlsMasterLines::renditionsOf(const Variant& variant) const {
-    std::vector<const Rendition*> named;
-    for (const auto& rendition : renditions_) {
-        const std::pair<std::string, std::string> group{rendition.type, rendition.groupId};
-        if (std::find(variant.groups.begin(), variant.groups.end(), group) != variant.groups.end()) {
-            named.push_back(&rendition);
+    std::vector<std::size_t> indices;
+    for (const auto& group : variant.groups) {
+        if (auto found = renditionsByGroup_.find(group); found != renditionsByGroup_.end()) {
+            indices.insert(indices.end(), found->second.begin(), found->second.end());
         }
     }
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    std::vector<const Rendition*> named;
+    for (std::size_t i : indices) named.push_back(&renditions_[i]);
     return named;
 }
 
@@ -160,12 +176,7 @@ bool HlsMasterLines::isAudioOnly(const Variant& variant) const {
     const auto kinds = codecKinds(variant.codecs);
     if (contains(kinds, CodecKind::video)) return false;
     if (contains(kinds, CodecKind::audio)) return true;
-    const bool isAudioRendition = std::any_of(renditions_.begin(), renditions_.end(), [&](const Rendition& r) {
-        return r.type == "AUDIO" && r.uri == variant.uri;
-    });
-    const bool othersShowPictures =
-        std::any_of(variants_.begin(), variants_.end(), [](const Variant& v) { return v.hasResolution; });
-    return isAudioRendition || (!variant.hasResolution && othersShowPictures);
+    return audioRenditionUris_.count(variant.uri) > 0 || (!variant.hasResolution && anyResolution_);
 }
 
 std::string HlsMasterLines::oneVariantMaster(const Variant& variant, const Url& variantUrl, const Url& masterUrl) const {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Core/Url/Url.h"
@@ -59,9 +63,16 @@ public:
     static std::string choosingAudio(std::string_view text, std::string_view name, std::string_view language);
 
 private:
+    /// The look-ups over the lines, so that large masters cost linear time.
+    void index();
+
     std::vector<std::string> sessionLines_;
     std::vector<Variant> variants_;
     std::vector<Rendition> renditions_;
+    std::unordered_map<std::string, std::size_t> variantByUri_;
+    std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> renditionsByGroup_;
+    std::unordered_set<std::string> audioRenditionUris_;
+    bool anyResolution_ = false;
 };
 
 }  // namespace zuvo

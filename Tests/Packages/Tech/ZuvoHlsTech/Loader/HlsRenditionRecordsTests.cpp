@@ -92,6 +92,28 @@ TEST(HlsRenditionRecords, OneVideoVariantWithAnAudioGroupStillCarriesItsAudio) {
     EXPECT_THAT(master, HasSubstr("\nhttps://cdn.example.com/vod/video.m3u8?token=7\n"));
 }
 
+TEST(HlsRenditionRecords, ManyVariantsNamingOneLargeGroupStayWithinABoundedCopy) {
+    std::string master = "#EXTM3U\n";
+    for (int i = 0; i < 400; ++i) {
+        master += "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"n" + std::to_string(i) + "\",URI=\"a" +
+                  std::to_string(i) + ".m3u8\"\n";
+    }
+    for (int i = 0; i < 400; ++i) {
+        master += "#EXT-X-STREAM-INF:BANDWIDTH=" + std::to_string(1000 + i) + ",RESOLUTION=64x64,AUDIO=\"a\"\nv" +
+                  std::to_string(i) + ".m3u8\n";
+    }
+    const auto result = answer(master);
+    ASSERT_TRUE(result.isSuccess());
+    ASSERT_EQ(result.value().size(), 401u);
+    std::size_t copied = 0;
+    for (const auto& record : result.value()) {
+        using Playlist = HlsQualityRecord::RecordType::Playlist;
+        if (record.type.is<Playlist>()) copied += record.type.get<Playlist>().master.size();
+    }
+    EXPECT_GT(copied, 0u) << "the first variants keep their audio";
+    EXPECT_LE(copied, 4 * master.size() + 64 * 1024) << "not a copy of the group per variant (" << 400 * 400 * 40 << " bytes)";
+}
+
 struct AudioOnlyCase {
     const char* name;
     std::string variants;  // EXT-X-STREAM-INF attribute lists and URIs
