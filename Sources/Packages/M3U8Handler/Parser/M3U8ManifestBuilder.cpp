@@ -245,6 +245,16 @@ std::optional<std::int64_t> tagInteger(string_view line, bool mayHoldTerminators
     return digits ? m3u8values::integer(*digits) : std::nullopt;
 }
 
+// A sub-range without an offset starts at the byte after the previous segment's sub-range when
+// both are ranges of the same resource; otherwise its start stays unknown.
+void continueSubrange(const M3U8MediaSegment& previous, M3U8MediaSegment& segment) {
+    if (!segment.subrangeLength || segment.subrangeStart || &previous == &segment) return;
+    if (!previous.subrangeLength || !previous.subrangeStart || previous.path != segment.path) return;
+    std::int64_t end = 0;
+    if (__builtin_add_overflow(*previous.subrangeStart, *previous.subrangeLength, &end)) return;
+    segment.subrangeStart = end;
+}
+
 void handleMediaTag(string_view line, MediaState& state, M3U8MediaPlaylist& playlist) {
     if (isTag(line, "#EXTINF")) {
         state.current = state.segments.make();
@@ -284,6 +294,7 @@ void readMedia(Reader& reader, const std::shared_ptr<M3U8MediaPlaylist>& playlis
                 state.applyPending(segment);
                 segment.mediaPlaylist = owner;
                 segment.path.emplace(M3U8String::borrowed, state.segments.keep(line));
+                if (!playlist->segments.empty()) continueSubrange(*playlist->segments.back(), segment);
                 segment.sequence = state.sequence;
                 if (state.sequence < std::numeric_limits<std::int64_t>::max()) ++state.sequence;
                 playlist->addSegment(state.segments.share(state.current));
