@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
+#include "Packages/M3U8Handler/Parser/M3U8SegmentStorage.h"
 #include "Packages/M3U8Handler/Parser/M3U8Values.h"
 #include "Packages/M3U8Handler/Readers/M3U8FileBufferedReader.h"
 #include "Packages/M3U8Handler/Readers/M3U8ReaderBuilder.h"
@@ -126,62 +127,23 @@ struct ByteRange {
     std::optional<std::int64_t> start;
 };
 
-// Segments are made in blocks that share one allocation and one reference count (through
-// aliasing pointers), so a long playlist costs no allocation per segment; their paths and titles
-// are copied into character storage that the block owns. A block lives until its last segment
-// is released; blocks grow with the playlist, from 16 to 1024 segments.
-class SegmentBlock {
-public:
-    explicit SegmentBlock(std::size_t capacity) { segments_.reserve(capacity); }
-
-    bool full() const { return segments_.size() == segments_.capacity(); }
-    M3U8MediaSegment* make() { return &segments_.emplace_back(); }
-
-    /// `text` copied into the block; valid while the block lives.
-    string_view keep(string_view text) {
-        if (text.empty()) return {};
-        if (text.size() > spare_) grow(text.size());
-        char* at = next_;
-        std::memcpy(at, text.data(), text.size());
-        next_ += text.size();
-        spare_ -= text.size();
-        return {at, text.size()};
-    }
-
-private:
-    void grow(std::size_t atLeast) {
-        const std::size_t size = std::max<std::size_t>(atLeast, 64 * segments_.capacity());
-        chunks_.emplace_back(new char[size]);  // not zeroed: every byte handed out is written first
-        next_ = chunks_.back().get();
-        spare_ = size;
-    }
-
-    // The characters are released after the segments that point into them.
-    std::vector<std::unique_ptr<char[]>> chunks_;
-    char* next_ = nullptr;
-    std::size_t spare_ = 0;
-    std::vector<M3U8MediaSegment> segments_;
-};
-
+// Segments and their texts live in one storage per parse, which the segments share through
+// aliasing pointers; it is made with the first segment.
 class SegmentAllocator {
 public:
     M3U8MediaSegment* make() {
-        if (!block_ || block_->full()) {
-            nextCapacity_ = block_ ? std::min<std::size_t>(nextCapacity_ * 2, 1024) : 16;
-            block_ = std::make_shared<SegmentBlock>(nextCapacity_);
-        }
-        return block_->make();
+        if (!storage_) storage_ = std::make_shared<M3U8SegmentStorage>();
+        return storage_->make();
     }
 
-    /// `text` kept in the block of the segment made last.
-    string_view keep(string_view text) { return block_->keep(text); }
+    /// `text` kept in the storage of the segments made so far.
+    string_view keep(string_view text) { return storage_->keep(text); }
 
-    /// An owning pointer to the segment made last.
-    std::shared_ptr<M3U8MediaSegment> share(M3U8MediaSegment* latest) const { return {block_, latest}; }
+    /// An owning pointer to a segment made here.
+    std::shared_ptr<M3U8MediaSegment> share(M3U8MediaSegment* segment) const { return {storage_, segment}; }
 
 private:
-    std::shared_ptr<SegmentBlock> block_;
-    std::size_t nextCapacity_ = 16;
+    std::shared_ptr<M3U8SegmentStorage> storage_;
 };
 
 // A byte range or a discontinuity belongs to the segment whose EXTINF or URI line follows it,
