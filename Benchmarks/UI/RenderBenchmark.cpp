@@ -120,8 +120,10 @@ void BM_ColdFrame(benchmark::State& state) {
     });
 }
 
-/// The first frame of a scene built just before (its images newly loaded), with the renderer
-/// that drew the previous scene; the building is not timed (see BM_BuildAndFirstLayout).
+/// The first frame of a scene built and laid out just before (its images newly loaded), with
+/// the renderer that drew the previous scene: every layer's content is drawn and every SVG
+/// rasterised for the first time. The building and layout are not timed here; they are
+/// BM_BuildAndFirstLayout's.
 void BM_FreshSceneFirstFrame(benchmark::State& state) {
     const double scale = double(state.range(0));
     Setup s(scale);
@@ -130,6 +132,7 @@ void BM_FreshSceneFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         s.scene = sample::makeSkinScene({kWidth / scale, kHeight / scale}, ZUVO_BENCH_IMAGES_DIR, false);
+        s.scene.window->layoutIfNeeded();
         s.pushFrame(++i);
         state.ResumeTiming();
         const auto start = Clock::now();
