@@ -351,10 +351,14 @@ std::shared_ptr<M3U8MediaPlaylist> M3U8ManifestBuilder::parseMediaPlaylist(
     return mediaPlaylist;
 }
 
+// The in-memory paths read with a reader on the stack: a parse of a short text should cost
+// no more allocations than its model needs.
 std::shared_ptr<M3U8MasterPlaylist> M3U8ManifestBuilder::parseMasterPlaylistFromString(
     std::string_view string, const OnMediaPlaylist& onMediaPlaylist) const {
-    const auto reader = M3U8StringBufferedReader::borrowing(string);
-    return parseMasterPlaylist(*reader, onMediaPlaylist);
+    M3U8StringBufferedReader reader(M3U8StringBufferedReader::borrowed, string);
+    auto master = std::make_shared<M3U8MasterPlaylist>();
+    readMaster(reader, *master, onMediaPlaylist);
+    return master;
 }
 
 std::shared_ptr<M3U8MasterPlaylist> M3U8ManifestBuilder::parseMasterPlaylistFromFile(
@@ -366,8 +370,10 @@ std::shared_ptr<M3U8MasterPlaylist> M3U8ManifestBuilder::parseMasterPlaylistFrom
 std::shared_ptr<M3U8MediaPlaylist> M3U8ManifestBuilder::parseMediaPlaylistFromString(
     std::string_view string, std::shared_ptr<M3U8MediaPlaylist> mediaPlaylist,
     const OnMediaSegment& onMediaSegment) const {
-    const auto reader = M3U8StringBufferedReader::borrowing(string);
-    return parseMediaPlaylist(*reader, std::move(mediaPlaylist), onMediaSegment);
+    M3U8StringBufferedReader reader(M3U8StringBufferedReader::borrowed, string);
+    if (!mediaPlaylist) mediaPlaylist = std::make_shared<M3U8MediaPlaylist>();
+    readMedia(reader, mediaPlaylist, onMediaSegment);
+    return mediaPlaylist;
 }
 
 std::shared_ptr<M3U8MediaPlaylist> M3U8ManifestBuilder::parseMediaPlaylistFromFile(

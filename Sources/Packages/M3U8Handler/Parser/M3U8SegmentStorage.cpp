@@ -74,7 +74,8 @@ std::string_view M3U8SegmentStorage::keep(std::string_view text) {
 void M3U8SegmentStorage::grow(Area& area, std::size_t atLeast) {
     std::size_t size = std::max(area.nextSize, atLeast);
     if (size >= kLarge) size = (size + kLarge - 1) / kLarge * kLarge;
-    chunks_.reserve(chunks_.size() + 1);
+    // Room first, so that a chunk once allocated is always recorded.
+    if (chunks_.size() == chunks_.capacity()) chunks_.reserve(std::max<std::size_t>(8, 2 * chunks_.size()));
     chunks_.push_back({allocate(size), size, 0});
     area.chunk = chunks_.size() - 1;
     area.next = chunks_.back().bytes;
