@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
+#include "Packages/M3U8Handler/Parser/M3U8SegmentStorage.h"
 #include "PlaylistSummary.h"
 
 namespace zuvo {
@@ -248,6 +249,31 @@ TEST(MediaParser, ManySegmentsKeepTheirOrderAcrossAllocationBlocks) {
         EXPECT_EQ(playlist->getSegment(i)->sequence, 7 + i);
     }
     EXPECT_FLOAT_EQ(playlist->duration(), 10000.0f);
+}
+
+// Past a few MiB the storage takes its large chunks; a title longer than one gets a chunk of
+// its own size. Each segment and text must stay whole across those edges, also when a segment
+// outlives the others (ASan reads freed or overrun storage).
+TEST(MediaParser, SegmentsAndTextsStayWholeInLargeChunks) {
+    const std::string longTitle(M3U8SegmentStorage::kLargeChunk + 100, 't');
+    std::string text;
+    for (int i = 0; i < 40000; ++i) {
+        text += "#EXTINF:2," + (i == 25000 ? longTitle : "title " + std::to_string(i)) + "\ns" + std::to_string(i) + ".ts\n";
+    }
+    std::shared_ptr<M3U8MediaSegment> last;
+    {
+        const auto playlist = M3U8ManifestBuilder().parseMediaPlaylistFromString(text, nullptr);
+        ASSERT_EQ(playlist->getSegmentCount(), 40000);
+        for (int i = 0; i < 40000; i += 1999) {
+            EXPECT_EQ(playlist->getSegment(i)->path, "s" + std::to_string(i) + ".ts");
+            if (i != 25000) EXPECT_EQ(playlist->getSegment(i)->title, "title " + std::to_string(i));
+        }
+        EXPECT_EQ(playlist->getSegment(25000)->title, longTitle);
+        EXPECT_EQ(playlist->getSegment(25001)->title, "title 25001");
+        last = playlist->getSegment(39999);
+    }
+    EXPECT_EQ(last->path, "s39999.ts");
+    EXPECT_EQ(last->title, "title 39999");
 }
 
 }  // namespace
