@@ -5,6 +5,7 @@
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <locale.h>
 #include <type_traits>
@@ -244,6 +245,13 @@ bool parseInteger(std::string_view text, std::int64_t& result) {
     if (i == text.size()) return false;
     const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
     std::uint64_t value = 0;
+    // Eighteen digits stay below the limit; only the digits after them need the range check.
+    const std::size_t unchecked = std::min(text.size(), i + 18);
+    for (; i < unchecked; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+        if (digit > 9) return false;
+        value = value * 10 + digit;
+    }
     for (; i < text.size(); ++i) {
         const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
         if (digit > 9) return false;
