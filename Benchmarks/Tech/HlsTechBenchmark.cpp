@@ -127,11 +127,15 @@ void LoadToPlaying(benchmark::State& state) {
     frame.report(state);
 }
 
-void AccurateSeek(benchmark::State& state) {
+/// Pairs an engine seek, timed by `timedEngineSeek(engine, target, previousTarget)` (seconds,
+/// or -1 when it did not land), with a bare playbin3's seek to the same target, once per
+/// iteration over `targets`.
+template <std::size_t count, class TimedEngineSeek>
+void seekPairs(benchmark::State& state, const double (&targets)[count], TimedEngineSeek timedEngineSeek) {
     Engine engine;
     BarePipeline bare("playbin3", server().url(masterPath));
     bare.setState(GST_STATE_PAUSED);
-    bool ready = bare.waitForAsyncDone() && engine.waitFor(TechState::ready(std::nullopt));
+    const bool ready = bare.waitForAsyncDone() && engine.waitFor(TechState::ready(std::nullopt));
     Pairs pairs("engine");
     std::size_t next = 0;
     for (auto _ : state) {
@@ -139,57 +143,43 @@ void AccurateSeek(benchmark::State& state) {
             state.SkipWithError("not ready");
             break;
         }
-        double target = seekTargets[next % std::size(seekTargets)];
-        // Each seek starts from a settled demuxer (see the media benchmark).
-        mainLoop()->runFor(0.25);
-        auto start = Clock::now();
-        bool landed = engine.seek(target);
-        double engineTime = seconds(Clock::now() - start);
-        mainLoop()->runFor(0.25);
-        start = Clock::now();
-        bool bareLanded = bare.seek(target) && bare.waitForAsyncDone();
-        double bareTime = seconds(Clock::now() - start);
+        const double target = targets[next % count];
+        const double engineTime = timedEngineSeek(engine, target, targets[(next + count - 1) % count]);
         ++next;
-        if (!landed || !bareLanded) {
-            state.SkipWithError("seek did not complete");
-            break;
-        }
-        pairs.add(engineTime, bareTime);
-        state.SetIterationTime(engineTime);
+        // Each bare seek starts from a settled demuxer (see the media benchmark).
+        mainLoop()->runFor(0.25);
+        const auto start = Clock::now();
+        const bool bareLanded = bare.seek(target) && bare.waitForAsyncDone();
+        const double bareTime = bareLanded ? seconds(Clock::now() - start) : -1;
+        if (!pairs.record(state, engineTime, bareTime, "seek did not complete")) break;
     }
     pairs.report(state);
+}
+
+/// Seconds until `engine` lands on `target`, or -1.
+double timedSeek(Engine& engine, double target) {
+    const auto start = Clock::now();
+    return engine.seek(target) ? seconds(Clock::now() - start) : -1;
+}
+
+/// An accurate seek from a settled engine.
+void AccurateSeek(benchmark::State& state) {
+    seekPairs(state, seekTargets, [](Engine& engine, double target, double) {
+        mainLoop()->runFor(0.25);
+        return timedSeek(engine, target);
+    });
 }
 
 /// An accurate seek asked for `closeSeekGap` after the previous one landed (the engine spaces
 /// it), against the bare playbin3's seek from a settled pipeline: a bare playbin3 sought that
 /// soon may abort the process in hlsdemux2, which is what the spacing prevents.
 void CloseAccurateSeek(benchmark::State& state) {
-    Engine engine;
-    BarePipeline bare("playbin3", server().url(masterPath));
-    bare.setState(GST_STATE_PAUSED);
-    bool ready = bare.waitForAsyncDone() && engine.waitFor(TechState::ready(std::nullopt));
-    Pairs pairs("engine");
-    std::size_t next = 0;
-    for (auto _ : state) {
-        if (!ready) {
-            state.SkipWithError("not ready");
-            break;
-        }
-        const double previous = closeSeekTargets[next % std::size(closeSeekTargets)];
-        const double target = closeSeekTargets[++next % std::size(closeSeekTargets)];
+    seekPairs(state, closeSeekTargets, [](Engine& engine, double target, double previous) {
         mainLoop()->runFor(0.25);
-        bool landed = engine.seek(previous);
+        if (!engine.seek(previous)) return -1.0;
         mainLoop()->runFor(closeSeekGap);
-        auto start = Clock::now();
-        landed = landed && engine.seek(target);
-        const double engineTime = seconds(Clock::now() - start);
-        mainLoop()->runFor(0.25);
-        start = Clock::now();
-        const bool bareLanded = bare.seek(target) && bare.waitForAsyncDone();
-        const double bareTime = seconds(Clock::now() - start);
-        if (!pairs.record(state, landed && bareLanded ? engineTime : -1, bareTime, "seek did not complete")) break;
-    }
-    pairs.report(state);
+        return timedSeek(engine, target);
+    });
 }
 
 /// A bare playbin3 reloaded with a variant's playlist and seeked to `position`: seconds until
