@@ -72,6 +72,13 @@ void ZuvoHlsTech::setupObservers(const std::shared_ptr<media::PlayerItem>& item)
     o.tick = with([](ZuvoHlsTech& self, media::Time time) { self.handleTimeTick(time); });
     o.timeControlStatus = with([](ZuvoHlsTech& self, media::TimeControlStatus s) { self.handleTimeControlStatus(s); });
     setupItemObservers(item, *player_, *audioSession_, o, cancellables_, timeObserver_);
+    // After the shared observers, which start the set anew.
+    auto playing = std::dynamic_pointer_cast<const HlsTechQuality>(quality);
+    item->failedRequests()
+        .sink(with([playing](ZuvoHlsTech& self, const media::PlayerItem::FailedRequest& failed) {
+            self.handleFailedRequest(playing, failed);
+        }))
+        .store(cancellables_);
 }
 
 void ZuvoHlsTech::handleTimeTick(media::Time time) {

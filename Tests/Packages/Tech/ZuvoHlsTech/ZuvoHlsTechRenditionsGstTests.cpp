@@ -164,6 +164,32 @@ TEST_F(ZuvoHlsTechRenditionsGstTests, AFailedVariantStaysOutOfTheAutomaticMaster
     EXPECT_EQ(server->requests("/s/missing.m3u8").size(), triedBefore) << "the automatic quality never asks again";
 }
 
+TEST_F(ZuvoHlsTechRenditionsGstTests, AVariantAnswering404WhileTheAutomaticQualityPlaysIsNotAskedPerSegment) {
+    // The missing variant has the highest bandwidth: on 127.0.0.1 the adaptive choice climbs to
+    // it at every segment.
+    const std::string master = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=200000,RESOLUTION=160x90\n" +
+                               server->url("/media/hls/v0/index.m3u8") +
+                               "\n#EXT-X-STREAM-INF:BANDWIDTH=350000,RESOLUTION=320x180\n" +
+                               server->url("/media/hls/v1/index.m3u8") +
+                               "\n#EXT-X-STREAM-INF:BANDWIDTH=4000000,RESOLUTION=1280x720\n" +
+                               server->url("/s/missing.m3u8") + "\n";
+    server->answer("/s/master.m3u8", test::HttpTestServer::Answer::ok(master));
+    load("/s/master.m3u8");
+    ASSERT_TRUE(playPast(4)) << tech->state().description();
+    ASSERT_TRUE(waitFor([&] { return server->requests("/s/missing.m3u8").size() > 0; }, 5));
+    const auto askedAt4 = server->requests("/s/missing.m3u8").size();
+    const auto segmentsAt4 = requestsBelow("/media/hls/v");
+    ASSERT_TRUE(waitFor([&] { return tech->currentTime() > 12; }, 20)) << tech->state().description();
+    ASSERT_TRUE(tech->selectedQuality()->isAutomatic());
+    ASSERT_TRUE(tech->layer()->latestFrame().has_value()) << "the picture goes on";
+    const auto asked = server->requests("/s/missing.m3u8").size();
+    RecordProperty("missingVariantRequestsAt4s", std::to_string(askedAt4));
+    RecordProperty("missingVariantRequestsAt12s", std::to_string(asked));
+    EXPECT_GE(requestsBelow("/media/hls/v"), segmentsAt4 + 3) << "segments of the other variants went on";
+    EXPECT_EQ(asked, askedAt4) << "not asked again once per segment";
+    EXPECT_THAT(delegate->lines, Not(::testing::Contains(HasSubstr("error"))));
+}
+
 /// A live stream: each request of its playlist gets the next window of three segments; the
 /// seventh and every later one carries the end tag.
 class ALiveStreamThatEnds : public ZuvoHlsTechRenditionsGstTests {
