@@ -144,6 +144,40 @@ TEST_F(ContentPlayerCommandTests, AQualitySwitchKeepsThePositionAndWhetherItPlay
     }
 }
 
+TEST_F(ContentPlayerCommandTests, AReloadTheEngineMakesByItselfKeepsThePositionAndPlaysOnUnlessPaused) {
+    struct Case {
+        const char* name;
+        std::optional<TechState> then;
+        bool autostart;
+        Log calls;
+    };
+    const Case cases[] = {
+        {"while playing", std::nullopt, true, {"play"}},
+        {"while buffering", TechState::buffering(), true, {"play"}},
+        {"while paused", TechState::paused(), false, {}},
+    };
+    for (const auto& c : cases) {
+        tech = std::make_shared<ScriptedTech>();
+        make(ContentPlayer::Autoplay{0, false});
+        tech->reportQualities({quality("auto"), quality("low")});
+        tech->selected = tech->offered[0];
+        playFrom(100);
+        if (c.then) tech->report(*c.then);
+        clear();
+        tech->engineTime = 42;
+
+        player->willReloadQuality();
+        EXPECT_EQ(player->autoplay(), (ContentPlayer::Autoplay{42, c.autostart})) << c.name;
+        tech->report(TechState::loading(tech->offered[0]));
+        tech->report(TechState::ready(100.0));
+        EXPECT_EQ(tech->calls, Log{"seek 42"}) << c.name << ": the reload resumes where it played";
+        tech->calls.clear();
+        tech->finishSeek();
+        EXPECT_EQ(tech->calls, c.calls) << c.name;
+        EXPECT_FALSE(layer->isHidden()) << c.name;
+    }
+}
+
 TEST_F(ContentPlayerCommandTests, AQualityOutsideTheListOrAbsentIsIgnored) {
     make(ContentPlayer::Autoplay{3, true});
     tech->reportQualities({quality("low")});

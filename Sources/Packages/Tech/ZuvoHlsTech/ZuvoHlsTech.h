@@ -188,6 +188,8 @@ private:
     std::optional<media::TimeControlStatus> timeControlStatus_;
     /// The job of a `play` that has not had its turn yet. Weak: the job holds the engine.
     std::weak_ptr<dispatch::WorkItem> waitingPlay_;
+    /// The item that a reload of its own quality replaces.
+    std::weak_ptr<media::PlayerItem> reloadedItem_;
 };
 
 }  // namespace zuvo

@@ -19,6 +19,8 @@ void ZuvoHlsTech::reloadAtPosition(const HlsTechQualityPtr& quality) {
     if (!state_.is<TechState::Loading>()) {
         if (auto delegate = this->delegate()) delegate->willReloadQuality();
     }
+    // The item being replaced plays the same quality: its readiness is not the reload's.
+    reloadedItem_ = player_->currentItem();
     player_->pause();
     onMainQueue([quality](ZuvoHlsTech& self) { self.switchQuality(quality); });
 }

@@ -44,7 +44,7 @@ void ZuvoHlsTech::setupObservers(const std::shared_ptr<media::PlayerItem>& item)
     o.statusAndLikelyToKeepUp = with([weakItem, quality](ZuvoHlsTech& self, media::PlayerItemStatus status, bool likely) {
         auto item = weakItem.lock();
         auto now = self.state_.get<TechState::Loading>();
-        if (!item || !now || now->quality != quality) return;
+        if (!item || !now || now->quality != quality || item == self.reloadedItem_.lock()) return;
         if (status != media::PlayerItemStatus::readyToPlay || !likely) return;
         self.changeState(TechState::ready(roundedDuration(*item)), true);
     });
