@@ -205,7 +205,7 @@ private:
     }
 
     std::shared_ptr<ZuvoSubtitleView> subtitleView() const {
-        for (const auto& plugin : player_->plugins)
+        for (const auto& plugin : player_->plugins())
             if (auto subtitles = std::dynamic_pointer_cast<ZuvoSubtitlePlugin>(plugin))
                 return std::dynamic_pointer_cast<ZuvoSubtitleView>(subtitles->view());
         return nullptr;
@@ -213,7 +213,7 @@ private:
 
     /// Chooses the subtitle track titled `title` from the menu, as a viewer would.
     bool chooseSubtitle(const std::string& title) {
-        for (const auto& plugin : player_->plugins) {
+        for (const auto& plugin : player_->plugins()) {
             auto subtitles = std::dynamic_pointer_cast<ZuvoSubtitlePlugin>(plugin);
             if (!subtitles) continue;
             if (performTitled(subtitles->menu(), title)) return true;

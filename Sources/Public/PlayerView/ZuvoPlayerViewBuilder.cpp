@@ -49,10 +49,11 @@ std::shared_ptr<ZuvoPlayerView> ZuvoPlayerViewBuilder::build(const std::shared_p
     std::vector<PluginRecord> sorted = plugins;
     std::stable_sort(sorted.begin(), sorted.end());
     const PlayerPtr asPlayer = player;
+    std::vector<PlayerPluginPtr> made;
     for (const auto& record : sorted) {
-        if (auto plugin = record.plugin.make(asPlayer, player->eventBus(), record.settings))
-            player->plugins.push_back(std::move(plugin));
+        if (auto plugin = record.plugin.make(asPlayer, player->eventBus(), record.settings)) made.push_back(std::move(plugin));
     }
+    player->attachPlugins(std::move(made));
     return ZuvoPlayerView::create(player);
 }
 

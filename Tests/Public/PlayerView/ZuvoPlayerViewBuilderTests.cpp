@@ -77,13 +77,13 @@ TEST_F(PlayerViewBuilderTest, PrioritiesClampAndOrderUiLevelsThenUserInitiatedTh
 TEST_F(PlayerViewBuilderTest, TheDefaultsWithTheSkinAreMadeAndStackedInPriorityOrder) {
     auto player = makePlayer();
     auto view = ZuvoPlayerViewBuilder().build(player);
-    ASSERT_EQ(player->plugins.size(), 6u);
-    EXPECT_TRUE(is<ZuvoBlackoutPlugin>(player->plugins[0]));
-    EXPECT_TRUE(is<ZuvoSubtitlePlugin>(player->plugins[1]));
-    EXPECT_TRUE(is<ZuvoActivityIndicatorPlugin>(player->plugins[2]));
-    EXPECT_TRUE(is<ZuvoPlayerSkinPlugin>(player->plugins[3]));
-    EXPECT_TRUE(is<ZuvoPlayerErrorPlugin>(player->plugins[4]));
-    EXPECT_TRUE(is<ZuvoStatisticsPlugin>(player->plugins[5]));
+    ASSERT_EQ(player->plugins().size(), 6u);
+    EXPECT_TRUE(is<ZuvoBlackoutPlugin>(player->plugins()[0]));
+    EXPECT_TRUE(is<ZuvoSubtitlePlugin>(player->plugins()[1]));
+    EXPECT_TRUE(is<ZuvoActivityIndicatorPlugin>(player->plugins()[2]));
+    EXPECT_TRUE(is<ZuvoPlayerSkinPlugin>(player->plugins()[3]));
+    EXPECT_TRUE(is<ZuvoPlayerErrorPlugin>(player->plugins()[4]));
+    EXPECT_TRUE(is<ZuvoStatisticsPlugin>(player->plugins()[5]));
 
     auto window = ui::Window::create({640, 360});
     window->addSubview(view);
@@ -93,7 +93,7 @@ TEST_F(PlayerViewBuilderTest, TheDefaultsWithTheSkinAreMadeAndStackedInPriorityO
     // Bottom to top: blackout, subtitles, activity indicator, skin, error overlay, each filling the view.
     ASSERT_EQ(view->subviews().size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
-        auto viewable = std::dynamic_pointer_cast<ViewablePlayerPlugin>(player->plugins[i]);
+        auto viewable = std::dynamic_pointer_cast<ViewablePlayerPlugin>(player->plugins()[i]);
         EXPECT_EQ(view->subviews()[i], viewable->view()) << i;
         EXPECT_EQ(view->subviews()[i]->frame(), (ui::Rect{0, 0, 640, 360})) << i;
     }
@@ -111,14 +111,14 @@ TEST_F(PlayerViewBuilderTest, TheDefaultsWithTheSkinAreMadeAndStackedInPriorityO
 TEST_F(PlayerViewBuilderTest, ClearedDefaultsLeaveTheSkinAloneAndNoSkinLeavesTheFive) {
     auto cleared = makePlayer();
     ZuvoPlayerViewBuilder().clearPlugins().build(cleared);
-    ASSERT_EQ(cleared->plugins.size(), 1u);
-    EXPECT_TRUE(is<ZuvoPlayerSkinPlugin>(cleared->plugins[0]));
+    ASSERT_EQ(cleared->plugins().size(), 1u);
+    EXPECT_TRUE(is<ZuvoPlayerSkinPlugin>(cleared->plugins()[0]));
 
     auto noSkin = makePlayer();
     ZuvoPlayerViewBuilder().defaultSkin(false).build(noSkin);
-    ASSERT_EQ(noSkin->plugins.size(), 5u);
-    EXPECT_TRUE(is<ZuvoActivityIndicatorPlugin>(noSkin->plugins[2]));
-    EXPECT_TRUE(is<ZuvoPlayerErrorPlugin>(noSkin->plugins[3]));  // right above the activity indicator
+    ASSERT_EQ(noSkin->plugins().size(), 5u);
+    EXPECT_TRUE(is<ZuvoActivityIndicatorPlugin>(noSkin->plugins()[2]));
+    EXPECT_TRUE(is<ZuvoPlayerErrorPlugin>(noSkin->plugins()[3]));  // right above the activity indicator
 }
 
 TEST_F(PlayerViewBuilderTest, AttachedRecordsKeepListOrderWithinAPriorityAndBuildingTwiceCarriesTheSkinTwice) {
@@ -131,9 +131,9 @@ TEST_F(PlayerViewBuilderTest, AttachedRecordsKeepListOrderWithinAPriorityAndBuil
                                    PluginRecord(logging("at10", log), Priority::ui(10))});
     builder.build(player);
     EXPECT_EQ(log, (std::vector<std::string>{"made at10", "made at950", "made user", "made system"}));
-    ASSERT_EQ(player->plugins.size(), 5u);
-    EXPECT_TRUE(is<ZuvoPlayerSkinPlugin>(player->plugins[2]));  // after the attached level 950
-    EXPECT_TRUE(is<LoggingPlugin>(player->plugins[1]));
+    ASSERT_EQ(player->plugins().size(), 5u);
+    EXPECT_TRUE(is<ZuvoPlayerSkinPlugin>(player->plugins()[2]));  // after the attached level 950
+    EXPECT_TRUE(is<LoggingPlugin>(player->plugins()[1]));
 
     builder.build(makePlayer());
     EXPECT_EQ(builder.plugins.size(), 6u);  // four attached, the skin record twice
