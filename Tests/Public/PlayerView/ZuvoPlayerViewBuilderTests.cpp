@@ -108,6 +108,32 @@ TEST_F(PlayerViewBuilderTest, TheDefaultsWithTheSkinAreMadeAndStackedInPriorityO
     EXPECT_EQ(view->constraints().size(), constraintsBefore);
 }
 
+// A host that only adds the view gets a laid-out player: the view fills the window and follows
+// its resizes, as does the video layer. A host that lays the view out itself turns that off.
+TEST_F(PlayerViewBuilderTest, TheViewFillsItsSuperviewAndFollowsItsResizesUnlessTheHostPlacesIt) {
+    auto window = ui::Window::create({1280, 720});
+    auto player = makePlayer();
+    auto view = ZuvoPlayerViewBuilder().build(player);
+    window->addSubview(view);
+    window->layoutIfNeeded();
+    EXPECT_EQ(view->frame(), (ui::Rect{0, 0, 1280, 720}));
+    EXPECT_EQ(player->layer()->frame(), (ui::Rect{0, 0, 1280, 720}));
+    window->setFrame({0, 0, 640, 480});
+    window->layoutIfNeeded();
+    EXPECT_EQ(view->frame(), (ui::Rect{0, 0, 640, 480}));
+    EXPECT_EQ(player->layer()->frame(), (ui::Rect{0, 0, 640, 480}));
+
+    auto placed = ZuvoPlayerViewBuilder().build(makePlayer());
+    placed->setFillsSuperview(false);
+    window->addSubview(placed);
+    ui::LayoutConstraint::activate({placed->leadingAnchor().constraintEqualTo(window->leadingAnchor(), 20),
+                                    placed->topAnchor().constraintEqualTo(window->topAnchor(), 10),
+                                    placed->widthAnchor().constraintEqualToConstant(320),
+                                    placed->heightAnchor().constraintEqualToConstant(180)});
+    window->layoutIfNeeded();
+    EXPECT_EQ(placed->frame(), (ui::Rect{20, 10, 320, 180}));
+}
+
 TEST_F(PlayerViewBuilderTest, ClearedDefaultsLeaveTheSkinAloneAndNoSkinLeavesTheFive) {
     auto cleared = makePlayer();
     ZuvoPlayerViewBuilder().clearPlugins().build(cleared);
