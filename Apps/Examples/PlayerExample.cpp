@@ -25,7 +25,10 @@ int main(int argc, char** argv) {
             std::printf("state %s\n", state.description().c_str());
             if (state.is<zuvo::PlayerState::Ready>()) player->play();
             if (state.is<zuvo::PlayerState::Completed>()) succeeded = true;
-            if (state.isError()) succeeded = false;
+            if (auto* error = state.get<zuvo::PlayerState::Error>()) {
+                std::printf("error %s\n", error->error.fullDescription().c_str());
+                succeeded = false;
+            }
         })
         .store(subscriptions);
     player->currentTime()
