@@ -245,6 +245,7 @@ private:
         player_->state()
             .sink([this](const PlayerState& state) {
                 line("state: " + state.description());
+                if (auto* failed = state.get<PlayerState::Error>()) line("error: " + failed->error.fullDescription());
                 if ((state.is<PlayerState::Completed>() || state.isError()) && onFinished) onFinished();
                 if (state.is<PlayerState::Ready>() && options_.subtitle && !subtitleChosen_) {
                     subtitleChosen_ = true;
