@@ -43,7 +43,8 @@ public:
     static Version version() { return ZuvoPlayerVersion::current(); }
 
     /// Installs a main loop on the calling thread, or adopts the one installed, when the host
-    /// has not. `factory` makes content players (the kit's engines unless a host brings its own).
+    /// has not: call it on the thread that is to be the main queue's. `factory` makes content
+    /// players (the kit's engines unless a host brings its own).
     static std::shared_ptr<ZuvoPlayer> create(ZuvoPlayerSettings settings,
                                               std::optional<PlayerLocale> locale = std::nullopt);
     static std::shared_ptr<ZuvoPlayer> create(ZuvoPlayerSettings settings, std::optional<PlayerLocale> locale,
@@ -53,7 +54,7 @@ public:
     ZuvoPlayer(const ZuvoPlayer&) = delete;
     ZuvoPlayer& operator=(const ZuvoPlayer&) = delete;
 
-    // Observable properties.
+    // Observable properties: read and subscribed on the main thread; they publish there.
     /// Null until a content player's layer is attached with picture in picture available.
     Value<PipControllerPtr> pipController() const { return _pipController.wrappedValue(); }
     Value<PlayerState> state() const override { return _state.wrappedValue(); }
@@ -65,6 +66,7 @@ public:
     Value<std::vector<PlayerQualityRecordPtr>> qualities() const override { return _qualities.wrappedValue(); }
     Value<PlayerContentPtr> content() const override { return _content.wrappedValue(); }
 
+    // Plain properties, read on the main thread (locale, settings and event bus never change).
     std::optional<PlayerLocale> locale() const override { return locale_; }
     /// In attachment order; `ZuvoPlayerViewBuilder::build` fills it.
     const std::vector<PlayerPluginPtr>& plugins() const { return plugins_; }
@@ -76,6 +78,7 @@ public:
     const std::shared_ptr<ui::Layer>& layer() const { return layer_; }
     const ZuvoPlayerSettings& settings() const { return settings_; }
 
+    // Loads and commands: main thread only, refused from any other thread.
     /// `load(content:)`: the content without statistics or subtitles, through a common provider,
     /// without autoplay, at 0, with time-outs of 5000 ms (playlist) and 3000 ms (track).
     void loadContent(ContentType content);
@@ -98,7 +101,7 @@ public:
     void changeVolume(float volume) override;
 
     /// Places the player's layer, and the video layer in it, at `bounds` in `hostLayer`,
-    /// re-parenting it only when its superlayer changes.
+    /// re-parenting it only when its superlayer changes. Main thread only (the player view calls it).
     void update(ui::Layer& hostLayer, const ui::Rect& bounds);
 
 private:
