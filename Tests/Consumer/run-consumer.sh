@@ -35,3 +35,17 @@ c++ -std=c++20 $cxxflags "$source/Host.cpp" -o "$scratch/zuvo-host-pc" $(pkg-con
 c++ -std=c++20 $cxxflags "$source/HostTests.cpp" -o "$scratch/zuvo-host-tests-pc" \
   $(pkg-config --cflags --libs zuvo-testing) $ldflags
 "$scratch/zuvo-host-tests-pc"
+
+# Moved once more after the host was built, the prefix is out of the host's reach: the kit says
+# once where it looked and the host finds no icons, until ZUVO_RESOURCES_DIR names the folder.
+mv "$prefix" "$scratch/moved-again"
+if "$scratch/cmake-build/zuvo-host" > "$scratch/lost.log" 2>&1; then
+  echo "the host found icons in a prefix that is gone" >&2
+  exit 1
+fi
+grep -q "ZuvoBundle.resources.missing \[\"$prefix/share/zuvo/Resources\"" "$scratch/lost.log" || {
+  echo "no warning naming $prefix/share/zuvo/Resources:" >&2
+  cat "$scratch/lost.log" >&2
+  exit 1
+}
+ZUVO_RESOURCES_DIR="$scratch/moved-again/share/zuvo/Resources" "$scratch/cmake-build/zuvo-host"

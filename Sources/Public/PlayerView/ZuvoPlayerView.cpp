@@ -16,7 +16,7 @@ std::vector<std::shared_ptr<ViewablePlayerPlugin>> viewablePlugins(const ZuvoPla
 }  // namespace
 
 std::shared_ptr<ZuvoPlayerView> ZuvoPlayerView::create(std::shared_ptr<ZuvoPlayer> player) {
-    return std::make_shared<ZuvoPlayerView>(std::move(player));
+    return std::shared_ptr<ZuvoPlayerView>(new ZuvoPlayerView(std::move(player)));
 }
 
 ZuvoPlayerView::ZuvoPlayerView(std::shared_ptr<ZuvoPlayer> player) : ui::View(ui::Rect{}), player_(std::move(player)) {

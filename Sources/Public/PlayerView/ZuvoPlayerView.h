@@ -7,6 +7,7 @@
 namespace zuvo {
 
 class ZuvoPlayer;
+class ZuvoPlayerViewBuilder;
 
 /// The on-screen player: the video of its player with the plugins' views stacked over it in
 /// the plugins' order. Made only by `ZuvoPlayerViewBuilder::build`; views a host tries to add
@@ -14,10 +15,6 @@ class ZuvoPlayer;
 /// (its four edges pinned, so it follows the superview's resizes). Used on the main queue.
 class ZuvoPlayerView final : public ui::View {
 public:
-    /// Used by the builder only.
-    static std::shared_ptr<ZuvoPlayerView> create(std::shared_ptr<ZuvoPlayer> player);
-    explicit ZuvoPlayerView(std::shared_ptr<ZuvoPlayer> player);
-
     void addSubview(std::shared_ptr<ui::View> view) override {}
     void insertSubview(std::shared_ptr<ui::View> view, std::size_t index) override {}
     void insertSubviewAbove(std::shared_ptr<ui::View> view, const ui::View* sibling) override {}
@@ -32,6 +29,10 @@ public:
     void traitCollectionDidChange(std::optional<ui::TraitCollection> previous) override;
 
 private:
+    friend class ZuvoPlayerViewBuilder;
+    static std::shared_ptr<ZuvoPlayerView> create(std::shared_ptr<ZuvoPlayer> player);
+    explicit ZuvoPlayerView(std::shared_ptr<ZuvoPlayer> player);
+
     /// Re-adds the plugins' views in plugin order, each pinned to this view's edges.
     void setupPluginViews();
     void didMoveToSuperview() override;

@@ -11,12 +11,16 @@
 #include "Public/ZuvoPlayer/ZuvoPlayer.h"
 #include "Support/VirtualTimeTest.h"
 
+#include <type_traits>
 #include <typeinfo>
 
 namespace zuvo {
 namespace {
 
 using Priority = PluginRecord::Priority;
+
+static_assert(!std::is_constructible_v<ZuvoPlayerView, std::shared_ptr<ZuvoPlayer>>,
+              "a player view is made only by the builder");
 
 /// A plugin that notes its creation and its geometry changes in a shared log.
 struct LoggingPlugin : ViewablePlayerPlugin {
