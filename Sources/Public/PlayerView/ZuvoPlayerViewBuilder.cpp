@@ -6,6 +6,7 @@
 #include "Packages/Plugins/ZuvoStatisticsPlugin/ZuvoStatisticsPlugin.h"
 #include "Packages/Plugins/ZuvoSubtitlePlugin/ZuvoSubtitlePlugin.h"
 #include "Public/Plugin/ZuvoPlayerErrorPlugin.h"
+#include "Public/ZuvoPlayer/MainThreadCheck.h"
 #include "Public/ZuvoPlayer/ZuvoPlayer.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ ZuvoPlayerViewBuilder& ZuvoPlayerViewBuilder::defaultSkin(PlayerPluginSettingsPt
 }
 
 std::shared_ptr<ZuvoPlayerView> ZuvoPlayerViewBuilder::build(const std::shared_ptr<ZuvoPlayer>& player) {
+    if (!isOnMainThread("build")) return nullptr;
     if (useDefaultSkin)
         plugins.emplace_back(PlayerPluginKind::of<ZuvoPlayerSkinPlugin>(), Priority::ui(950), defaultSkinSettings);
     std::vector<PluginRecord> sorted = plugins;

@@ -1,4 +1,5 @@
 #include "ZuvoPlayerTestSupport.h"
+#include "Public/PlayerView/ZuvoPlayerViewBuilder.h"
 #include "Core/ZuvoLogger/CapturingDestination.h"
 #include "Core/ZuvoLogger/Logger.h"
 
@@ -48,6 +49,7 @@ TEST_P(WrongThreadCalls, AreRefusedWithAnErrorLineAndNoEffect) {
     EXPECT_TRUE(tech->calls.empty()) << tech->calls.front();
     EXPECT_EQ(states, statesBefore);
     EXPECT_EQ(factory.calls.size(), 1u);
+    EXPECT_TRUE(player->plugins().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                             p.loadProvider(std::make_shared<CommonProvider>(content("http://h/b.mp4")),
                                            PlayerTimeouts(1, 2), true, 0);
                         }},
+        WrongThreadCall{"build", [](ZuvoPlayer& p, auto&) { EXPECT_EQ(ZuvoPlayerViewBuilder().build(p.shared_from_this()), nullptr); }},
         WrongThreadCall{"update", [](ZuvoPlayer& p, auto&) {
                             auto host = ui::Layer::create();
                             p.update(*host, ui::Rect{0, 0, 10, 10});
