@@ -3,11 +3,12 @@
 // code itself; it is looked for, in this order:
 //   1. the folder a host set with `Bundle::setKitPath`;
 //   2. the folder named by the environment variable ZUVO_RESOURCES_DIR;
-//   3. the folders the kit's headers added (`Bundle::addKitCandidate`): beside the installed
+//   3. the source tree's Resources, for binaries of this build tree (an installed kit elsewhere
+//      does not stand in for the tree being built);
+//   4. the folders the kit's headers added (`Bundle::addKitCandidate`): beside the installed
 //      headers the host compiled against, so a moved prefix still finds its resources;
-//   4. beside the binary that holds the kit's code (ZuvoResources next to it, or a shared
+//   5. beside the binary that holds the kit's code (ZuvoResources next to it, or a shared
 //      library's ../share/zuvo/Resources);
-//   5. the source tree's Resources, for binaries of this build tree;
 //   6. the install location configured at build time.
 // A folder counts when it holds Info.json. When none does, one warning names every place looked.
 #include "Core/Bundle/Bundle.h"
@@ -51,11 +52,12 @@ std::optional<fs::path> kitBinaryDirectory() {
 std::vector<fs::path> placesToLook(const std::vector<fs::path>& added) {
     std::vector<fs::path> places;
     if (const char* variable = std::getenv("ZUVO_RESOURCES_DIR"); variable && *variable) places.emplace_back(variable);
+    const auto binary = kitBinaryDirectory();
+    if (binary && binary->string().rfind(ZUVO_BUILD_DIR, 0) == 0) places.emplace_back(ZUVO_BUILD_RESOURCES_DIR);
     places.insert(places.end(), added.begin(), added.end());
-    if (auto dir = kitBinaryDirectory()) {
-        places.push_back(*dir / "ZuvoResources");
-        places.push_back(*dir / ".." / "share" / "zuvo" / "Resources");
-        if (dir->string().rfind(ZUVO_BUILD_DIR, 0) == 0) places.emplace_back(ZUVO_BUILD_RESOURCES_DIR);
+    if (binary) {
+        places.push_back(*binary / "ZuvoResources");
+        places.push_back(*binary / ".." / "share" / "zuvo" / "Resources");
     }
     places.emplace_back(ZUVO_INSTALL_RESOURCES_DIR);
     return places;
