@@ -10,6 +10,7 @@
 #include "Public/ZuvoPlayer/ZuvoPlayer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zuvo {
 
@@ -46,17 +47,34 @@ ZuvoPlayerViewBuilder& ZuvoPlayerViewBuilder::defaultSkin(PlayerPluginSettingsPt
 
 std::shared_ptr<ZuvoPlayerView> ZuvoPlayerViewBuilder::build(const std::shared_ptr<ZuvoPlayer>& player) {
     if (!isOnMainThread("build")) return nullptr;
-    if (useDefaultSkin)
-        plugins.emplace_back(PlayerPluginKind::of<ZuvoPlayerSkinPlugin>(), Priority::ui(950), defaultSkinSettings);
-    std::vector<PluginRecord> sorted = plugins;
+    dropPreviousBuild(*player);
+    std::vector<PluginRecord> sorted = recordsToBuild();
     std::stable_sort(sorted.begin(), sorted.end());
     const PlayerPtr asPlayer = player;
+    builtFor_ = player;
     std::vector<PlayerPluginPtr> made;
     for (const auto& record : sorted) {
         if (auto plugin = record.plugin.make(asPlayer, player->eventBus(), record.settings)) made.push_back(std::move(plugin));
     }
+    built_.assign(made.begin(), made.end());
     player->attachPlugins(std::move(made));
     return ZuvoPlayerView::create(player);
+}
+
+std::vector<PluginRecord> ZuvoPlayerViewBuilder::recordsToBuild() const {
+    std::vector<PluginRecord> records = plugins;
+    if (useDefaultSkin)
+        records.emplace_back(PlayerPluginKind::of<ZuvoPlayerSkinPlugin>(), Priority::ui(950), defaultSkinSettings);
+    return records;
+}
+
+void ZuvoPlayerViewBuilder::dropPreviousBuild(ZuvoPlayer& player) {
+    auto previous = std::exchange(built_, {});
+    if (builtFor_.lock().get() != &player) return;
+    auto madeBefore = [&](const PlayerPluginPtr& plugin) {
+        return std::any_of(previous.begin(), previous.end(), [&](const auto& made) { return made.lock() == plugin; });
+    };
+    player.detachPlugins(madeBefore);
 }
 
 }  // namespace zuvo

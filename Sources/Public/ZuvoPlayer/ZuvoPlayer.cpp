@@ -51,6 +51,8 @@ void ZuvoPlayer::attachPlugins(std::vector<PlayerPluginPtr> plugins) {
     plugins_.insert(plugins_.end(), plugins.begin(), plugins.end());
 }
 
+void ZuvoPlayer::detachPlugins(const std::function<bool(const PlayerPluginPtr&)>& made) { std::erase_if(plugins_, made); }
+
 std::shared_ptr<PlaybackSessionDelegate> ZuvoPlayer::asSessionDelegate() {
     return {shared_from_this(), static_cast<PlaybackSessionDelegate*>(this)};
 }

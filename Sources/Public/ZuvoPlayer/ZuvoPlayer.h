@@ -14,6 +14,7 @@
 #include "Core/ZuvoFoundation/Combine/ValueSubject.h"
 #include "Platform/UI/Layer.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -110,6 +111,8 @@ private:
     ZuvoPlayer(ZuvoPlayerSettings settings, std::optional<PlayerLocale> locale, ContentPlayerFactory factory);
     /// Appends the plugins the builder made, in their order.
     void attachPlugins(std::vector<PlayerPluginPtr> plugins);
+    /// Removes the plugins for which `made` is true (the builder's earlier build).
+    void detachPlugins(const std::function<bool(const PlayerPluginPtr&)>& made);
     /// This player as its sessions see it: sharing the player's ownership, so a session's
     /// weak reference ends with the player.
     std::shared_ptr<PlaybackSessionDelegate> asSessionDelegate();
