@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     }
     // The player installs a main loop on this thread; the host drives it below.
     auto player = zuvo::ZuvoPlayer::create(zuvo::ZuvoPlayerSettings(false));
-    auto loop = std::dynamic_pointer_cast<zuvo::dispatch::RunLoop>(zuvo::dispatch::MainQueue::loop());
+    auto loop = zuvo::dispatch::RunLoop::installed();
 
     zuvo::CancellableSet subscriptions;
     bool jumped = false;
