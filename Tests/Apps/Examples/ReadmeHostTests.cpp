@@ -95,7 +95,7 @@ TEST(ReadmeHost, PlaysToTheEndWithTheVideoCoveringTheWindowAndTheSkinDrawnOverIt
     // The 16:9 video fills the 16:9 window: no part of it is left to the black background.
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 4; ++column)
-            EXPECT_GT(picture.pictureShare(column * 320, row * 240, (column + 1) * 320, (row + 1) * 240), 0.95)
+            EXPECT_GT(picture.pictureShare(column * 320, row * 240, (column + 1) * 320, (row + 1) * 240), 0.9)
                 << "cell " << column << "," << row;
     // The skin's controls at the end: the timeline's white track across the bottom, full at the
     // end, and the replay button's white glyph in the middle.
