@@ -98,6 +98,9 @@ public:
     /// Seconds.
     void seek(double time) override;
     void changeRate(PlayerPlaybackRate rate) override;
+    /// The audio renditions of the playing quality.
+    std::vector<PlayerAudioTrack> audioTracks() const override;
+    void selectAudioTrack(const std::string& id) override;
     /// The current quality with the record's id, when there is one.
     void select(const PlayerQualityRecordPtr& quality) override;
     /// Clamped into 0...1, as the volume slider shows it; not a number is ignored.

@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrongThreadCall{"changeRate", [](ZuvoPlayer& p, auto&) { p.changeRate(*PlayerPlaybackRate::fromRawValue(2)); }},
         WrongThreadCall{"changeVolume", [](ZuvoPlayer& p, auto&) { p.changeVolume(0.5f); }},
         WrongThreadCall{"select", [](ZuvoPlayer& p, const PlayerQualityRecordPtr& q) { p.select(q); }},
+        WrongThreadCall{"selectAudioTrack", [](ZuvoPlayer& p, auto&) { p.selectAudioTrack("audio-en"); }},
         WrongThreadCall{"loadContent",
                         [](ZuvoPlayer& p, auto&) { p.loadContent(ContentType::autoType(*Url::fromString("http://h/b.mp4"))); }},
         WrongThreadCall{"loadProvider",
