@@ -82,7 +82,8 @@ void Playbin::build() {
     g_object_set(pipeline_, "uri", uri_.c_str(), nullptr);
 
     GstElement* videoSink = gst_element_factory_make("appsink", "zuvo-video");
-    GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGBA");
+    // The view toolkit's own pixel format, so that a frame is shown from the pipeline's buffer.
+    GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx");
     g_object_set(videoSink, "caps", caps, "sync", TRUE, "max-buffers", 1u, "drop", FALSE, "enable-last-sample", FALSE,
                  "qos", TRUE, nullptr);
     gst_caps_unref(caps);
@@ -524,6 +525,7 @@ void Playbin::deliverFrame(GstElement* appsink, bool preroll) {
                        gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ);
     if (!mapped->isMapped) return;
     VideoFrame frame;
+    frame.format = PixelFormat::bgrx;
     frame.width = GST_VIDEO_FRAME_WIDTH(&mapped->frame);
     frame.height = GST_VIDEO_FRAME_HEIGHT(&mapped->frame);
     frame.stride = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped->frame, 0);

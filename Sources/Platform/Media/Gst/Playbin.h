@@ -28,7 +28,7 @@ typedef struct _GstBus GstBus;
 namespace zuvo::media::gst {
 
 /// One GStreamer playback pipeline for one item: `playbin3` for HLS (and the custom scheme),
-/// `playbin` for files. Video goes to an appsink as RGBA frames into the player's video output;
+/// `playbin` for files. Video goes to an appsink as BGRx frames (the view toolkit's own format) into the player's video output;
 /// audio to the default sink or a silent, clock-keeping one.
 ///
 /// State changes and seeks run on the control queue (`runOnControlQueue`); `shutdown`, queries
