@@ -63,7 +63,7 @@ public:
         g_object_set(pipeline_, "uri", uri.c_str(), nullptr);
         GstElement* video = gst_element_factory_make("appsink", nullptr);
         GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx");
-        g_object_set(video, "caps", caps, "sync", TRUE, "max-buffers", 1u, "enable-last-sample", FALSE, nullptr);
+        g_object_set(video, "caps", caps, "sync", TRUE, "max-buffers", 1u, "enable-last-sample", FALSE, "qos", TRUE, nullptr);
         gst_caps_unref(caps);
         GstAppSinkCallbacks callbacks{};
         callbacks.new_sample = [](GstAppSink* sink, gpointer self) {

@@ -294,7 +294,7 @@ int main(int argc, char** argv) {
         mainLoop();
         server();
         benchServer();
-        const double window = quickMode() ? 1.0 : 4.0;
+        const double window = quickMode() ? 1.0 : 5.0;
         return std::strcmp(argv[3], "bare") == 0 ? measure<BarePlayer>(*kind, playersPerRun, window)
                                                  : measure<EnginePlayer>(*kind, playersPerRun, window);
     }
