@@ -51,6 +51,7 @@ inline std::shared_ptr<zuvo::dispatch::RunLoop> mainLoop() {
 inline void settle() {
     mainLoop()->runFor(0.01);
     zuvo::media::gst::controlQueue().sync([] {});
+    zuvo::media::gst::teardownQueue().sync([] {});
 }
 
 /// playbin or playbin3 configured as the layer configures it (BGRx appsink, clock-keeping audio

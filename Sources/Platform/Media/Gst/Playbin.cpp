@@ -121,6 +121,12 @@ void Playbin::runOnControlQueue(std::function<void(Playbin&)> work) {
     controlQueue().async([self = std::move(self), work = std::move(work)] { work(*self); });
 }
 
+void Playbin::stopOnTeardownQueue() {
+    auto self = weak_from_this().lock();
+    if (!self) return;
+    teardownQueue().async([self = std::move(self)] { self->shutdown(); });
+}
+
 // Receivers -----------------------------------------------------------------------------------
 
 void Playbin::attach(std::shared_ptr<VideoOutput> output, EventHandler handler) {
@@ -253,10 +259,8 @@ double Playbin::secondsUntilSettled() const {
 
 void Playbin::shutdownWhenSettled() {
     double wait = secondsUntilSettled();
-    if (wait <= 0) return runOnControlQueue([](Playbin& self) { self.shutdown(); });
-    dispatch::mainQueue().asyncAfter(wait, [self = shared_from_this()] {
-        self->runOnControlQueue([](Playbin& p) { p.shutdown(); });
-    });
+    if (wait <= 0) return stopOnTeardownQueue();
+    dispatch::mainQueue().asyncAfter(wait, [self = shared_from_this()] { self->stopOnTeardownQueue(); });
 }
 
 void Playbin::abandon() {
@@ -398,7 +402,7 @@ void Playbin::handle(GstMessage* message) {
             auto event = Event::of(Event::Type::error, 0, mediaErrorFrom(error, debug, uri_, httpStatusDetail(message)));
             event.missingDecoder = error && (g_error_matches(error, GST_CORE_ERROR, GST_CORE_ERROR_MISSING_PLUGIN) ||
                                              g_error_matches(error, GST_STREAM_ERROR, GST_STREAM_ERROR_CODEC_NOT_FOUND));
-            if (retired_) runOnControlQueue([](Playbin& self) { self.shutdown(); });
+            if (retired_) stopOnTeardownQueue();
             emit(event);
             g_clear_error(&error);
             g_free(debug);
