@@ -8,6 +8,7 @@
 // Every measurement is a process of its own (this program run with --child), so that memory
 // one side leaves behind is not counted on the other; the two sides alternate, and each row is
 // the median of the rounds.
+#include "AutostartDelegate.h"
 #include "BenchRow.h"
 #include "GstBenchSupport.h"
 #include "Packages/Tech/ZuvoHlsTech/ZuvoHlsTech.h"
@@ -86,28 +87,6 @@ Usage usageNow() {
 }
 
 // The two sides ---------------------------------------------------------------------------------
-
-/// Plays the engine once it is ready, as the content player does with autostart.
-class AutostartDelegate final : public zuvo::TechDelegate {
-public:
-    explicit AutostartDelegate(std::weak_ptr<zuvo::Tech> engine) : engine_(std::move(engine)) {}
-    void didChangeState(const zuvo::TechState& state) override {
-        if (state.is<zuvo::TechState::Ready>()) {
-            if (auto engine = engine_.lock()) engine->play();
-        }
-        failed = failed || state.isError();
-    }
-    void didChangeTime(double) override {}
-    void didChangePlaybackType(zuvo::TechPlayableType) override {}
-    void didChangeVolume(float) override {}
-    void didChangeQuality(const zuvo::TechQualityPtr&) override {}
-    void didChangeQualities(const std::vector<zuvo::TechQualityPtr>&) override {}
-
-    bool failed = false;
-
-private:
-    std::weak_ptr<zuvo::Tech> engine_;
-};
 
 /// One player of the kit: an engine with its layer, autostarted.
 class EnginePlayer {

@@ -11,7 +11,20 @@
 namespace zuvo::media::test {
 namespace {
 
-class GstOwnershipTests : public GstMediaTest {};
+class GstOwnershipTests : public GstMediaTest {
+protected:
+    /// An HLS player playing the master whose accurate seek has just landed.
+    std::shared_ptr<InspectablePlayer> hlsPlayerRightAfterALandedSeek() {
+        auto player = InspectablePlayer::create(PlayerItem::create(media("hls/master.m3u8"), AssetContentType::hls));
+        player->play();
+        EXPECT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; }));
+        letHlsBufferSettle();
+        bool landed = false;
+        player->seek(Time::fromSeconds(30), Time::zero(), Time::zero(), [&](bool finished) { landed = finished; });
+        EXPECT_TRUE(waitFor([&] { return landed; }, 10)) << "the seek did not land";
+        return landed ? player : nullptr;
+    }
+};
 
 TEST_F(GstOwnershipTests, ReleasingAPlayerWhileFramesFlowStopsItsPipelineBeforeTheCallReturns) {
     for (auto [path, type] : {std::pair{"mp4/short.mp4", AssetContentType::file},
@@ -58,13 +71,8 @@ TEST_F(GstOwnershipTests, APipelineReleasedBeforeItsFirstPrerollStopsOnlyOnceTha
 TEST_F(GstOwnershipTests, AnHlsPipelineReplacedAsItsSeekLandsStopsOnlyOnceItsDownloadsSettled) {
     // Stopping hlsdemux2 cancels the fragment downloads that the landed seek has just restarted,
     // which now and then makes it abort the process, as a second seek would.
-    auto player = InspectablePlayer::create(PlayerItem::create(media("hls/master.m3u8"), AssetContentType::hls));
-    player->play();
-    ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; }));
-    letHlsBufferSettle();
-    bool landed = false;
-    player->seek(Time::fromSeconds(30), Time::zero(), Time::zero(), [&](bool finished) { landed = finished; });
-    ASSERT_TRUE(waitFor([&] { return landed; }, 10)) << "the seek did not land";
+    auto player = hlsPlayerRightAfterALandedSeek();
+    ASSERT_TRUE(player);
     auto playbin = player->playbin();
     player.reset();
     EXPECT_TRUE(playbin->isSilenced());
@@ -75,14 +83,9 @@ TEST_F(GstOwnershipTests, AnHlsPipelineReplacedAsItsSeekLandsStopsOnlyOnceItsDow
 TEST_F(GstOwnershipTests, AReplacedHlsPipelineStopsWhileTheControlQueueIsBusyWithAnotherPipeline) {
     // Its stop takes milliseconds; on the control queue it would hold up the next pipeline's
     // start, as a host switching streams or qualities makes one follow the other.
-    auto player = InspectablePlayer::create(PlayerItem::create(media("hls/master.m3u8"), AssetContentType::hls));
-    player->play();
-    ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; }));
-    letHlsBufferSettle();
     // Released right after a landed seek, it stops once its downloads have settled.
-    bool landed = false;
-    player->seek(Time::fromSeconds(30), Time::zero(), Time::zero(), [&](bool finished) { landed = finished; });
-    ASSERT_TRUE(waitFor([&] { return landed; }, 10)) << "the seek did not land";
+    auto player = hlsPlayerRightAfterALandedSeek();
+    ASSERT_TRUE(player);
     auto playbin = player->playbin();
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
