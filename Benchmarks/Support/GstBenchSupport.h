@@ -54,7 +54,7 @@ inline void settle() {
     zuvo::media::gst::teardownQueue().sync([] {});
 }
 
-/// playbin or playbin3 configured as the layer configures it (BGRx appsink, clock-keeping audio
+/// playbin or playbin3 configured as the layer configures it (BGRx appsink with QoS, clock-keeping audio
 /// sink, decoder thread cap, flags), driven directly from the benchmark's thread.
 class BarePipeline {
 public:
