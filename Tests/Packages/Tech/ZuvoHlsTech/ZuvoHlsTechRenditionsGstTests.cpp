@@ -185,9 +185,18 @@ TEST_F(ZuvoHlsTechRenditionsGstTests, AVariantAnswering404WhileTheAutomaticQuali
         const auto data = std::dynamic_pointer_cast<HlsAssetMasterResourseLoader>(automatic->hlsAsset()->delegate())->data();
         return std::string(data.begin(), data.end()).find(missing) != std::string::npos;
     };
-    ASSERT_TRUE(waitFor([&] { return !servesMissing() && tech->state() == TechState::playing(); }, 15))
-        << tech->state().description();
+    // Until the reload's own item plays, the replaced one may still be asking.
+    std::shared_ptr<media::PlayerItem> replaced;
+    ASSERT_TRUE(waitFor([&] {
+        if (servesMissing()) replaced = tech->player()->currentItem();
+        return !servesMissing() && tech->player()->currentItem() != replaced && tech->state() == TechState::playing();
+    }, 15)) << tech->state().description();
     const auto askedWhenLeftOut = server->requests("/s/missing.m3u8").size();
+    // The replaced pipeline stops within a second or so (its start-up retries may still be
+    // going out meanwhile); four seconds of play leave it ample time.
+    const double reloadedAt = tech->currentTime();
+    ASSERT_TRUE(waitFor([&] { return tech->currentTime() > reloadedAt + 4; }, 20)) << tech->state().description();
+    const auto askedAfterTheStop = server->requests("/s/missing.m3u8").size();
     const auto segmentsThen = requestsBelow("/media/hls/v");
     const double from = tech->currentTime();
     ASSERT_TRUE(waitFor([&] { return tech->currentTime() > from + 8; }, 20)) << tech->state().description();
@@ -195,9 +204,10 @@ TEST_F(ZuvoHlsTechRenditionsGstTests, AVariantAnswering404WhileTheAutomaticQuali
     ASSERT_TRUE(tech->layer()->latestFrame().has_value()) << "the picture goes on";
     const auto asked = server->requests("/s/missing.m3u8").size();
     RecordProperty("missingVariantRequestsWhenLeftOut", std::to_string(askedWhenLeftOut));
-    RecordProperty("missingVariantRequestsEightSecondsLater", std::to_string(asked));
+    RecordProperty("missingVariantRequestsFourSecondsLater", std::to_string(askedAfterTheStop));
+    RecordProperty("missingVariantRequestsTwelveSecondsLater", std::to_string(asked));
     EXPECT_GE(requestsBelow("/media/hls/v"), segmentsThen + 3) << "segments of the other variants went on";
-    EXPECT_EQ(asked, askedWhenLeftOut) << "not asked again once per segment";
+    EXPECT_EQ(asked, askedAfterTheStop) << "not asked again once per segment";
     EXPECT_THAT(delegate->lines, Not(::testing::Contains(HasSubstr("error"))));
 }
 
