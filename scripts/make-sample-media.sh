@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Generates the kit's sample media with ffmpeg into the folder given as the first argument:
 #
-#   hls/master.m3u8        three-quality on-demand HLS stream, about 70 s (H.264 + AAC)
+#   hls/master.m3u8        three-quality on-demand HLS stream, about 70 s (H.264 + AAC):
+#                          640x360, 854x480 and 1280x720 (three quality classes), 0.5-1.6 Mbit/s
 #   hls/v{0,1,2}/index.m3u8  its media playlists, 2-second MPEG-TS segments
 #   live/master.m3u8       the same segments as a live-style stream (no end tag)
 #   live/v{0,1,2}/index.m3u8
@@ -36,14 +37,14 @@ make_hls() {
     -f lavfi -i "sine=frequency=440:beep_factor=4:sample_rate=44100:duration=$seconds" \
     "${aac[@]}" -b:a 64k "$tmp/hls/audio.m4a"
   "$ffmpeg" "${quiet[@]}" \
-    -f lavfi -i "testsrc2=size=480x270:rate=$fps:duration=$seconds,format=yuv420p" \
+    -f lavfi -i "testsrc2=size=1280x720:rate=$fps:duration=$seconds,format=yuv420p" \
     -i "$tmp/hls/audio.m4a" \
-    -filter_complex "[0:v]split=3[a][b][c];[a]scale=160:90:flags=fast_bilinear[v0];[b]scale=320:180:flags=fast_bilinear[v1];[c]copy[v2]" \
+    -filter_complex "[0:v]split=3[a][b][c];[a]scale=640:360:flags=fast_bilinear[v0];[b]scale=854:480:flags=fast_bilinear[v1];[c]copy[v2]" \
     -map "[v0]" -map 1:a -map "[v1]" -map 1:a -map "[v2]" -map 1:a \
     "${h264[@]}" -g "$fps" -keyint_min "$fps" -sc_threshold 0 \
-    -b:v:0 120k -maxrate:v:0 150k -bufsize:v:0 300k \
-    -b:v:1 250k -maxrate:v:1 300k -bufsize:v:1 600k \
-    -b:v:2 500k -maxrate:v:2 600k -bufsize:v:2 1200k \
+    -b:v:0 400k -maxrate:v:0 500k -bufsize:v:0 1000k \
+    -b:v:1 700k -maxrate:v:1 850k -bufsize:v:1 1700k \
+    -b:v:2 1400k -maxrate:v:2 1700k -bufsize:v:2 3400k \
     -c:a copy \
     -muxdelay 0 -muxpreload 0 \
     -f hls -hls_time 2 -hls_playlist_type vod -hls_list_size 0 \

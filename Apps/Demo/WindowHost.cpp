@@ -6,7 +6,23 @@
 
 namespace zuvo::demo {
 
+namespace {
+
+/// Whether a window system may be there; probing for one where none is prints errors of the
+/// libraries SDL tries.
+bool mayHaveDisplay() {
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = SDL_getenv(name); value && *value) return true;
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, int width, int height, std::string& error) {
+    if (!mayHaveDisplay()) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -96,6 +112,7 @@ bool WindowHost::handleEvents(DemoScreen& screen, const WindowEvents& events) {
             if (event.button.button != SDL_BUTTON_LEFT) break;
             pointerDown_ = true;
             screen.pointer(ui::PointerEvent::Type::down, event.button.x, event.button.y);
+            if (event.button.clicks == 2 && events.onDoubleClick) events.onDoubleClick();
             break;
         case SDL_MOUSEMOTION:
             if (pointerDown_) screen.pointer(ui::PointerEvent::Type::move, event.motion.x, event.motion.y);

@@ -18,6 +18,8 @@ struct WindowEvents {
     /// A key, as SDL names it ("Space", "Left", "F", ...).
     std::function<void(const std::string& key)> onKey;
     std::function<void(bool focused)> onFocus;
+    /// A double click of the left button.
+    std::function<void()> onDoubleClick;
     /// The window's new size in points, after the screen took it.
     std::function<void(int width, int height)> onResize;
     /// The text of the window's title, asked about once a second.
