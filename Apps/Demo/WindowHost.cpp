@@ -1,5 +1,7 @@
 #include "WindowHost.h"
 
+#include "WindowManager.h"
+
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -56,7 +58,34 @@ WindowHost::~WindowHost() {
 }
 
 void WindowHost::setFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
+    if (fullscreen == fullscreen_) return;
+    if (hasWindowManager(window_)) {
+        if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
+        return;
+    }
+    // Without a manager SDL only pretends: it reports the display's size while the window keeps
+    // its own. Covering the display by hand is what full screen means there.
+    if (fullscreen) coverDisplay();
+    else restoreWindowed();
+}
+
+void WindowHost::coverDisplay() {
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
+    fullscreen_ = true;
+}
+
+void WindowHost::restoreWindowed() {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    fullscreen_ = false;
 }
 
 void WindowHost::run(DemoScreen& screen, dispatch::RunLoop& loop, FrameCounter& counter, const WindowEvents& events,

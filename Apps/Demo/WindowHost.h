@@ -37,6 +37,8 @@ public:
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
+    /// Full screen on or off: asked of the window manager, or done by covering the display where
+    /// there is none.
     void setFullscreen(bool fullscreen);
     bool isFullscreen() const { return fullscreen_; }
     /// Ends `run` after the current frame.
@@ -50,6 +52,13 @@ private:
     WindowHost() = default;
     bool handleEvents(DemoScreen& screen, const WindowEvents& events);
     void present(const ui::Bitmap& bitmap);
+    void coverDisplay();
+    void restoreWindowed();
+
+    struct Rect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    Rect windowed_;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
