@@ -100,6 +100,7 @@ public:
         auto skinSettings = std::make_shared<ZuvoPlayerSkinPlugin::Settings>(
             [this] { toggleMenu(); }, std::function<void(bool)>{},
             [this](bool fullscreen) {
+                line(fullscreen ? "full screen: on" : "full screen: off");
                 if (onFullscreen) onFullscreen(fullscreen);
             });
         // The quality menu names each quality by its class ("720р HD") in the player's language.
@@ -311,7 +312,10 @@ private:
                     line("error: " + describeError(error->error));
                     if (onFailed) onFailed();
                 }
-                if (const auto* ready = state.get<PlayerState::Ready>()) live_ = !ready->duration || !(*ready->duration > 0);
+                if (const auto* ready = state.get<PlayerState::Ready>()) {
+                    live_ = !ready->duration || !(*ready->duration > 0);
+                    sawReady_ = true;
+                }
                 if ((state.is<PlayerState::Completed>() || state.isError()) && onFinished) onFinished();
                 if (state.is<PlayerState::Ready>() && options_.subtitle && !subtitleChosen_) {
                     subtitleChosen_ = true;
@@ -332,6 +336,14 @@ private:
                      clock(player_->cache().value()));
             })
             .store(cancellables_);
+        player_->volume()
+            .sink([this](float volume) {
+                // Until a content is ready the player has no volume of its own to tell.
+                const long percent = std::lround(volume * 100);
+                if (sawReady_ && percent != lastVolume_) line("volume: " + std::to_string(percent) + "%");
+                lastVolume_ = percent;
+            })
+            .store(cancellables_);
         player_->currentQuality()
             .sink([this](const PlayerQualityRecordPtr& quality) {
                 if (quality) line("quality: " + qualityText());
@@ -346,12 +358,14 @@ private:
     std::shared_ptr<DefaultQualityTitleMapper> titles_;
     std::optional<ui::Size> playingSize_;
     bool live_ = false;
+    bool sawReady_ = false;
     bool failed_ = false;
     std::shared_ptr<ZuvoPlayerView> view_;
     std::shared_ptr<SettingsMenu> menu_;
     std::shared_ptr<ui::View> root_;
     CancellableSet cancellables_;
     long lastSecond_ = -1;
+    long lastVolume_ = -1;
     bool subtitleChosen_ = false;
     std::string lastSubtitle_;
     std::string lastSettingsButton_;
@@ -395,7 +409,7 @@ void handleKey(const std::string& key, DemoSession& session, WindowHost& window)
     session.line("key: " + key);
 }
 
-/// The default headless run shows each menu once: the settings menu, then each of its lists,
+/// The plain headless run of the sample shows each menu once: the settings menu, then each of its lists,
 /// one per PNG file, then closes it.
 void tourMenus(DemoSession& session, int snapshot) {
     auto& menu = session.menu();
@@ -462,7 +476,8 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
 
     // The default headless run shows the sample's subtitles, as a viewer would turn them on.
     DemoOptions run = options;
-    if (!window && isDefaultRun(options) && !run.subtitle) run.subtitle = "English";
+    const bool showsTheSample = !window && isDefaultRun(options) && !options.subtitle;
+    if (showsTheSample) run.subtitle = "English";
     DemoScreen screen(options.width, options.height);
     auto session = std::make_unique<DemoSession>(run, out);
     {
@@ -505,7 +520,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         int snapshots = 0;
         headless.onSnapshot = [&](const std::string& path) {
             session->line("wrote " + path);
-            if (isDefaultRun(options)) tourMenus(*session, ++snapshots);
+            if (showsTheSample) tourMenus(*session, ++snapshots);
         };
         // Without a limit a headless run lasts as long as the content, and a moment more.
         if (!limits.seconds && !limits.videoFrames)

@@ -94,8 +94,9 @@ std::string demoUsage() {
            "  --frames N           end after N rendered frames of video\n"
            "  --help               this text\n"
            "\n"
-           "Keys in the window: space play/pause, left/right seek 10 s, up/down volume, f full screen,\n"
-           "m settings menu, s subtitles menu, q quit. Click or tap the video to show the controls.\n";
+           "Keys in the window: space play/pause, left/right seek 15 s, up/down volume, f full screen,\n"
+           "m settings menu, s subtitles menu, esc close the menu or leave full screen, q quit.\n"
+           "Click the video to show the controls; double-click it for full screen.\n";
 }
 
 }  // namespace zuvo::demo

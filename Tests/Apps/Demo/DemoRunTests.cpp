@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Media/GstSanitizerSkip.h"
+#include "Support/SampleMedia.h"
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -116,6 +120,79 @@ TEST(DemoRun, AChosenSubtitleTrackIsShownAboveTheVideo) {
         if (picture.ok()) best = std::max(best, picture.whiteShare(x, y, x + w, y + h) * w * h);
     }
     EXPECT_GT(best, 25) << "white pixels in the subtitle's box\n" << run.output;
+}
+
+/// The exit status a shell sees.
+int exitStatus(const DemoOutput& run) { return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1; }
+
+struct EndCase {
+    const char* name;
+    std::string arguments;
+    int status;
+    std::vector<std::string> printed;
+};
+
+// Each run ends by itself: a failure is printed with its causes and ends with status 1 (2 for
+// an argument that is neither a URL nor a file), and a plain path plays like its file URL.
+TEST(DemoRun, RunsEndWithTheirErrorsDescribedAndAStatusThatSaysSo) {
+    ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
+    const std::string out = scratchDir("ends");
+    const EndCase cases[] = {
+        {"NoServerAtTheUrl", "http://127.0.0.1:9/none/master.m3u8 --frames 1", 1,
+         {"error: ", "(PlayerError.other <- TechError."}},
+        {"UnknownContentHash", "--hash no-such-content --frames 1", 1,
+         {"error: ", "(PlayerError.provider <- ProviderError."}},
+        {"MissingFile", "no-such-dir/no-such-file.mp4 --frames 1", 2, {"neither a URL nor a file: no-such-dir"}},
+        {"PlainPathToAFile", zuvo::test::samplePath("mp4/short.mp4") + " --frames 2", 0, {"first frame rendered"}},
+    };
+    for (const auto& c : cases) {
+        const DemoOutput run = runDemo("--headless --out " + out + " " + c.arguments);
+        EXPECT_EQ(exitStatus(run), c.status) << c.name << "\n" << run.output;
+        for (const auto& part : c.printed) EXPECT_TRUE(has(run.output, part)) << c.name << ": " << part << "\n" << run.output;
+        EXPECT_EQ(has(run.output, "error: "), c.status == 1) << c.name << "\n" << run.output;
+    }
+}
+
+// The plain headless run of the sample turns the subtitles on and opens the settings menu and
+// each of its lists once, each shown in the next PNG file written.
+TEST(DemoRun, TheSampleRunShowsSubtitlesAndEachMenuInItsFrames) {
+    ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
+    const std::string out = scratchDir("tour");
+    const DemoOutput run = runDemo("--headless --duration 7 --snapshot-every 1 --out " + out);
+    ASSERT_EQ(exitStatus(run), 0) << run.output;
+    EXPECT_TRUE(has(run.output, "subtitles: English")) << run.output;
+    EXPECT_TRUE(std::regex_search(run.output, std::regex("subtitle: Subtitle \\d"))) << run.output;
+    // "menu: row N 'TITLE' at X,Y" for each row, then the next "wrote PATH" is a frame with them.
+    const std::regex row(R"(menu: row \d+ '([^']*)' at (\d+),(\d+))");
+    const std::regex wrote(R"(wrote (\S+))");
+    struct Row {
+        std::string title;
+        int x, y;
+    };
+    std::vector<Row> pending;
+    std::vector<std::string> titles;
+    std::istringstream lines(run.output);
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_match(line, match, row)) {
+            pending.push_back({match[1], std::stoi(match[2]), std::stoi(match[3])});
+            titles.push_back(match[1]);
+        } else if (std::regex_match(line, match, wrote) && !pending.empty()) {
+            Picture picture(match[1]);
+            ASSERT_TRUE(picture.ok()) << match[1];
+            // Each row's white title, in a box around its centre.
+            for (const auto& r : pending)
+                EXPECT_GT(picture.whiteShare(r.x - 120, r.y - 10, r.x + 120, r.y + 10), 0.01) << r.title << " in " << match[1];
+            pending.clear();
+        }
+    }
+    const auto listed = [&](const std::string& title) {
+        return std::any_of(titles.begin(), titles.end(), [&](const auto& t) { return has(t, title); });
+    };
+    EXPECT_TRUE(listed("Quality  >")) << run.output;
+    EXPECT_TRUE(listed("Subtitles  >")) << run.output;
+    EXPECT_TRUE(listed("720")) << "the quality list\n" << run.output;
+    EXPECT_TRUE(listed("English")) << "the subtitle list\n" << run.output;
 }
 
 TEST(DemoRun, HelpListsTheOptionsAndBadArgumentsFail) {
