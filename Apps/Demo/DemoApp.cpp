@@ -443,6 +443,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         return 2;
     }
     const MediaWarmUp warmUp;
+    ui::Screen::main().setBrightness(options.brightness);
 
     DemoSession* sessionForStatistics = nullptr;
     std::mutex statisticsMutex;

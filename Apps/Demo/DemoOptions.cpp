@@ -24,6 +24,7 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--device", [](DemoOptions& o, const std::string& v) { o.device = v; return true; }},
         {"--subtitle", [](DemoOptions& o, const std::string& v) { o.subtitle = v; return !v.empty(); }},
         {"--locale", [](DemoOptions& o, const std::string& v) { o.locale = v; return v == "eng" || v == "rus"; }},
+        {"--brightness", [](DemoOptions& o, const std::string& v) { return number(v, o.brightness) && o.brightness >= 0 && o.brightness <= 1; }},
         {"--position", [](DemoOptions& o, const std::string& v) { return number(v, o.position) && o.position >= 0; }},
         {"--media", [](DemoOptions& o, const std::string& v) { o.mediaDir = v; return true; }},
         {"--duration", [](DemoOptions& o, const std::string& v) { double d; return number(v, d) && d > 0 && (o.duration = d, true); }},
@@ -84,6 +85,8 @@ std::string demoUsage() {
            "  --locale eng|rus     the language of the skin's texts (default eng)\n"
            "  --subtitle TITLE     show the subtitle track with this title (e.g. English) from the start\n"
            "  --position SECONDS   where playback starts\n"
+           "  --brightness B       the screen brightness the picture starts at, 0 to 1 (default 0.5,\n"
+           "                       as decoded); the skin's brightness slider changes it\n"
            "  --size WxH           the window's or headless view's size in points (default 960x540)\n"
            "  --media DIR          the generated sample media (default: the build tree's SampleMedia)\n"
            "  --headless           no window: print progress and write PNG files of the view\n"

@@ -23,6 +23,8 @@ struct DemoOptions {
     /// The subtitle track to show from the start, by its title in the menu.
     std::optional<std::string> subtitle;
     double position = 0;
+    /// The screen brightness at start (0...1); 0.5 shows the video as decoded.
+    double brightness = 0.5;
     /// Where the generated sample media lies (the build tree's SampleMedia by default).
     std::optional<std::string> mediaDir;
 

@@ -195,6 +195,36 @@ TEST(DemoRun, TheSampleRunShowsSubtitlesAndEachMenuInItsFrames) {
     EXPECT_TRUE(listed("English")) << "the subtitle list\n" << run.output;
 }
 
+/// The mean of the red, green and blue values (0...255) in the box.
+double meanLevel(const Picture& picture, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    long count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++count) {
+            const std::uint32_t p = picture.at(x, y);
+            sum += (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3.0;
+        }
+    return count ? sum / double(count) : 0;
+}
+
+// The same moment of the sample at three brightness settings: the picture's own pixels follow.
+TEST(DemoRun, BrightnessDarkensAndLightensThePicture) {
+    ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
+    std::vector<double> levels;
+    for (const char* brightness : {"0.1", "0.5", "0.9"}) {
+        const std::string out = scratchDir(std::string("brightness-") + brightness);
+        const DemoOutput run = runDemo("--headless --position 20 --frames 2 --brightness " +
+                                       std::string(brightness) + " --out " + out);
+        ASSERT_EQ(exitStatus(run), 0) << run.output;
+        Picture picture(out + "/frame-0001.png");
+        ASSERT_TRUE(picture.ok()) << run.output;
+        // The test card's colour bars, away from the controls.
+        levels.push_back(meanLevel(picture, 20, 100, 940, 200));
+    }
+    EXPECT_LT(levels[0], levels[1] * 0.5) << "0.1 against 0.5";
+    EXPECT_GT(levels[2], levels[1] + 30) << "0.9 against 0.5";
+}
+
 TEST(DemoRun, HelpListsTheOptionsAndBadArgumentsFail) {
     const DemoOutput help = runDemo("--help");
     EXPECT_EQ(help.status, 0);

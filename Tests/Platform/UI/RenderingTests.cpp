@@ -3,6 +3,8 @@
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Drawing/GraphicsImageRenderer.h"
 #include "Platform/UI/Render/Renderer.h"
+#include "Platform/UI/Render/VideoBrightness.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/Text/TextLayout.h"
 #include "Platform/UI/VideoLayer.h"
 #include "Platform/UI/Window.h"
@@ -326,6 +328,39 @@ bool samePixels(const Bitmap& a, const Bitmap& b, int& differing) {
             if (std::abs(p.red - q.red) + std::abs(p.green - q.green) + std::abs(p.blue - q.blue) > 2.5 / 255) ++differing;
         }
     return differing == 0;
+}
+
+// The screen's brightness is carried by the picture (a desktop display cannot be dimmed): the
+// video darkens or lightens, the controls over it keep their colours, and a change of the
+// brightness alone shows at the next render.
+TEST_F(RenderingTests, ScreenBrightnessChangesTheVideoButNotTheControlsOverIt) {
+    struct Restore {
+        ~Restore() { Screen::main().setBrightness(kNeutralBrightness); }
+    } restore;
+    auto window = Window::create({40, 20});
+    auto video = VideoLayer::create();
+    video->setFrame({0, 0, 40, 20});
+    window->layer().addSublayer(video);
+    auto control = View::create({30, 0, 10, 20});
+    control->setBackgroundColor(Color::white(1));
+    window->addSubview(control);
+    std::vector<std::uint8_t> grey(2 * 2 * 4, 128);
+    for (int i = 0; i < 4; ++i) grey[i * 4 + 3] = 255;
+    video->setVideoFrame(2, 2, 8, grey.data());
+    Renderer renderer(1);
+    struct Case {
+        double brightness;
+        double videoGrey;
+    };
+    // Neutral as decoded; a fifth of the light at 0; 0.4 of full light added at 1.
+    for (const Case c : {Case{0.5, 128 / 255.0}, Case{0, 0.2 * 128 / 255.0}, Case{1, 128 / 255.0 + 0.4},
+                         Case{0.25, 0.6 * 128 / 255.0}, Case{0.5, 128 / 255.0}}) {
+        SCOPED_TRACE(c.brightness);
+        Screen::main().setBrightness(c.brightness);
+        const Bitmap& out = renderer.render(*window);
+        expectColor(out, 10, 10, Color::rgba(c.videoGrey, c.videoGrey, c.videoGrey), 0.02);
+        expectColor(out, 35, 10, Color::white(1));
+    }
 }
 
 class IncrementalRenderingTests : public test::VirtualTimeTest {};
