@@ -1,6 +1,7 @@
 #include "Platform/UI/Controls/ImageView.h"
 #include "Platform/UI/Controls/Label.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Controls/ActivityIndicatorView.h"
 #include "Platform/UI/Drawing/GraphicsImageRenderer.h"
 #include "Platform/UI/Render/Renderer.h"
 #include "Platform/UI/Render/VideoBrightness.h"
@@ -360,6 +361,38 @@ TEST_F(RenderingTests, ScreenBrightnessChangesTheVideoButNotTheControlsOverIt) {
         const Bitmap& out = renderer.render(*window);
         expectColor(out, 10, 10, Color::rgba(c.videoGrey, c.videoGrey, c.videoGrey), 0.02);
         expectColor(out, 35, 10, Color::white(1));
+    }
+}
+
+// A spinner stretched over its superview (as a plugin's view is) keeps its style's size in the
+// middle, scaled only by its transform, at any size of the superview.
+TEST_F(RenderingTests, AStretchedSpinnerKeepsItsSizeInTheMiddle) {
+    struct Case {
+        Size window;
+        double scale;
+    };
+    for (const Case c : {Case{{300, 200}, 1}, Case{{800, 450}, 1}, Case{{800, 450}, 2}}) {
+        SCOPED_TRACE(c.window.width * 10 + c.scale);
+        auto window = Window::create(c.window);
+        auto spinner = ActivityIndicatorView::create(ActivityIndicatorView::Style::large);
+        spinner->setColor(Color::white(1));
+        spinner->setFrame({0, 0, c.window.width, c.window.height});
+        spinner->setTransform(Transform::makeScale(c.scale, c.scale));
+        window->addSubview(spinner);
+        spinner->startAnimating();
+        Renderer renderer(1);
+        const Bitmap& out = renderer.render(*window);
+        // Lit pixels lie within the scaled 37-point square around the centre, and some do.
+        const double half = 37 * c.scale / 2 + 1;
+        long inside = 0, outside = 0;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) {
+                if (out.pixel(x, y).red < 0.1) continue;  // the window is black
+                const bool near = std::abs(x + 0.5 - c.window.width / 2) <= half && std::abs(y + 0.5 - c.window.height / 2) <= half;
+                ++(near ? inside : outside);
+            }
+        EXPECT_GT(inside, 20 * c.scale * c.scale);
+        EXPECT_EQ(outside, 0);
     }
 }
 
