@@ -225,6 +225,38 @@ TEST(DemoRun, BrightnessDarkensAndLightensThePicture) {
     EXPECT_GT(levels[2], levels[1] + 30) << "0.9 against 0.5";
 }
 
+// The window's size picks the device class, and each class shows the subtitles in its own type
+// size, drawn in white in the frames.
+TEST(DemoRun, EachWindowSizeShowsSubtitlesInItsClasssTypeSize) {
+    ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
+    struct ClassCase {
+        const char* size;
+        const char* laidOutFor;
+        int fontSize;
+    };
+    const std::regex shown(R"(subtitle: (.+) at (\d+),(\d+) (\d+)x(\d+))");
+    for (const ClassCase c : {ClassCase{"960x540", "phone", 12}, ClassCase{"1024x768", "tablet-small", 24},
+                              ClassCase{"1366x1024", "tablet-large", 32}}) {
+        const std::string out = scratchDir(std::string("class-") + c.laidOutFor);
+        const DemoOutput run = runDemo("--headless --subtitle English --position 1 --duration 2.5 --snapshot-every 1 --size " +
+                                       std::string(c.size) + " --out " + out);
+        ASSERT_EQ(exitStatus(run), 0) << run.output;
+        EXPECT_TRUE(has(run.output, std::string("laid out for the ") + c.laidOutFor + " class")) << c.size << "\n" << run.output;
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(run.output, match, shown)) << c.size << "\n" << run.output;
+        const int x = std::stoi(match[2]), y = std::stoi(match[3]), w = std::stoi(match[4]), h = std::stoi(match[5]);
+        EXPECT_GE(h, c.fontSize) << c.size;
+        EXPECT_LT(h, c.fontSize * 2) << c.size;
+        double best = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            Picture picture(entry.path().string());
+            if (picture.ok()) best = std::max(best, picture.whiteShare(x, y, x + w, y + h) * w * h);
+        }
+        // "Subtitle 1" in white: its glyphs cover about twice the type size squared.
+        EXPECT_GT(best, c.fontSize * c.fontSize / 6.0) << c.size << ": white pixels in the subtitle's box";
+    }
+}
+
 TEST(DemoRun, HelpListsTheOptionsAndBadArgumentsFail) {
     const DemoOutput help = runDemo("--help");
     EXPECT_EQ(help.status, 0);
