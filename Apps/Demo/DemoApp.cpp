@@ -7,6 +7,7 @@
 #include "FramePump.h"
 #include "HeadlessHost.h"
 #include "MediaWarmUp.h"
+#include "PipWindow.h"
 #include "SettingsMenu.h"
 #include "WindowHost.h"
 
@@ -93,12 +94,15 @@ private:
 /// One playback: the player, its view and what the host does with both.
 class DemoSession {
 public:
-    DemoSession(const DemoOptions& options, std::ostream& out) : options_(options), out_(out) {
+    /// With `pictureInPicture` the player offers it and the skin shows its button.
+    DemoSession(const DemoOptions& options, bool pictureInPicture, std::ostream& out) : options_(options), out_(out) {
         const auto locale = options.locale == "rus" ? PlayerLocale::rus : PlayerLocale::eng;
-        player_ = ZuvoPlayer::create(ZuvoPlayerSettings(false), locale);
+        player_ = ZuvoPlayer::create(ZuvoPlayerSettings(pictureInPicture), locale);
         menu_ = SettingsMenu::create();
+        std::function<void(bool)> onPip;
+        if (pictureInPicture) onPip = [this](bool) { togglePictureInPicture(); };
         auto skinSettings = std::make_shared<ZuvoPlayerSkinPlugin::Settings>(
-            [this] { toggleMenu(); }, std::function<void(bool)>{},
+            [this] { toggleMenu(); }, onPip,
             [this](bool fullscreen) {
                 line(fullscreen ? "full screen: on" : "full screen: off");
                 if (onFullscreen) onFullscreen(fullscreen);
@@ -151,6 +155,18 @@ public:
             }
     }
     bool failed() const { return failed_; }
+
+    /// Picture in picture on or off, through the player's controller.
+    void togglePictureInPicture() {
+        const auto pip = player_->pipController().value();
+        if (!pip || !pip->isPossible().value()) {
+            line("picture in picture: not possible now");
+            return;
+        }
+        if (pip->isActive().value()) pip->stop();
+        else pip->start();
+    }
+    bool isPlaying() const { return player_->state().value().is<PlayerState::Playing>(); }
     void volumeBy(float step) {
         player_->changeVolume(std::clamp(player_->volume().value() + step, 0.0f, 1.0f));
     }
@@ -402,6 +418,7 @@ void handleKey(const std::string& key, DemoSession& session, WindowHost& window)
     else if (key == "F") session.toggleFullscreen();
     else if (key == "M") session.toggleMenu();
     else if (key == "S") session.openSubtitlesMenu();
+    else if (key == "P") session.togglePictureInPicture();
     else if (key == "Escape" && session.menu().isOpen()) session.menu().close();
     else if (key == "Escape" && session.isFullscreen()) session.toggleFullscreen();
     else if (key == "Q" || key == "Escape") window.quit();
@@ -480,7 +497,15 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     const bool showsTheSample = !window && isDefaultRun(options) && !options.subtitle;
     if (showsTheSample) run.subtitle = "English";
     DemoScreen screen(options.width, options.height);
-    auto session = std::make_unique<DemoSession>(run, out);
+    auto session = std::make_unique<DemoSession>(run, window != nullptr, out);
+    std::shared_ptr<PipWindow> pip;
+    if (window) {
+        pip = std::make_shared<PipWindow>(PipView::Actions{[&] { session->togglePlay(); },
+                                                           [&](double seconds) { session->seekBy(seconds); }, nullptr,
+                                                           [&] { return session->isPlaying(); }});
+        pip->onChange = [&](bool open) { session->line(open ? "picture in picture: on" : "picture in picture: off"); };
+        media::MediaBackend::current()->setPictureInPictureHost(pip);
+    }
     {
         std::lock_guard lock(statisticsMutex);
         sessionForStatistics = session.get();
@@ -515,6 +540,8 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
                 session->line("laid out for the " + layoutDeviceClassName() + " class");
         };
         events.status = [&] { return session->status(); };
+        events.afterPresent = [&] { pip->renderFrame(); };
+        events.otherWindow = [&](const SDL_Event& event) { pip->handle(event); };
         window->run(screen, *loop, counter, events, limits);
     } else {
         HeadlessHost headless(options.outDir, options.snapshotInterval);
@@ -537,6 +564,10 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     }
     screen.setContent(nullptr);
     const bool failed = session->failed();
+    if (pip) {
+        media::MediaBackend::current()->setPictureInPictureHost(nullptr);
+        pip.reset();
+    }
     session.reset();
     loop->runPending();
     return failed && endsByItself ? 1 : 0;

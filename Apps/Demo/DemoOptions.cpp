@@ -98,7 +98,8 @@ std::string demoUsage() {
            "  --help               this text\n"
            "\n"
            "Keys in the window: space play/pause, left/right seek 15 s, up/down volume, f full screen,\n"
-           "m settings menu, s subtitles menu, esc close the menu or leave full screen, q quit.\n"
+           "m settings menu, s subtitles menu, p picture in picture, esc close the menu or leave full\n"
+           "screen, q quit.\n"
            "Click the video to show the controls; double-click it for full screen.\n";
 }
 

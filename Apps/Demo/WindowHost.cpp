@@ -39,21 +39,14 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, int width
         return nullptr;
     }
     std::unique_ptr<WindowHost> host(new WindowHost());
-    host->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                     SDL_WINDOW_RESIZABLE);
-    if (host->window_)
-        host->renderer_ = SDL_CreateRenderer(host->window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!host->renderer_) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    host->canvas_ = SdlCanvas::open(title, width, height, SDL_WINDOW_RESIZABLE, error);
+    if (!host->canvas_) return nullptr;
+    host->window_ = host->canvas_->window();
     return host;
 }
 
 WindowHost::~WindowHost() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    canvas_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -103,7 +96,8 @@ void WindowHost::run(DemoScreen& screen, dispatch::RunLoop& loop, FrameCounter& 
         loop.runPending();
         const ui::Bitmap& bitmap = screen.render();
         counter.rendered(screen);
-        present(bitmap);  // waits for the display's next refresh (vsync)
+        canvas_->present(bitmap);  // waits for the display's next refresh (vsync)
+        if (events.afterPresent) events.afterPresent();
         const auto now = Clock::now();
         if (now >= nextStatus && events.status) {
             SDL_SetWindowTitle(window_, events.status().c_str());
@@ -121,15 +115,36 @@ namespace {
 
 std::string keyName(SDL_Keycode key) { return SDL_GetKeyName(key); }
 
+/// The window an event is for; 0 for events of no window (quitting, devices).
+Uint32 eventWindow(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    default: return 0;
+    }
+}
+
 }  // namespace
+
+bool WindowHost::forAnotherWindow(const SDL_Event& event) const {
+    const Uint32 id = eventWindow(event);
+    return id != 0 && id != canvas_->windowId();
+}
 
 bool WindowHost::handleEvents(DemoScreen& screen, const WindowEvents& events) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (forAnotherWindow(event)) {
+            if (events.otherWindow) events.otherWindow(event);
+            continue;
+        }
         switch (event.type) {
         case SDL_QUIT:
             return false;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 screen.resize(event.window.data1, event.window.data2);
                 if (events.onResize) events.onResize(event.window.data1, event.window.data2);
@@ -159,21 +174,6 @@ bool WindowHost::handleEvents(DemoScreen& screen, const WindowEvents& events) {
         }
     }
     return true;
-}
-
-void WindowHost::present(const ui::Bitmap& bitmap) {
-    if (!texture_ || textureWidth_ != bitmap.width() || textureHeight_ != bitmap.height()) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        // The toolkit's bitmaps are native-endian premultiplied 0xAARRGGBB words: ARGB8888 as is.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, bitmap.width(),
-                                     bitmap.height());
-        textureWidth_ = bitmap.width();
-        textureHeight_ = bitmap.height();
-    }
-    SDL_UpdateTexture(texture_, nullptr, bitmap.data(), bitmap.stride());
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
 }
 
 }  // namespace zuvo::demo

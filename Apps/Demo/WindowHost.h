@@ -2,14 +2,14 @@
 
 #include "DemoScreen.h"
 #include "FramePump.h"
+#include "SdlCanvas.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+union SDL_Event;
 
 namespace zuvo::demo {
 
@@ -24,6 +24,10 @@ struct WindowEvents {
     std::function<void(int width, int height)> onResize;
     /// The text of the window's title, asked about once a second.
     std::function<std::string()> status;
+    /// After each frame of the window was shown (other windows draw theirs then).
+    std::function<void()> afterPresent;
+    /// Pointer and window events of the application's other windows (keys go to `onKey`).
+    std::function<void(const SDL_Event&)> otherWindow;
 };
 
 /// A real window (SDL2) showing the screen at the display's frame rate: the main queue's work
@@ -51,7 +55,7 @@ public:
 private:
     WindowHost() = default;
     bool handleEvents(DemoScreen& screen, const WindowEvents& events);
-    void present(const ui::Bitmap& bitmap);
+    bool forAnotherWindow(const SDL_Event& event) const;
     void coverDisplay();
     void restoreWindowed();
 
@@ -60,11 +64,8 @@ private:
     };
     Rect windowed_;
 
+    std::unique_ptr<SdlCanvas> canvas_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
     bool fullscreen_ = false;
     bool quit_ = false;
     bool pointerDown_ = false;

@@ -139,7 +139,7 @@ laid_out_for phone || fail "an 800x450 window was not laid out for a phone"
 # Every key the help lists. Each takes effect before the next is pressed.
 help=$("$demo" --help)
 for listed in "space play/pause" "left/right seek 15 s" "up/down volume" "f full screen" "m settings menu" \
-              "s subtitles menu" "q quit"; do
+              "s subtitles menu" "p picture in picture" "q quit"; do
   echo "$help" | grep -q "$listed" || fail "the help no longer lists '$listed'"
 done
 DISPLAY=$display xdotool windowsize --sync "$window" 960 540
@@ -173,6 +173,29 @@ for _ in $(seq 30); do [ "$(count '^menu: open')" -gt "$menus" ] && break; sleep
 sleep 0.3
 tail -8 "$log" | grep -q "^menu: row [0-9]* '.*English' at" || fail "s did not open the subtitle list"
 key Escape
+
+# p opens the floating window: small, at the screen's corner, with the video and its own
+# controls; its pause button pauses, its close button returns to the main window.
+key p
+wait_for '^picture in picture: on' 5 >/dev/null || fail "p did not open picture in picture"
+pip=$(DISPLAY=$display xdotool search --sync --name 'zuvo-demo picture in picture' | head -1)
+[ -n "$pip" ] || fail "no picture-in-picture window"
+pip_geometry=$(DISPLAY=$display xdotool getwindowgeometry "$pip" | sed -nE 's/.*Geometry: ([0-9]+x[0-9]+).*/\1/p')
+[ "$pip_geometry" = 384x216 ] || fail "the picture-in-picture window is $pip_geometry"
+sleep 1
+DISPLAY=$display import -window "$pip" "$out/pip.png" || fail "no screenshot of the picture-in-picture window"
+echo "screenshot: $out/pip.png"
+pip_spread=$(convert "$out/pip.png" -colorspace gray -format '%[fx:standard_deviation]' info:)
+awk -v s="$pip_spread" 'BEGIN { exit !(s > 0.05) }' || fail "the picture-in-picture window shows no video ($pip_spread)"
+pauses=$(count '^state: paused')
+DISPLAY=$display xdotool mousemove --window "$pip" 192 194 click 1
+for _ in $(seq 50); do [ "$(count '^state: paused')" -gt "$pauses" ] && break; sleep 0.1; done
+[ "$(count '^state: paused')" -gt "$pauses" ] || fail "the picture-in-picture pause button did not pause"
+DISPLAY=$display xdotool mousemove --window "$pip" 364 20 click 1
+wait_for '^picture in picture: off' 5 >/dev/null || fail "the close button did not end picture in picture"
+for _ in $(seq 30); do DISPLAY=$display xdotool search --name 'zuvo-demo picture in picture' >/dev/null || break; sleep 0.1; done
+DISPLAY=$display xdotool search --name 'zuvo-demo picture in picture' >/dev/null && fail "the picture-in-picture window stayed"
+
 key q
 for _ in $(seq 50); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$demo_pid" 2>/dev/null && fail "q did not quit"
