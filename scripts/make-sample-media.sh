@@ -11,6 +11,7 @@
 #   mp4/fraction.mp4       5.6 s, 160x90, H.264 + AAC (a length that no whole second reaches)
 #   mp4/loop.mp4           2 s, 160x90 at 25 fps (several loops in a few seconds)
 #   mp4/long.mp4           301 s, 160x90 at 10 fps (one second too long for looping)
+#   mp4/audio-only.mp4     8 s of AAC sound, no video track
 #   subtitles/eng.srt, subtitles/rus.srt  cues matching the HLS stream
 #
 # Everything is generated from ffmpeg's test sources; nothing is downloaded. The picture is
@@ -78,6 +79,10 @@ make_mp4() {
     -f lavfi -i "sine=frequency=330:sample_rate=22050:duration=301" \
     "${h264[@]}" -g 50 -b:v 40k -c:a aac -ac 1 -ar 22050 -b:a 24k \
     -movflags +faststart -shortest "$tmp/mp4/long.mp4"
+  # Sound without a picture: content with no video track.
+  "$ffmpeg" "${quiet[@]}" \
+    -f lavfi -i "sine=frequency=520:beep_factor=2:sample_rate=44100:duration=8" \
+    "${aac[@]}" -b:a 64k -movflags +faststart "$tmp/mp4/audio-only.mp4"
   # A short clip for looping: a few loops take seconds.
   "$ffmpeg" "${quiet[@]}" \
     -f lavfi -i "testsrc2=size=160x90:rate=25:duration=2,format=yuv420p" \

@@ -19,14 +19,24 @@ std::shared_ptr<ZuvoPlayerView> ZuvoPlayerView::create(std::shared_ptr<ZuvoPlaye
     return std::make_shared<ZuvoPlayerView>(std::move(player));
 }
 
-ZuvoPlayerView::ZuvoPlayerView(std::shared_ptr<ZuvoPlayer> player) : ui::View(ui::Rect{}), player_(std::move(player)) {
+ZuvoPlayerView::ZuvoPlayerView(std::shared_ptr<ZuvoPlayer> player)
+    : ui::View(ui::Rect{}), player_(std::move(player)), audioOnly_(AudioOnlyPlaceholder::create()) {
     setBackgroundColor(ui::Color::black());
     setTranslatesAutoresizingMaskIntoConstraints(false);
+    ui::View::addSubview(audioOnly_);
+    // A content's tracks are known by the time it is ready; each new content starts without.
+    player_->state()
+        .sink([this](const PlayerState&) { audioOnly_->update(layer()); })
+        .store(cancellables_);
 }
 
 void ZuvoPlayerView::layoutSubviews() {
     ui::View::layoutSubviews();
     player_->update(layer(), bounds());
+    // Above the video layer, which `update` may have just added, and below the plugins' views.
+    audioOnly_->removeFromSuperview();
+    ui::View::addSubview(audioOnly_);
+    audioOnly_->setFrame(AudioOnlyPlaceholder::frameIn(bounds()));
     setupPluginViews();
 }
 

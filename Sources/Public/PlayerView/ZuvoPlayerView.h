@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Core/ZuvoFoundation/Combine/AnyCancellable.h"
 #include "Platform/UI/View.h"
+#include "Public/PlayerView/AudioOnlyPlaceholder.h"
 
 #include <memory>
 
@@ -30,6 +32,9 @@ private:
     void setupPluginViews();
 
     std::shared_ptr<ZuvoPlayer> player_;
+    /// Over the video and under the plugins' views.
+    std::shared_ptr<AudioOnlyPlaceholder> audioOnly_;
+    CancellableSet cancellables_;
 };
 
 }  // namespace zuvo

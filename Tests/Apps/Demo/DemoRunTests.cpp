@@ -257,6 +257,23 @@ TEST(DemoRun, EachWindowSizeShowsSubtitlesInItsClasssTypeSize) {
     }
 }
 
+// Sound without a picture: the view shows the kit's sound icon above its middle, on black, with
+// the controls up or not.
+TEST(DemoRun, AudioOnlyContentShowsItsPlaceholder) {
+    ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
+    const std::string out = scratchDir("audio-only");
+    const DemoOutput run = runDemo("--headless --duration 4.5 --out " + out + " " + zuvo::test::samplePath("mp4/audio-only.mp4"));
+    ASSERT_EQ(exitStatus(run), 0) << run.output;
+    ASSERT_TRUE(has(run.output, "state: playing")) << run.output;
+    std::string last;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) last = std::max(last, entry.path().string());
+    Picture picture(last);
+    ASSERT_TRUE(picture.ok()) << last;
+    // The 72-point icon centred across, its middle 72 points above the view's (960 x 540).
+    EXPECT_GT(meanLevel(picture, 444, 162, 516, 234), 25) << last;
+    EXPECT_LT(meanLevel(picture, 0, 300, 960, 460), 2) << last;  // the rest stays black
+}
+
 TEST(DemoRun, HelpListsTheOptionsAndBadArgumentsFail) {
     const DemoOutput help = runDemo("--help");
     EXPECT_EQ(help.status, 0);
