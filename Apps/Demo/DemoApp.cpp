@@ -336,7 +336,9 @@ private:
                 if (state.is<PlayerState::Ready>() && options_.subtitle && !subtitleChosen_) {
                     subtitleChosen_ = true;
                     // A command, so not from inside the player's own publication.
-                    dispatch::mainQueue().async([this] {
+                    // The session may be gone by then (a run of one frame).
+                    dispatch::mainQueue().async([this, alive = std::weak_ptr<int>(lifetime_)] {
+                        if (alive.expired()) return;
                         line(chooseSubtitle(*options_.subtitle) ? "subtitles: " + *options_.subtitle
                                                                  : "subtitles: no track titled " + *options_.subtitle);
                     });
@@ -369,6 +371,8 @@ private:
 
     const DemoOptions& options_;
     std::ostream& out_;
+    /// Expires with the session: work it posted finds it gone.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     std::mutex outMutex_;
     std::shared_ptr<ZuvoPlayer> player_;
     std::shared_ptr<DefaultQualityTitleMapper> titles_;
@@ -459,6 +463,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         err << "zuvo-demo: unknown device class " << *options.device << "\n";
         return 2;
     }
+    media::MediaBackend::setPlaysAudio(options.audio);
     const MediaWarmUp warmUp;
     ui::Screen::main().setBrightness(options.brightness);
 

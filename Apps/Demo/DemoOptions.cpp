@@ -50,6 +50,8 @@ ParsedOptions parseDemoOptions(const std::vector<std::string>& arguments) {
             options.help = true;
         } else if (argument == "--headless") {
             options.headless = true;
+        } else if (argument == "--no-audio") {
+            options.audio = false;
         } else if (argument == "--loop") {
             options.loop = true;
         } else if (auto setter = valueOptions().find(argument); setter != valueOptions().end()) {
@@ -77,6 +79,7 @@ std::string demoUsage() {
            "\n"
            "  URL                  an HLS playlist (.m3u8) or MP4 file (.mp4) to play instead\n"
            "  --loop               play the MP4 URL as a file that repeats without end\n"
+           "  --no-audio           neither decode nor play the sound\n"
            "  --hash HASH          ask the content service for this content hash\n"
            "  --service BASE_URL   the content service to ask (default: the embedded one); the hash\n"
            "                       follows BASE_URL directly, e.g. http://127.0.0.1:8000/play/opt/\n"

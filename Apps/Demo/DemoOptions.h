@@ -12,6 +12,8 @@ struct DemoOptions {
     std::optional<std::string> url;
     /// Plays `url` as an MP4 file that repeats without end.
     bool loop = false;
+    /// Plays the sound (off: it is neither decoded nor played).
+    bool audio = true;
     /// A content hash to ask the content service for; with `serviceBaseUrl` it names another
     /// service, otherwise the embedded one.
     std::optional<std::string> hash;
