@@ -14,6 +14,7 @@
 #include <cairo.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -394,6 +395,32 @@ TEST_F(RenderingTests, AStretchedSpinnerKeepsItsSizeInTheMiddle) {
         EXPECT_GT(inside, 20 * c.scale * c.scale);
         EXPECT_EQ(outside, 0);
     }
+}
+
+// PNG files hold what the bitmap holds: opaque, translucent and clear pixels come back from a
+// reader as they were (premultiplied again, within one step of rounding), and a file that
+// cannot be made is an error.
+TEST(PngFileTests, PixelsRoundTripThroughTheFileAndUnwritablePathsFail) {
+    const std::uint32_t pixels[] = {0xFF102030, 0x80402010, 0x00000000, 0xFFFFFFFF,
+                                    0x01010000, 0x7F7F7F7F, 0xFF000000, 0xC0C00000};
+    Bitmap bitmap(4, 2);
+    for (int y = 0; y < 2; ++y)
+        std::memcpy(bitmap.mutableData() + std::size_t(y) * std::size_t(bitmap.stride()), pixels + y * 4, 16);
+    const std::string path = outputPath("png-round-trip");
+    ASSERT_TRUE(bitmap.writePng(path));
+    cairo_surface_t* read = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(read), 4);
+    ASSERT_EQ(cairo_image_surface_get_height(read), 2);
+    for (int i = 0; i < 8; ++i) {
+        const auto* row = cairo_image_surface_get_data(read) + (i / 4) * cairo_image_surface_get_stride(read);
+        std::uint32_t back;
+        std::memcpy(&back, row + (i % 4) * 4, 4);
+        for (int shift : {24, 16, 8, 0})
+            EXPECT_NEAR(int((back >> shift) & 0xFF), int((pixels[i] >> shift) & 0xFF), 1) << "pixel " << i << " shift " << shift;
+    }
+    cairo_surface_destroy(read);
+    EXPECT_FALSE(bitmap.writePng("/nonexistent-dir/zuvo/frame.png"));
 }
 
 class IncrementalRenderingTests : public test::VirtualTimeTest {};
