@@ -230,8 +230,10 @@ int main(int argc, char** argv) {
 
     const auto rows = {
         row("start-up to first frame, whole process, demo / mpv", subjects.demoExit, "mpv", subjects.mpv, 1.0, false),
-        row("start-up to first frame, whole process, demo / playbin3 program", subjects.demoExit, "playbin3 program",
-            subjects.playbin, 1.15, true),
+        // The playbin3 program ends the moment its first buffer arrives, so its exit is its first
+        // frame: the demo's first-frame line, as the harness sees it, is the like moment.
+        row("start-up to first frame, demo's first-frame line / playbin3 program", subjects.demoSeen,
+            "playbin3 program", subjects.playbin, 1.15, true),
     };
     for (const auto& r : rows)
         std::printf("%-50s %6.2fx  goal %s: %s\n", r.row.c_str(), r.ratio(), r.goal.c_str(),
