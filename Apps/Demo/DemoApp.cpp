@@ -178,9 +178,9 @@ public:
     std::string status() const {
         const double buffered = std::max(0.0, player_->cache().value() - player_->currentTime().value());
         char text[256];
-        std::snprintf(text, sizeof text, "zuvo-demo | %s | %s / %s | quality %s | buffer %.1f s | volume %.0f%%",
+        std::snprintf(text, sizeof text, "zuvo-demo | %s | %s / %s | quality %s | buffer %.1f s | volume %s",
                       shortState(player_->state().value()).c_str(), clock(player_->currentTime().value()).c_str(),
-                      durationText().c_str(), qualityText().c_str(), buffered, player_->volume().value() * 100);
+                      durationText().c_str(), qualityText().c_str(), buffered, volumeText().c_str());
         return text;
     }
 
@@ -309,6 +309,11 @@ private:
         for (const auto& plugin : player_->plugins)
             if (auto skin = std::dynamic_pointer_cast<ZuvoPlayerSkinPlugin>(plugin)) return skin;
         return nullptr;
+    }
+
+    /// The player has no volume of its own to tell until a content was ready.
+    std::string volumeText() const {
+        return sawReady_ ? std::to_string(std::lround(player_->volume().value() * 100)) + "%" : "-";
     }
 
     /// A live stream has no duration: it shows as the skin shows it.
