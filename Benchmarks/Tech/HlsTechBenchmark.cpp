@@ -21,7 +21,7 @@ using zuvo::TechState;
 const char* const masterPath = "hls/master.m3u8";
 const double seekTargets[] = {23, 6, 41, 2, 9, 17, 5, 33};
 /// The variants of the sample: bandwidth and picture width.
-const std::pair<std::int64_t, int> variants[] = {{202988, 160}, {345988, 320}, {620988, 480}};
+const std::pair<std::int64_t, int> variants[] = {{510988, 640}, {840988, 854}, {1610988, 1280}};
 
 /// Keeps the states an engine reports.
 class Watch final : public zuvo::TechDelegate {
