@@ -175,7 +175,8 @@ TEST_F(PlayerViewBuilderTest, BuildingTwiceReplacesTheFirstBuildsPlugins) {
     ui::LayoutConstraint::activate({view->widthAnchor().constraintEqualToConstant(360),
                                     view->heightAnchor().constraintEqualToConstant(640)});
     window->layoutIfNeeded();
-    EXPECT_EQ(view->subviews().size(), 3u) << "one view per plugin: the host's, a and one skin";
+    // One view per plugin (the host's, a and one skin) over the view's own audio-only placeholder.
+    EXPECT_EQ(view->subviews().size(), 4u) << "one view per plugin: the host's, a and one skin";
 }
 
 TEST_F(PlayerViewBuilderTest, HostViewsAreIgnoredAndRotationReachesViewablePluginsInOrder) {
