@@ -70,6 +70,13 @@ wait_geometry 1280x800 || fail "f did not make the window cover the screen: $(ge
 key f
 wait_geometry 960x540 || fail "a second f did not bring the window back: $(geometry)"
 [ "$(full_screen_lines off)" -eq 1 ] || fail "the skin did not leave full screen on the second f"
+# A double click is the other way in, esc a way out.
+DISPLAY=$display xdotool mousemove --window "$window" 480 200 click --repeat 2 --delay 80 1
+wait_geometry 1280x800 || fail "a double click did not make the window cover the screen: $(geometry)"
+[ "$(full_screen_lines on)" -eq 2 ] || fail "the skin did not enter full screen on the double click"
+key Escape
+wait_geometry 960x540 || fail "esc did not leave full screen: $(geometry)"
+[ "$(full_screen_lines off)" -eq 2 ] || fail "the skin did not leave full screen on esc"
 DISPLAY=$display xdotool windowmove --sync "$window" 0 0
 # The controls that f brought up hide by themselves; the clicks below start from there.
 for _ in $(seq 60); do grep -E '^controls: ' "$log" | tail -1 | grep -q hidden && break; sleep 0.1; done
