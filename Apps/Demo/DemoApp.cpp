@@ -126,8 +126,9 @@ public:
         player_->loadProvider(std::move(provider), PlayerTimeouts(10000, 10000), true, options_.position);
     }
 
+    /// Pauses while playing or on the way to it (buffering, seeking), plays otherwise.
     void togglePlay() {
-        if (player_->state().value().is<PlayerState::Playing>()) player_->pause();
+        if (isPlaying()) player_->pause();
         else player_->play();
     }
     void seekBy(double seconds) {
@@ -166,7 +167,12 @@ public:
         if (pip->isActive().value()) pip->stop();
         else pip->start();
     }
-    bool isPlaying() const { return player_->state().value().is<PlayerState::Playing>(); }
+    /// Playing, or on the way back to it: what a play/pause button shows pause for.
+    bool isPlaying() const {
+        const auto state = player_->state().value();
+        return state.is<PlayerState::Playing>() || state.is<PlayerState::Buffering>() ||
+               (state.is<PlayerState::Seeking>() && wasPlaying_);
+    }
     void volumeBy(float step) {
         player_->changeVolume(std::clamp(player_->volume().value() + step, 0.0f, 1.0f));
     }
@@ -328,6 +334,7 @@ private:
         player_->state()
             .sink([this](const PlayerState& state) {
                 line("state: " + state.description());
+                if (!state.is<PlayerState::Seeking>()) wasPlaying_ = state.is<PlayerState::Playing>() || state.is<PlayerState::Buffering>();
                 if (const auto* error = state.get<PlayerState::Error>()) {
                     failed_ = true;
                     line("error: " + describeError(error->error));
@@ -384,6 +391,8 @@ private:
     std::optional<ui::Size> playingSize_;
     bool live_ = false;
     bool sawReady_ = false;
+    /// Playing when the current seek began.
+    bool wasPlaying_ = false;
     bool failed_ = false;
     std::shared_ptr<ZuvoPlayerView> view_;
     std::shared_ptr<SettingsMenu> menu_;

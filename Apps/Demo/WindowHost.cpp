@@ -122,6 +122,11 @@ Uint32 eventWindow(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return event.button.windowID;
     case SDL_MOUSEMOTION: return event.motion.windowID;
+    // Keys count in the main window only: SDL reports a key that X still counts as pressed
+    // when another window takes the focus (the floating window appearing under the pointer)
+    // as pressed again, in that window.
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
     default: return 0;
     }
 }
@@ -167,7 +172,7 @@ bool WindowHost::handleEvents(DemoScreen& screen, const WindowEvents& events) {
             screen.pointer(ui::PointerEvent::Type::up, event.button.x, event.button.y);
             break;
         case SDL_KEYDOWN:
-            if (events.onKey) events.onKey(keyName(event.key.keysym.sym));
+            if (events.onKey && !event.key.repeat) events.onKey(keyName(event.key.keysym.sym));
             break;
         default:
             break;

@@ -150,8 +150,14 @@ for listed in "space play/pause" "left/right seek 15 s" "up/down volume" "f full
   echo "$help" | grep -q "$listed" || fail "the help no longer lists '$listed'"
 done
 DISPLAY=$display xdotool windowsize --sync "$window" 960 540
-key space
-wait_for '^state: playing' 5 >/dev/null
+# ensure_playing: space if the last state is a pause, until the last state is playing.
+last_state() { grep -E '^state: ' "$log" | tail -1; }
+ensure_playing() {
+  last_state | grep -q '^state: paused' && key space
+  for _ in $(seq 50); do last_state | grep -q '^state: playing' && return 0; sleep 0.1; done
+  return 1
+}
+ensure_playing || fail "space did not resume playback ($(last_state))"
 seconds() { grep -E '^time: ' "$log" | tail -1 | sed -E 's/^time: ([0-9]+):([0-9]+).*/\1 \2/' | awk '{ print $1 * 60 + $2 }'; }
 before=$(seconds)
 key Right
@@ -183,6 +189,7 @@ key Escape
 
 # p opens the floating window: small, at the screen's corner, with the video and its own
 # controls; its pause button pauses, its close button returns to the main window.
+ensure_playing || fail "playback did not resume before picture in picture ($(last_state))"
 key p
 wait_for '^picture in picture: on' 5 >/dev/null || fail "p did not open picture in picture"
 pip=$(DISPLAY=$display xdotool search --sync --name 'zuvo-demo picture in picture' | head -1)
