@@ -3,7 +3,6 @@
 #include "ContentService.h"
 #include "DeviceClass.h"
 #include "DemoScreen.h"
-#include "ErrorReport.h"
 #include "FramePump.h"
 #include "HeadlessHost.h"
 #include "MediaWarmUp.h"
@@ -111,7 +110,9 @@ public:
         titles_ = std::make_shared<DefaultQualityTitleMapper>(VideoQualityTitleFormat::common, locale);
         auto titles = std::make_shared<ZuvoQualityPlugin::Settings>(titles_);
         auto quality = PluginRecord(PlayerPluginKind::of<ZuvoQualityPlugin>(), PluginRecord::Priority::ui(800), titles);
-        view_ = ZuvoPlayerViewBuilder().attach({quality}).defaultSkin(skinSettings).build(player_);
+        // The audio menu appears for streams with several audio renditions (languages).
+        auto audio = PluginRecord(PlayerPluginKind::of<ZuvoAudioPlugin>(), PluginRecord::Priority::ui(810));
+        view_ = ZuvoPlayerViewBuilder().attach({quality, audio}).defaultSkin(skinSettings).build(player_);
         root_ = std::make_shared<DemoRootView>(view_, menu_);
         observe();
     }
@@ -148,7 +149,7 @@ public:
     }
     /// Opens the menu at the subtitle list.
     void openSubtitlesMenu() {
-        for (const auto& plugin : player_->plugins)
+        for (const auto& plugin : player_->plugins())
             if (auto subtitles = std::dynamic_pointer_cast<ZuvoSubtitlePlugin>(plugin)) {
                 menu_->open(player_->menu());
                 if (!subtitles->menu().empty()) menu_->showSubmenu(subtitles->menu().front());
@@ -280,7 +281,7 @@ private:
     }
 
     std::shared_ptr<ZuvoSubtitleView> subtitleView() const {
-        for (const auto& plugin : player_->plugins)
+        for (const auto& plugin : player_->plugins())
             if (auto subtitles = std::dynamic_pointer_cast<ZuvoSubtitlePlugin>(plugin))
                 return std::dynamic_pointer_cast<ZuvoSubtitleView>(subtitles->view());
         return nullptr;
@@ -288,7 +289,7 @@ private:
 
     /// Chooses the subtitle track titled `title` from the menu, as a viewer would.
     bool chooseSubtitle(const std::string& title) {
-        for (const auto& plugin : player_->plugins) {
+        for (const auto& plugin : player_->plugins()) {
             auto subtitles = std::dynamic_pointer_cast<ZuvoSubtitlePlugin>(plugin);
             if (!subtitles) continue;
             if (performTitled(subtitles->menu(), title)) return true;
@@ -312,7 +313,7 @@ private:
     }
 
     std::shared_ptr<ZuvoPlayerSkinPlugin> skinPlugin() const {
-        for (const auto& plugin : player_->plugins)
+        for (const auto& plugin : player_->plugins())
             if (auto skin = std::dynamic_pointer_cast<ZuvoPlayerSkinPlugin>(plugin)) return skin;
         return nullptr;
     }
@@ -337,7 +338,7 @@ private:
                 if (!state.is<PlayerState::Seeking>()) wasPlaying_ = state.is<PlayerState::Playing>() || state.is<PlayerState::Buffering>();
                 if (const auto* error = state.get<PlayerState::Error>()) {
                     failed_ = true;
-                    line("error: " + describeError(error->error));
+                    line("error: " + error->error.fullDescription());
                     if (onFailed) onFailed();
                 }
                 if (const auto* ready = state.get<PlayerState::Ready>()) {

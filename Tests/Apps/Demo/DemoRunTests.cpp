@@ -139,9 +139,9 @@ TEST(DemoRun, RunsEndWithTheirErrorsDescribedAndAStatusThatSaysSo) {
     const std::string out = scratchDir("ends");
     const EndCase cases[] = {
         {"NoServerAtTheUrl", "http://127.0.0.1:9/none/master.m3u8 --frames 1", 1,
-         {"error: ", "(PlayerError.other <- TechError."}},
+         {"error: PlayerError.other: TechError."}},
         {"UnknownContentHash", "--hash no-such-content --frames 1", 1,
-         {"error: ", "(PlayerError.provider <- ProviderError."}},
+         {"error: PlayerError.provider: ProviderError."}},
         {"MissingFile", "no-such-dir/no-such-file.mp4 --frames 1", 2, {"neither a URL nor a file: no-such-dir"}},
         {"PlainPathToAFile", zuvo::test::samplePath("mp4/short.mp4") + " --frames 2", 0, {"first frame rendered"}},
     };
