@@ -16,6 +16,14 @@ const media::PlayerLayer* findPlayerLayer(const ui::Layer& layer) {
     return nullptr;
 }
 
+/// One successful load tells every key that did not fail, whichever keys the engine asked for.
+bool tracksKnown(const media::Asset& asset) {
+    using media::KeyValueStatus;
+    const auto tracks = asset.statusOfValue(media::Asset::keyTracks).status;
+    if (tracks == KeyValueStatus::failed || tracks == KeyValueStatus::cancelled) return false;
+    return tracks == KeyValueStatus::loaded || asset.statusOfValue(media::Asset::keyPlayable).status == KeyValueStatus::loaded;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioOnlyPlaceholder> AudioOnlyPlaceholder::create() { return std::make_shared<AudioOnlyPlaceholder>(); }
@@ -32,7 +40,7 @@ bool AudioOnlyPlaceholder::isAudioOnly(const ui::Layer& tree) {
     const auto player = layer ? layer->player() : nullptr;
     const auto item = player ? player->currentItem() : nullptr;
     const auto asset = item ? item->asset() : nullptr;
-    if (!asset || asset->statusOfValue(media::Asset::keyTracks).status != media::KeyValueStatus::loaded) return false;
+    if (!asset || !tracksKnown(*asset)) return false;
     return asset->tracks(media::MediaType::video).empty() && !asset->tracks(media::MediaType::audio).empty();
 }
 
@@ -43,11 +51,12 @@ ui::Rect AudioOnlyPlaceholder::frameIn(const ui::Rect& bounds) {
 
 void AudioOnlyPlaceholder::update(const ui::Layer& tree) {
     const bool show = isAudioOnly(tree);
-    if (isHidden() == !show) return;
     // Loaded when first shown, not when the player view is made: reading an SVG file starts
-    // GIO, whose module scan must not run while GStreamer starts on another thread.
+    // GIO, whose module scan must not run while GStreamer starts on another thread; a read
+    // that failed is tried again at the next update.
     if (show && !image())
         if (auto icon = ui::Image::named("sound-3")) setImage(icon->resizedToWidth(iconWidth));
+    if (isHidden() == !show) return;
     setHidden(!show);
 }
 

@@ -24,9 +24,14 @@ ZuvoPlayerView::ZuvoPlayerView(std::shared_ptr<ZuvoPlayer> player)
     setBackgroundColor(ui::Color::black());
     setTranslatesAutoresizingMaskIntoConstraints(false);
     ui::View::addSubview(audioOnly_);
-    // A content's tracks are known by the time it is ready; each new content starts without.
+    // Each new content starts without the icon; its tracks are usually known once it is ready.
     player_->state()
         .sink([this](const PlayerState&) { audioOnly_->update(layer()); })
+        .store(cancellables_);
+    // The tracks may be learnt after the last state change (a file engine asks for them after
+    // the item is ready): the playing time's updates catch them.
+    player_->currentTime()
+        .sink([this](double) { audioOnly_->update(layer()); })
         .store(cancellables_);
 }
 

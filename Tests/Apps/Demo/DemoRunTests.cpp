@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Media/GstSanitizerSkip.h"
+#include "Support/HttpTestServer.h"
 #include "Support/SampleMedia.h"
 
 #include <cairo.h>
@@ -257,21 +258,26 @@ TEST(DemoRun, EachWindowSizeShowsSubtitlesInItsClasssTypeSize) {
     }
 }
 
-// Sound without a picture: the view shows the kit's sound icon above its middle, on black, with
-// the controls up or not.
+// Sound without a picture, from a file and from an HLS stream of audio alone: the view shows
+// the kit's sound icon above its middle, on black, with the controls up or not.
 TEST(DemoRun, AudioOnlyContentShowsItsPlaceholder) {
     ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
-    const std::string out = scratchDir("audio-only");
-    const DemoOutput run = runDemo("--headless --duration 4.5 --out " + out + " " + zuvo::test::samplePath("mp4/audio-only.mp4"));
-    ASSERT_EQ(exitStatus(run), 0) << run.output;
-    ASSERT_TRUE(has(run.output, "state: playing")) << run.output;
-    std::string last;
-    for (const auto& entry : std::filesystem::directory_iterator(out)) last = std::max(last, entry.path().string());
-    Picture picture(last);
-    ASSERT_TRUE(picture.ok()) << last;
-    // The 72-point icon centred across, its middle 72 points above the view's (960 x 540).
-    EXPECT_GT(meanLevel(picture, 444, 162, 516, 234), 25) << last;
-    EXPECT_LT(meanLevel(picture, 0, 300, 960, 460), 2) << last;  // the rest stays black
+    zuvo::test::HttpTestServer server;
+    server.serveDirectory("/media", zuvo::test::sampleMediaDir());
+    for (const std::string& content : {zuvo::test::samplePath("mp4/audio-only.mp4"),
+                                       server.url("/media/renditions/audio-only.m3u8")}) {
+        const std::string out = scratchDir("audio-only");
+        const DemoOutput run = runDemo("--headless --duration 4.5 --out " + out + " " + content);
+        ASSERT_EQ(exitStatus(run), 0) << run.output;
+        ASSERT_TRUE(has(run.output, "state: ready")) << run.output;
+        std::string last;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) last = std::max(last, entry.path().string());
+        Picture picture(last);
+        ASSERT_TRUE(picture.ok()) << last;
+        // The 72-point icon centred across, its middle 72 points above the view's (960 x 540).
+        EXPECT_GT(meanLevel(picture, 444, 162, 516, 234), 25) << content << " in " << last;
+        EXPECT_LT(meanLevel(picture, 0, 300, 960, 460), 2) << content << ": the rest stays black";
+    }
 }
 
 TEST(DemoRun, HelpListsTheOptionsAndBadArgumentsFail) {
