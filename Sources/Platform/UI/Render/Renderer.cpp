@@ -4,6 +4,8 @@
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/SceneRevision.h"
 #include "Platform/UI/VideoLayer.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/Render/VideoBrightness.h"
 #include "Platform/UI/View.h"
 
 #include <cairo.h>
@@ -139,7 +141,11 @@ const Bitmap& Renderer::render(Layer& root, Size size) {
     bool inlineDirty = false;
     for (const auto& [layer, serial] : inlineSerials_)
         if (layer->frameSerial() != serial) inlineDirty = true;
-    bool structural = !valid_ || drawnRevision_ != sceneRevision() || Layer::runningAnimationCount() > 0 || inlineDirty;
+    // A brightness change reaches every picture, inline ones in the planes too.
+    const bool brightnessChanged = videoBrightness_ != Screen::main().brightness();
+    videoBrightness_ = Screen::main().brightness();
+    bool structural = !valid_ || drawnRevision_ != sceneRevision() || Layer::runningAnimationCount() > 0 || inlineDirty ||
+                      brightnessChanged;
     std::optional<PixelBox> damage;
     bool redrawn = false;
     if (structural) {
@@ -508,6 +514,7 @@ bool Renderer::drawVideo(const VideoDraw& draw, cairo_t* cr) {
     cairo_pattern_set_filter(cairo_get_source(cr), oneToOne ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);  // no fade into clear at the edges
     cairo_paint(cr);
+    applyBrightness(cr, frame->width(), frame->height(), videoBrightness_);
     return true;
 }
 

@@ -111,6 +111,8 @@ private:
     bool videoCoversOutput() const;
 
     double scale_;
+    /// The screen brightness the video in the output was drawn at.
+    double videoBrightness_ = -1;
     Color background_ = Color::black();
     Bitmap output_;
     std::vector<std::unique_ptr<Plane>> planes_;
