@@ -160,10 +160,13 @@ public:
     }
 
     /// Adds a cue whose text is `region` without CRs, trimmed of line terminators and without
-    /// tags; a text that trims to nothing adds no cue.
-    void add(std::int64_t number, std::string_view region, SubtitleRecord::Timecode timecode) {
+    /// tags; a text that trims to nothing adds no cue. `region` lies in a text that ends at
+    /// `textEnd`.
+    void add(std::int64_t number, std::string_view region, const char* textEnd, SubtitleRecord::Timecode timecode) {
         const std::size_t offset = texts_.size();
-        const CueCharacters characters = appendWithoutCarriageReturns(texts_, trimLineBreaks(region));
+        const std::string_view trimmed = trimLineBreaks(region);
+        const auto readable = static_cast<std::size_t>(textEnd - trimmed.data());
+        const CueCharacters characters = appendWithoutCarriageReturns(texts_, trimmed, readable);
         if (characters.carriageReturn) {
             // Trimmed again without the CRs: one may have split a multi-byte line terminator.
             const std::string_view cue = trimLineBreaks(std::string_view(texts_).substr(offset));
@@ -230,7 +233,7 @@ void readStandardBlocks(std::string_view text, Cues& cues) {
         const auto timecode = standardTiming(timing);
         if (!timecode) continue;
         cues.add(blockNumber(text.data() + block.start, text.data() + block.lineFeed),
-                 text.substr(block.timingEnd, blockEnd - block.timingEnd), *timecode);
+                 text.substr(block.timingEnd, blockEnd - block.timingEnd), text.data() + text.size(), *timecode);
     }
 }
 
@@ -253,7 +256,7 @@ void readBlocks(std::string_view text, const TimecodeRegex& regex, Cues& cues) {
         if (!number) continue;
         const auto timecode = scanTiming(block.substr(match->position, match->length));
         if (!timecode) continue;
-        cues.add(*number, cue, *timecode);
+        cues.add(*number, cue, text.data() + text.size(), *timecode);
     }
 }
 
