@@ -50,10 +50,8 @@ std::string_view trimLineBreaks(std::string_view text) {
 // output never runs ahead of the input, and the room is 16 bytes longer than the text, so a
 // 16-byte store stays within it. Loads may read past the text up to `readable` bytes; the
 // bytes past its end are masked out.
-CueCharacters appendWithoutCarriageReturns(std::string& out, std::string_view text, std::size_t readable) {
-    const std::size_t start = out.size();
-    out.resize(start + text.size() + 16);
-    char* w = out.data() + start;
+CopiedCue copyWithoutCarriageReturns(char* out, std::string_view text, std::size_t readable) {
+    char* w = out;
     const char* p = text.data();
     const char* end = p + text.size();
     unsigned carriageReturns = 0, lessThans = 0;
@@ -100,8 +98,15 @@ CueCharacters appendWithoutCarriageReturns(std::string& out, std::string_view te
         lessThans |= *p == '<';
         w += *p != '\r';
     }
-    out.resize(static_cast<std::size_t>(w - out.data()));
-    return {carriageReturns != 0, lessThans != 0};
+    return {{carriageReturns != 0, lessThans != 0}, static_cast<std::size_t>(w - out)};
+}
+
+CueCharacters appendWithoutCarriageReturns(std::string& out, std::string_view text, std::size_t readable) {
+    const std::size_t start = out.size();
+    out.resize(start + text.size() + 16);
+    const CopiedCue copied = copyWithoutCarriageReturns(out.data() + start, text, readable);
+    out.resize(start + copied.size);
+    return copied.characters;
 }
 
 std::string withoutCarriageReturns(std::string_view text) {
