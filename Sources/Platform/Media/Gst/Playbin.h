@@ -24,14 +24,16 @@ typedef struct _GstElement GstElement;
 typedef struct _GstTagList GstTagList;
 typedef struct _GstMessage GstMessage;
 typedef struct _GstBus GstBus;
+typedef struct _GstStreamCollection GstStreamCollection;
 
 namespace zuvo::media::gst {
 
 /// One GStreamer playback pipeline for one item: `playbin3` for HLS (and the custom scheme),
-/// `playbin` for files. Video goes to an appsink as RGBA frames into the player's video output;
-/// audio to the default sink or a silent, clock-keeping one.
+/// `playbin` for files. Video goes to an appsink as BGRx frames (the view toolkit's own format)
+/// into the player's video output; audio to the default sink or a silent, clock-keeping one.
 ///
-/// State changes and seeks run on the control queue (`runOnControlQueue`); `shutdown`, queries
+/// State changes and seeks run on the control queue (`runOnControlQueue`), a retired pipeline's
+/// stop on the teardown queue; `shutdown`, queries
 /// and the volume are thread-safe. Bus messages are turned into `Event`s on the GStreamer thread
 /// that posts them and handed to the event handler there.
 ///
@@ -154,6 +156,9 @@ public:
     Time duration() const;
     /// The buffered time ahead of the position reported by hlsdemux2; absent without it.
     std::optional<double> hlsBufferedSeconds() const;
+    /// Switches the audio in place to the stream of `language` (the one whose id names `name`
+    /// among several), keeping the video streams; false when the pipeline offers no such stream.
+    bool selectAudio(const std::string& language, const std::string& name);
     /// The downloaded share (0 to 1) of a progressively downloaded file; absent when unknown.
     std::optional<double> downloadedFraction() const;
     /// True when one downloaded range of a progressively downloaded file spans all of it.
@@ -184,8 +189,11 @@ private:
     std::vector<std::pair<std::int64_t, std::int64_t>> downloadedRanges() const;
     /// Seconds until `hlsSettleSeconds` have passed since the last ASYNC_DONE (0 for playbin).
     double secondsUntilSettled() const;
-    /// Stops on the control queue once settled.
+    /// Stops on the teardown queue once settled.
     void shutdownWhenSettled();
+    /// A retired pipeline's stop takes milliseconds (HLS); on a queue of its own it holds up no
+    /// other pipeline's start or seek.
+    void stopOnTeardownQueue();
 
     static int onBusMessage(GstBus* bus, GstMessage* message, void* data);
     static void onSourceSetup(GstElement* pipeline, GstElement* source, void* data);
@@ -217,6 +225,8 @@ private:
     GstElement* pipeline_ = nullptr;
     mutable std::mutex elementsMutex_;
     GstElement* hlsDemux_ = nullptr;
+    /// The latest stream collection posted (the streams one can select), or null.
+    GstStreamCollection* streams_ = nullptr;
 
     std::atomic<std::uint64_t> nextGeneration_{0};
     std::atomic<std::uint64_t> activeGeneration_{0};

@@ -27,6 +27,8 @@ public:
     };
     struct ParsingFailed {
         ErrorPtr error;
+        /// The body was a media playlist (segments, no variants): a stream of one quality.
+        bool isMediaPlaylist = false;
     };
     struct Unowned {};
     struct EmptyUrl {};
@@ -48,7 +50,9 @@ public:
     }
     static HlsError network(ErrorPtr error) { return HlsError(Network{std::move(error)}); }
     static HlsError unknown(ErrorPtr error = nullptr) { return HlsError(Unknown{std::move(error)}); }
-    static HlsError parsingFailed(ErrorPtr error = nullptr) { return HlsError(ParsingFailed{std::move(error)}); }
+    static HlsError parsingFailed(ErrorPtr error = nullptr, bool isMediaPlaylist = false) {
+        return HlsError(ParsingFailed{std::move(error), isMediaPlaylist});
+    }
     static HlsError unowned() { return HlsError(Unowned{}); }
     static HlsError emptyUrl() { return HlsError(EmptyUrl{}); }
     static HlsError incorrectUrl() { return HlsError(IncorrectUrl{}); }
@@ -66,9 +70,12 @@ public:
 
     /// The error a case carries (assetMetadata, network, unknown, parsingFailed), else null.
     ErrorPtr underlyingError() const;
+    const Error* cause() const override { return carriedError(storage_); }
 
     std::string typeName() const override { return "HlsError"; }
     std::string caseName() const override;
+    /// For `http`, "HTTP 404 not found" (the status and its text, as far as known).
+    std::string localizedDescription() const override;
 
     friend bool operator==(const HlsError& a, const HlsError& b);
 
