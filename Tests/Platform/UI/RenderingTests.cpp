@@ -503,6 +503,63 @@ TEST_F(IncrementalRenderingTests, RedrawingOnlyChangedContentMatchesAFreshRender
     EXPECT_TRUE(samePixels(moved, fresh2.render(*window), differing)) << differing << " pixels differ";
 }
 
+TEST_F(IncrementalRenderingTests, WhatAPictureHidUnderItShowsOnceThePictureGoes) {
+    // The window's ground and a view below the video lie wholly under an opaque picture.
+    auto window = Window::create({80, 40});
+    window->setBackgroundColor(Color::rgba(0, 0, 1));
+    auto below = View::create({10, 10, 20, 20});
+    below->setBackgroundColor(Color::rgba(1, 0, 0));
+    window->addSubview(below);
+    auto video = VideoLayer::create();
+    video->setFrame({0, 0, 80, 40});
+    window->layer().addSublayer(video);
+    std::vector<std::uint8_t> green(8 * 4 * 4, 0);
+    for (std::size_t i = 1; i < green.size(); i += 2) green[i] = 255;  // green, opaque
+    video->setVideoFrame(8, 4, 32, green.data());  // the layer's shape: it covers the whole window
+    Renderer renderer(1);
+    expectColor(renderer.render(*window), 20, 20, Color::rgba(0, 1, 0));
+    expectColor(renderer.bitmap(), 50, 20, Color::rgba(0, 1, 0));
+    EXPECT_EQ(renderer.lastStats().layersDrawn, 0u);  // nothing under the picture is drawn
+
+    video->clearVideoFrame();
+    const Bitmap& uncovered = renderer.render(*window);
+    expectColor(uncovered, 20, 20, Color::rgba(1, 0, 0));
+    expectColor(uncovered, 50, 20, Color::rgba(0, 0, 1));
+    Renderer fresh(1);
+    int differing = 0;
+    EXPECT_TRUE(samePixels(uncovered, fresh.render(*window), differing)) << differing << " pixels differ";
+}
+
+TEST_F(IncrementalRenderingTests, ASceneBuiltAnewMatchesAFreshRendererWhateverTheOldOneDrew) {
+    // The new scene's views have the old ones' sizes, so their bitmaps take the old memory.
+    auto build = [](const std::string& text, Color ground) {
+        auto window = Window::create({120, 60});
+        auto label = Label::create(text);
+        label->setFont(Font::named("Roboto", 14).value());
+        label->setTextColor(Color::white(1));
+        label->setFrame({10, 10, 80, 20});
+        window->addSubview(label);
+        auto panel = View::create({60, 30, 50, 25});
+        panel->setBackgroundColor(ground);
+        auto inner = Label::create(text);
+        inner->setFrame({5, 5, 40, 15});
+        panel->addSubview(inner);
+        window->addSubview(panel);
+        window->layoutIfNeeded();
+        return window;
+    };
+    Renderer reused(2);
+    {
+        auto old = build("WWWWWWWW", Color::rgba(1, 1, 1, 0.8));
+        reused.render(*old);
+    }
+    auto window = build("i", Color::rgba(0, 0, 0, 0.3));
+    const Bitmap& drawn = reused.render(*window);
+    Renderer fresh(2);
+    int differing = 0;
+    EXPECT_TRUE(samePixels(drawn, fresh.render(*window), differing)) << differing << " pixels differ";
+}
+
 }  // namespace
 }  // namespace zuvo::ui
 
