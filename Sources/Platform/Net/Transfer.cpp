@@ -94,9 +94,10 @@ Transfer::Transfer(std::shared_ptr<DataTask> task, Clock::time_point now)
     } else {
         idleTimeout_ = sessionIdle ? sessionIdle : requestIdle;
     }
-    if (auto resource = secondsOrNone(configuration.timeoutIntervalForResource)) {
-        resourceDeadline_ = now + *resource;
-    }
+    auto resource = secondsOrNone(configuration.timeoutIntervalForResource);
+    auto total = secondsOrNone(task_->originalRequest().totalTimeoutInterval.value_or(0));
+    if (resource && total) resource = std::min(*resource, *total);
+    if (auto limit = resource ? resource : total) resourceDeadline_ = now + *limit;
 }
 
 Transfer::~Transfer() {

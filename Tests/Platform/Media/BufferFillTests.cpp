@@ -30,5 +30,26 @@ TEST(BufferFillTests, KeepsUpWithASecondAheadAndMediaArrivingAsFastAsItPlays) {
     }
 }
 
+TEST(BufferFillTests, WithinASecondOfTheEndKeepsUpOnceWhatRemainsIsBuffered) {
+    // A seek into the last second: less than the usual second ahead can ever be buffered, and
+    // a slow fill of it must not keep playback waiting for good.
+    struct Case {
+        const char* name;
+        double buffered, remaining;
+        bool keepsUp;
+    };
+    const Case cases[] = {
+        {"all of the last 0.6 s buffered", 0.6, 0.6, true},
+        {"the last fragment's level a little short of the end", 0.45, 0.6, true},
+        {"half of the last 0.6 s", 0.3, 0.6, false},
+        {"0.6 s buffered, 3 s to go", 0.6, 3, false},
+    };
+    for (const auto& c : cases) {
+        BufferFill fill;
+        fill.begin(0, 0, 10);
+        EXPECT_EQ(fill.keepsUp(5, c.buffered, 10, c.remaining), c.keepsUp) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace zuvo::media::gst

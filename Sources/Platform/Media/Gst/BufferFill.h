@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace zuvo::media::gst {
 
 /// Whether a stream whose demuxer is still filling its buffer can play without stalling. The
@@ -11,6 +13,8 @@ namespace zuvo::media::gst {
 class BufferFill {
 public:
     static constexpr double minimumAheadSeconds = 1.0;
+    /// How far short of the end the buffered level of the last fragments may stay.
+    static constexpr double endToleranceSeconds = 0.25;
 
     /// A fill begins at `now` with `buffered` seconds ahead of `position`: the pipeline was
     /// made, a flushing seek emptied it, or its demuxer started buffering again.
@@ -20,8 +24,10 @@ public:
         position_ = position;
     }
 
-    /// True when playing from here on is likely to keep up with the arriving media.
-    bool keepsUp(double now, double buffered, double position) const {
+    /// True when playing from here on is likely to keep up with the arriving media. Within
+    /// `remaining` seconds of the end, what is left is all there is to wait for.
+    bool keepsUp(double now, double buffered, double position, double remaining = INFINITY) const {
+        if (buffered + endToleranceSeconds >= remaining) return true;
         if (!(buffered >= minimumAheadSeconds)) return false;
         double arrived = (buffered - buffered_) + (position - position_);
         return arrived >= now - start_;

@@ -63,13 +63,14 @@ void GstPlayerBackend::buildPlaybin() {
     playbin_->setVolume(volume_);
     playbin_->setLooping(looping_);
     beginFill(playbin_->createdAt(), 0, pendingTarget().value_or(0));
+    awaitBufferReport();
     playbin_->runOnControlQueue([](Playbin& p) { p.setPaused(); });
     pollTimer_ = dispatch::RepeatingTimer::schedule(bufferPollInterval, [weak] {
         if (auto self = weak.lock()) {
             self->updateBuffer();
             self->checkForStall();
             self->notePlayedPosition();
-            if (self->buffering_) self->updateLikelyToKeepUp();
+            if (self->isFilling()) self->updateLikelyToKeepUp();
         }
     });
 }
@@ -79,7 +80,8 @@ void GstPlayerBackend::buildPlaybin() {
 void GstPlayerBackend::setItem(const std::shared_ptr<PlayerItem>& item) {
     tearDown();
     item_ = item;
-    prerolled_ = buffering_ = likely_ = failed_ = ended_ = pipelinePlaying_ = wantsPlaying_ = rebuilding_ = false;
+    prerolled_ = buffering_ = awaitingBufferReport_ = likely_ = false;
+    failed_ = ended_ = pipelinePlaying_ = wantsPlaying_ = rebuilding_ = false;
     duration_ = Time::invalid();
     rangeStart_ = lastPosition_ = 0;
     playedPosition_.reset();
@@ -229,6 +231,7 @@ void GstPlayerBackend::sendSeek(Seek seek) {
     playedPosition_.reset();
     // The flush empties the buffer: it fills again from the target.
     beginFill(std::chrono::steady_clock::now(), 0, seek.target);
+    awaitBufferReport();
     int flags = seekFlags(seek.accurate, true);
     if (rate_ > 0) appliedRate_ = rate_;  // a waiting rate change travels with the seek
     double rate = appliedRate_;
@@ -316,11 +319,12 @@ void GstPlayerBackend::onEvent(std::uint64_t playbinSerial, const Playbin::Event
             // empty: the event may have waited for a player to take the pipeline over.
             if (!buffering_ && !seek_) beginFill(event.postedAt, prerolled_ ? bufferedAhead() : 0, currentTime().seconds());
             buffering_ = true;
+            awaitingBufferReport_ = false;
             updateLikelyToKeepUp();
             applyRateAndState();
             break;
         case Type::bufferingFinished:
-            buffering_ = false;
+            buffering_ = awaitingBufferReport_ = false;
             updateLikelyToKeepUp();
             applyRateAndState();
             break;
@@ -363,7 +367,7 @@ void GstPlayerBackend::didPreroll() {
         duration_ = playbin_->duration();
         auto platform = item_->platform();
         platform.setDuration(duration_);
-        likely_ = !buffering_ || fillKeepsUp();
+        likely_ = !isFilling() || fillKeepsUp();
         platform.setPlaybackLikelyToKeepUp(likely_);
         updateBuffer();
         platform.setStatus(PlayerItemStatus::readyToPlay);
@@ -392,6 +396,8 @@ void GstPlayerBackend::didFinishAsync(std::uint64_t generation) {
     rangeStart_ = seek->target;
     answerSeek(seek, true);
     updateBuffer();
+    // The flush emptied the buffer: play on once it fills fast enough.
+    updateLikelyToKeepUp();
     applyRateAndState();
 }
 
@@ -504,8 +510,13 @@ bool GstPlayerBackend::fillKeepsUp() const {
     if (isDownloadedWhole()) return true;
     if (!playbin_->hlsBufferedSeconds()) return false;
     double position = pendingTarget().value_or(currentTime().seconds());
-    return fill_.keepsUp(secondsOf(std::chrono::steady_clock::now()), bufferedAhead(),
-                         std::isfinite(position) ? position : 0);
+    if (!std::isfinite(position)) position = 0;
+    double remaining = duration_.isNumeric() ? duration_.seconds() - position : INFINITY;
+    return fill_.keepsUp(secondsOf(std::chrono::steady_clock::now()), bufferedAhead(), position, remaining);
+}
+
+void GstPlayerBackend::awaitBufferReport() {
+    awaitingBufferReport_ = playbin_ && playbin_->element() == Playbin::Element::playbin3;
 }
 
 bool GstPlayerBackend::isDownloadedWhole() const {
@@ -516,7 +527,7 @@ bool GstPlayerBackend::isDownloadedWhole() const {
 }
 
 void GstPlayerBackend::updateLikelyToKeepUp() {
-    bool likely = prerolled_ && (!buffering_ || fillKeepsUp());
+    bool likely = prerolled_ && (!isFilling() || fillKeepsUp());
     if (likely == likely_) return;
     likely_ = likely;
     item_->platform().setPlaybackLikelyToKeepUp(likely);

@@ -110,6 +110,10 @@ private:
     /// Recomputes `likely_`; a change reaches the item (once prerolled) and the play state.
     void updateLikelyToKeepUp();
     bool fillKeepsUp() const;
+    /// Reported as buffering, or not yet reported since the last flush.
+    bool isFilling() const { return buffering_ || awaitingBufferReport_; }
+    /// After the pipeline was made or flushed: wait for hlsdemux2's first buffering report.
+    void awaitBufferReport();
     /// A file over HTTP whose download has ended.
     bool isDownloadedWhole() const;
     /// hlsdemux2's buffered level; 0 without it.
@@ -137,6 +141,10 @@ private:
     bool prerolled_ = false;
     /// The demuxer or download buffer reports buffering (below 100 %).
     bool buffering_ = false;
+    /// A playbin3 pipeline made or flushed a moment ago whose hlsdemux2 has not reported its
+    /// buffer since: it is as good as empty, whether that report comes before the preroll (or
+    /// the seek's ASYNC_DONE) or after it, when the demuxer restarts its downloads.
+    bool awaitingBufferReport_ = false;
     /// Playback is likely to keep up (see the class comment); implies `prerolled_`.
     bool likely_ = false;
     BufferFill fill_;
