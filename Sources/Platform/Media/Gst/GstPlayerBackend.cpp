@@ -255,6 +255,7 @@ void GstPlayerBackend::seekWasRefused(std::uint64_t generation) {
     // A live stream outside its window, or a pipeline that cannot seek: nothing else follows.
     if (!seek_ || seek_->generation != generation) return;
     auto refused = std::exchange(seek_, std::nullopt);
+    awaitingBufferReport_ = false;  // nothing was flushed
     if (seekTimeout_) seekTimeout_->cancel();
     answerSeek(refused, false);
     sendNextSeek();
