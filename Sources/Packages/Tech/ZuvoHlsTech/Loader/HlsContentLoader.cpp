@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Core/ZuvoFoundation/Text/StringHelpers.h"
 #include "Core/ZuvoFoundation/Text/TextDecoding.h"
@@ -96,8 +97,11 @@ void appendLine(std::string_view line, const References& references, std::string
 
 // ---------------------------------------------------------------------------- the records
 
-bool sameVariant(const M3U8MediaPlaylist& a, const M3U8MediaPlaylist& b) {
-    return a.bandwidth == b.bandwidth && a.path == b.path;
+/// What makes two variants the same: bandwidth and path (either may be absent).
+std::string variantKey(const M3U8MediaPlaylist& variant) {
+    std::string key = variant.bandwidth ? std::to_string(*variant.bandwidth) : "-";
+    key += variant.path ? "|" + *variant.path : "";
+    return key;
 }
 
 std::optional<HlsQualityRecord> recordFor(const M3U8MediaPlaylist& variant, const Url& masterURL) {
@@ -120,11 +124,10 @@ Result<Records, HlsError> recordsOf(const M3U8MasterPlaylist& master, const Url&
                                     const std::vector<std::uint8_t>& body) {
     std::vector<std::string> lines;
     std::vector<const M3U8MediaPlaylist*> distinct;
+    std::unordered_set<std::string> seen;
     for (const auto& variant : master.playlists) {
         lines.push_back(HlsContentLoader::makeLogLine(*variant, masterURL));
-        const bool seen = std::any_of(distinct.begin(), distinct.end(),
-                                      [&](const M3U8MediaPlaylist* kept) { return sameVariant(*kept, *variant); });
-        if (!seen) distinct.push_back(variant.get());
+        if (seen.insert(variantKey(*variant)).second) distinct.push_back(variant.get());
     }
     std::stable_sort(distinct.begin(), distinct.end(), [](const M3U8MediaPlaylist* a, const M3U8MediaPlaylist* b) {
         return a->bandwidth.value_or(0) < b->bandwidth.value_or(0);
