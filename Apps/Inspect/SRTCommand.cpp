@@ -2,6 +2,7 @@
 
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Downloader/ZuvoSubtitlesDownloader.h"
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Parser/SRTSubtitlesParser.h"
+#include "LocalFile.h"
 #include "Subcommand.h"
 
 #include <nlohmann/json.hpp>
@@ -35,13 +36,9 @@ int runSRTCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     if (url && url->scheme() && (*url->scheme() == "http" || *url->scheme() == "https")) {
         outcome = download(*url);
     } else {
-        std::ifstream file(url && url->isFileUrl() ? url->path() : argument, std::ios::binary);
-        if (!file) {
-            err << "zuvo-inspect: cannot read " << argument << "\n";
-            return exitUsage;
-        }
-        const std::string body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        auto text = ZuvoSubtitlesDownloader::decode(body);
+        auto body = readLocalFile(url && url->isFileUrl() ? url->path() : argument, err);
+        if (!body) return exitUsage;
+        auto text = ZuvoSubtitlesDownloader::decode(*body);
         outcome = text ? Outcome::success(std::move(*text)) : Outcome::failure(SubtitleDownloaderError::empty());
     }
     if (outcome->isFailure()) {
