@@ -16,6 +16,8 @@ namespace zuvo::media::gst {
 namespace {
 
 constexpr double bufferPollInterval = 0.25;
+/// Less than a poll interval of playback at the slowest rate (0.25).
+constexpr double minimumPolledAdvanceSeconds = 0.03;
 
 double secondsOf(std::chrono::steady_clock::time_point at) {
     return std::chrono::duration<double>(at.time_since_epoch()).count();
@@ -70,7 +72,8 @@ void GstPlayerBackend::buildPlaybin() {
             self->updateBuffer();
             self->checkForStall();
             self->notePlayedPosition();
-            if (self->isFilling()) self->updateLikelyToKeepUp();
+            bool playingOn = self->pollPlaybackAdvance();
+            if (self->isFilling()) self->updateLikelyToKeepUp(playingOn);
         }
     });
 }
@@ -85,6 +88,7 @@ void GstPlayerBackend::setItem(const std::shared_ptr<PlayerItem>& item) {
     duration_ = Time::invalid();
     rangeStart_ = lastPosition_ = 0;
     playedPosition_.reset();
+    polledPosition_.reset();
     appliedRate_ = 1;
     seek_.reset();
     wantedSeek_.reset();
@@ -229,6 +233,7 @@ void GstPlayerBackend::sendSeek(Seek seek) {
     seek_ = seek;
     ended_ = false;
     playedPosition_.reset();
+    polledPosition_.reset();
     // The flush empties the buffer: it fills again from the target.
     beginFill(std::chrono::steady_clock::now(), 0, seek.target);
     awaitBufferReport();
@@ -527,8 +532,18 @@ bool GstPlayerBackend::isDownloadedWhole() const {
            playbin_->isDownloadedWhole();
 }
 
-void GstPlayerBackend::updateLikelyToKeepUp() {
-    bool likely = prerolled_ && (!isFilling() || fillKeepsUp());
+bool GstPlayerBackend::pollPlaybackAdvance() {
+    std::optional<double> position;
+    if (playbin_ && pipelinePlaying_ && !pendingTarget()) position = playbin_->positionSeconds();
+    bool advanced = position && polledPosition_ && *position > *polledPosition_ + minimumPolledAdvanceSeconds;
+    polledPosition_ = position;
+    return advanced;
+}
+
+void GstPlayerBackend::updateLikelyToKeepUp(bool playingOn) {
+    // hlsdemux2's level dips for a moment as playback starts and its queued data moves on to
+    // the decoders; a stream whose position goes on moving is not starved.
+    bool likely = prerolled_ && (!isFilling() || fillKeepsUp() || (likely_ && playingOn));
     if (likely == likely_) return;
     likely_ = likely;
     item_->platform().setPlaybackLikelyToKeepUp(likely);

@@ -108,7 +108,10 @@ private:
     void applyRateAndState();
     void updateTimeControlStatus();
     /// Recomputes `likely_`; a change reaches the item (once prerolled) and the play state.
-    void updateLikelyToKeepUp();
+    /// `playingOn`: the position moved since the last poll, so the sinks are being fed.
+    void updateLikelyToKeepUp(bool playingOn = false);
+    /// True when the pipeline plays and its position moved on since the last call.
+    bool pollPlaybackAdvance();
     bool fillKeepsUp() const;
     /// Reported as buffering, or not yet reported since the last flush.
     bool isFilling() const { return buffering_ || awaitingBufferReport_; }
@@ -159,6 +162,8 @@ private:
     mutable double lastPosition_ = 0;
     /// The position polled last while playing, since the last seek.
     std::optional<double> playedPosition_;
+    /// The position at the last poll while playing.
+    std::optional<double> polledPosition_;
     /// Sent to the pipeline, waiting for its ASYNC_DONE.
     std::optional<Seek> seek_;
     /// The newest seek asked for while another was in flight (or before the preroll).
