@@ -22,6 +22,8 @@ TEST(BufferFillTests, KeepsUpWithASecondAheadAndMediaArrivingAsFastAsItPlays) {
         {"playing while filling too slowly", 0, 0, 0, 4, 1.0, 2.5, false},
         {"after a seek, from its target", 5, 0, 40, 5.5, 1.1, 40, true},
         {"no time gone by", 3, 0, 0, 3, 1.0, 0, true},
+        {"begun full, nothing arriving while it waits", 2, 3.1, 0, 9, 3.1, 0, true},
+        {"begun with a second ahead, down to 0.9 s", 2, 1.5, 0, 3, 0.9, 0.5, false},
     };
     for (const auto& c : cases) {
         BufferFill fill;

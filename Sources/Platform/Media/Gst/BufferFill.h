@@ -9,7 +9,7 @@ namespace zuvo::media::gst {
 /// each track); playback does not need to wait for that when the media comes in faster than it
 /// plays. So: at least `minimumAheadSeconds` buffered ahead of the position, and since the fill
 /// began, at least as many seconds of media arrived (now buffered, or played meanwhile) as
-/// seconds went by. All times in seconds; the clock is the caller's.
+/// seconds went by, unless it began with that much ahead already. All times in seconds; the clock is the caller's.
 class BufferFill {
 public:
     static constexpr double minimumAheadSeconds = 1.0;
@@ -29,6 +29,9 @@ public:
     bool keepsUp(double now, double buffered, double position, double remaining = INFINITY) const {
         if (buffered + endToleranceSeconds >= remaining) return true;
         if (!(buffered >= minimumAheadSeconds)) return false;
+        // Begun with a second ahead (a demuxer topping up its target, or one that held it at
+        // once and reports nothing): while that second holds, nothing has fallen behind.
+        if (buffered_ >= minimumAheadSeconds) return true;
         double arrived = (buffered - buffered_) + (position - position_);
         return arrived >= now - start_;
     }

@@ -365,6 +365,12 @@ void GstPlayerBackend::reportInterruption(bool began) {
 void GstPlayerBackend::didPreroll() {
     prerolled_ = true;
     settledAt_ = dispatch::mainQueue().now();
+    // A demuxer that has not reported yet may never do so (its buffer full at once): its fill is
+    // timed from here, not from the pipeline's making and the playlists' downloads.
+    if (awaitingBufferReport_) {
+        double position = currentTime().seconds();
+        beginFill(std::chrono::steady_clock::now(), bufferedAhead(), std::isfinite(position) ? position : 0);
+    }
     if (std::exchange(rebuilding_, false)) {
         // The item stays as it was; only the new pipeline's rate starts over.
         appliedRate_ = 1;
