@@ -24,6 +24,8 @@ bool isAllowed(unsigned char c, CharacterSet set) {
     switch (set) {
         case CharacterSet::path:
             return isUnreserved(c) || isSubDelimiter(c) || c == ':' || c == '@' || c == '/';
+        case CharacterSet::pathSegment:
+            return isUnreserved(c);
         case CharacterSet::queryItem:
             if (c == '&' || c == '=' || c == '+') return false;
             return isUnreserved(c) || isSubDelimiter(c) || c == ':' || c == '@' || c == '/' ||
@@ -56,6 +58,11 @@ std::string percentEncode(std::string_view text, CharacterSet allowed) {
         }
     }
     return out;
+}
+
+std::string percentEncodePathSegment(std::string_view text) {
+    if (text == "." || text == "..") return text == "." ? "%2E" : "%2E%2E";
+    return percentEncode(text, CharacterSet::pathSegment);
 }
 
 std::string percentDecode(std::string_view text) {

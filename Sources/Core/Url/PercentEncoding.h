@@ -9,12 +9,18 @@ namespace zuvo::url {
 enum class CharacterSet {
     /// What a path may hold unescaped, "/" included.
     path,
+    /// What one path segment may hold unescaped: letters, digits and "-", ".", "_", "~".
+    pathSegment,
     /// What a query item's name or value may hold unescaped ("&", "=", "+" and "#" are escaped).
     queryItem,
 };
 
 /// Escapes every byte outside `allowed` as "%XX" (upper-case hex), "%" itself included.
 std::string percentEncode(std::string_view text, CharacterSet allowed);
+
+/// `text` as one path segment: escaped outside `CharacterSet::pathSegment`, and a segment of
+/// dots alone ("." or "..") escaped whole, so that it never climbs the path.
+std::string percentEncodePathSegment(std::string_view text);
 
 /// Replaces every valid "%XX" escape by its byte; anything else is kept as it is.
 std::string percentDecode(std::string_view text);

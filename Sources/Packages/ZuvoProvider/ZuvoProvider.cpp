@@ -1,5 +1,6 @@
 #include "Packages/ZuvoProvider/ZuvoProvider.h"
 
+#include "Core/Url/PercentEncoding.h"
 #include "Core/ZuvoLogger/Logger.h"
 #include "Packages/ZuvoProvider/ZuvoContentDecoder.h"
 
@@ -30,7 +31,8 @@ void ZuvoProvider::retrieveContentWithin(double seconds, std::function<void(Prov
 }
 
 void ZuvoProvider::request(std::optional<double> totalSeconds, std::function<void(ProviderResult)> completion) const {
-    auto url = Url::fromString(baseUrl + hash);
+    // The hash is outside input: escaped as one path segment, it can name nothing but itself.
+    auto url = Url::fromString(baseUrl + url::percentEncodePathSegment(hash));
     if (!url) {
         log().warning("Can't create URL with hash " + hash);
         completion(ProviderResult::failure(ProviderError::wrongUrl(hash)));

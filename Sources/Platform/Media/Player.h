@@ -84,6 +84,8 @@ public:
 
     /// True while a seek is in flight.
     bool isSeeking() const { return pendingSeek_.has_value(); }
+    /// True once the current item has played to its end, until a seek or another item.
+    bool hasPlayedToEnd() const { return playedToEnd_; }
     /// True while the position moves on its own: playing at a rate above 0, no seek in flight,
     /// and the item not played to its end.
     bool isAdvancing() const;

@@ -9,6 +9,7 @@
 #include "Public/ZuvoPlayer/ZuvoPlayer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zuvo {
 
@@ -44,16 +45,34 @@ ZuvoPlayerViewBuilder& ZuvoPlayerViewBuilder::defaultSkin(PlayerPluginSettingsPt
 }
 
 std::shared_ptr<ZuvoPlayerView> ZuvoPlayerViewBuilder::build(const std::shared_ptr<ZuvoPlayer>& player) {
-    if (useDefaultSkin)
-        plugins.emplace_back(PlayerPluginKind::of<ZuvoPlayerSkinPlugin>(), Priority::ui(950), defaultSkinSettings);
-    std::vector<PluginRecord> sorted = plugins;
+    dropPreviousBuild(*player);
+    std::vector<PluginRecord> sorted = recordsToBuild();
     std::stable_sort(sorted.begin(), sorted.end());
     const PlayerPtr asPlayer = player;
+    builtFor_ = player;
     for (const auto& record : sorted) {
-        if (auto plugin = record.plugin.make(asPlayer, player->eventBus(), record.settings))
+        if (auto plugin = record.plugin.make(asPlayer, player->eventBus(), record.settings)) {
+            built_.push_back(plugin);
             player->plugins.push_back(std::move(plugin));
+        }
     }
     return ZuvoPlayerView::create(player);
+}
+
+std::vector<PluginRecord> ZuvoPlayerViewBuilder::recordsToBuild() const {
+    std::vector<PluginRecord> records = plugins;
+    if (useDefaultSkin)
+        records.emplace_back(PlayerPluginKind::of<ZuvoPlayerSkinPlugin>(), Priority::ui(950), defaultSkinSettings);
+    return records;
+}
+
+void ZuvoPlayerViewBuilder::dropPreviousBuild(ZuvoPlayer& player) {
+    auto previous = std::exchange(built_, {});
+    if (builtFor_.lock().get() != &player) return;
+    auto madeBefore = [&](const PlayerPluginPtr& plugin) {
+        return std::any_of(previous.begin(), previous.end(), [&](const auto& made) { return made.lock() == plugin; });
+    };
+    std::erase_if(player.plugins, madeBefore);
 }
 
 }  // namespace zuvo

@@ -29,11 +29,18 @@ public:
     ZuvoPlayerViewBuilder& defaultSkin(bool use);
     ZuvoPlayerViewBuilder& defaultSkin(PlayerPluginSettingsPtr settings);
 
-    /// Adds the default skin's record to this builder's plugins when it is used (so building
-    /// twice carries it twice), makes the plugins in ascending priority (equal priorities in
-    /// list order) with the player and its event bus, appends them to the player's plugins,
-    /// and returns a new view of the player.
+    /// Makes the plugins, with the default skin's record when it is used, in ascending priority
+    /// (equal priorities in list order) with the player and its event bus, appends them to the
+    /// player's plugins, and returns a new view of the player. Building again for the same
+    /// player replaces the plugins this builder made for it before, so nothing is made twice.
     std::shared_ptr<ZuvoPlayerView> build(const std::shared_ptr<ZuvoPlayer>& player);
+
+private:
+    std::vector<PluginRecord> recordsToBuild() const;
+    void dropPreviousBuild(ZuvoPlayer& player);
+
+    std::weak_ptr<ZuvoPlayer> builtFor_;
+    std::vector<std::weak_ptr<PlayerPlugin>> built_;
 };
 
 }  // namespace zuvo

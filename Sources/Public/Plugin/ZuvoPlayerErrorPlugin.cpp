@@ -19,8 +19,7 @@ std::shared_ptr<ZuvoPlayerErrorPlugin> ZuvoPlayerErrorPlugin::create(const Playe
     player->state()
         .receiveOn(dispatch::mainQueue())
         .sink([weak = std::weak_ptr(plugin)](const PlayerState& state) {
-            auto self = weak.lock();
-            if (auto error = state.get<PlayerState::Error>(); self && error) self->handleError(error->error);
+            if (auto self = weak.lock()) self->handleState(state);
         })
         .store(plugin->cancellables_);
     return plugin;
@@ -41,6 +40,11 @@ std::string ZuvoPlayerErrorPlugin::text(const PlayerError& error) const {
     }
     if (error.is<PlayerError::Loop>()) return loc["Player.Loop.error"];
     return loc["Player.Common.error"];
+}
+
+void ZuvoPlayerErrorPlugin::handleState(const PlayerState& state) {
+    if (auto error = state.get<PlayerState::Error>()) return handleError(error->error);
+    if (state.is<PlayerState::Loading>() || state.is<PlayerState::Ready>()) errorView->setHidden(true);
 }
 
 void ZuvoPlayerErrorPlugin::handleError(const PlayerError& error) {

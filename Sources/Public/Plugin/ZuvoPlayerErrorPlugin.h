@@ -7,8 +7,8 @@
 
 namespace zuvo {
 
-/// Covers the player with a black panel and the localized message of the first error state,
-/// in the player's language; the panel stays for the plugin's life.
+/// Covers the player with a black panel and the localized message of an error state, in the
+/// player's language; the panel hides when a later load starts (`loading` or `ready`).
 class ZuvoPlayerErrorPlugin final : public ViewablePlayerPlugin,
                                     public std::enable_shared_from_this<ZuvoPlayerErrorPlugin> {
 public:
@@ -26,6 +26,7 @@ public:
     const ZuvoLocalization loc;
 
 private:
+    void handleState(const PlayerState& state);
     void handleError(const PlayerError& error);
 
     CancellableSet cancellables_;

@@ -53,12 +53,17 @@ TEST_F(ContentPlayerStateTests, AutoplayAppliesOnReadyAndShowsTheLayerOnlyWhenPo
         std::optional<std::string> seek;
         Log states;
         Log calls;
+        /// The engine's state when its seek completes (an engine ends a seek into its last
+        /// second as completed).
+        std::optional<TechState> engineAfterSeek = std::nullopt;
     };
     const Case cases[] = {
         {"start at 30 and play", {30, true}, 100.0, "seek 30", {"ready(position: 30.0, duration: 100.0)"},
          {"seek 30", "play"}},
-        {"past the end starts at 0", {150, true}, 100.0, "seek 0", {"ready(position: 0.0, duration: 100.0)"},
-         {"seek 0", "play"}},
+        {"past the end is the end", {150, true}, 100.0, "seek 100",
+         {"ready(position: 100.0, duration: 100.0)", "completed"}, {"seek 100"}},
+        {"in the last second the engine completes", {99.5, true}, 100.0, "seek 99.5",
+         {"ready(position: 100.0, duration: 100.0)", "completed"}, {"seek 99.5"}, TechState::completed()},
         {"at the end completes", {100, true}, 100.0, "seek 100",
          {"ready(position: 100.0, duration: 100.0)", "completed"}, {"seek 100"}},
         {"no duration: no seek", {30, true}, std::nullopt, std::nullopt, {"ready(position: 0.0, duration: nil)"},
@@ -76,6 +81,7 @@ TEST_F(ContentPlayerStateTests, AutoplayAppliesOnReadyAndShowsTheLayerOnlyWhenPo
             EXPECT_EQ(tech->calls, Log{*c.seek}) << c.name;
             EXPECT_TRUE(layer->isHidden()) << c.name;
             EXPECT_TRUE(delegate->log.empty()) << c.name;
+            if (c.engineAfterSeek) tech->currentState = *c.engineAfterSeek;
             tech->finishSeek(false);
         }
         EXPECT_TRUE(tech->pendingSeeks.empty()) << c.name;

@@ -90,19 +90,36 @@ TEST_F(ZuvoProviderTests, FollowsARedirectAndIgnoresTheStatusCode) {
     EXPECT_EQ(error.result->value()->content().caseName(), "mp4");
 }
 
-TEST_F(ZuvoProviderTests, AHashThatMakesNoUrlFailsAtOnceOnTheCallersThread) {
+TEST_F(ZuvoProviderTests, ABaseThatMakesNoUrlFailsAtOnceOnTheCallersThread) {
     std::optional<ProviderResult> result;
     std::thread::id thread;
-    provider("not a hash").retrieveContent([&](ProviderResult r) {
+    ZuvoProvider("abc", std::nullopt, "not a base/").retrieveContent([&](ProviderResult r) {
         result = std::move(r);
         thread = std::this_thread::get_id();
     });
     ASSERT_TRUE(result && result->isFailure());
     ASSERT_TRUE(result->error().is<ProviderError::WrongUrl>());
-    EXPECT_EQ(result->error().get<ProviderError::WrongUrl>()->url, "not a hash");
+    EXPECT_EQ(result->error().get<ProviderError::WrongUrl>()->url, "abc");
     EXPECT_EQ(thread, std::this_thread::get_id());
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_EQ(logLines(), std::vector<std::string>{"W|ZuvoProvider|Can't create URL with hash not a hash []"});
+    EXPECT_EQ(logLines(), std::vector<std::string>{"W|ZuvoProvider|Can't create URL with hash abc []"});
+}
+
+// A hash is outside input: whatever it holds, it names one path segment below the base and
+// never changes the request's path above it, its query or its fragment.
+TEST_F(ZuvoProviderTests, TheHashIsOnePathSegmentWhateverItHolds) {
+    const char* hashes[] = {"not a hash", "a/b", "x?admin=1", "x#top", "../../secret", "..", ".", "%41", "ü"};
+    for (const char* hash : hashes) {
+        SCOPED_TRACE(hash);
+        server.answer("/play/opt/" + std::string(hash), Answer::json(contentJson("http://cdn/a.mp4")));
+        auto retrieved = retrieve(provider(hash));
+        ASSERT_TRUE(retrieved.result && retrieved.result->isSuccess());
+        auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].path, "/play/opt/" + std::string(hash));
+        EXPECT_EQ(requests[0].query, "");
+        server.forgetRequests();
+    }
 }
 
 TEST_F(ZuvoProviderTests, EveryFailureEndsInOneCompletionWithItsErrorAndLogLine) {

@@ -121,7 +121,7 @@ TEST_F(PlayerViewBuilderTest, ClearedDefaultsLeaveTheSkinAloneAndNoSkinLeavesThe
     EXPECT_TRUE(is<ZuvoPlayerErrorPlugin>(noSkin->plugins[3]));  // right above the activity indicator
 }
 
-TEST_F(PlayerViewBuilderTest, AttachedRecordsKeepListOrderWithinAPriorityAndBuildingTwiceCarriesTheSkinTwice) {
+TEST_F(PlayerViewBuilderTest, AttachedRecordsKeepListOrderWithinAPriority) {
     std::vector<std::string> log;
     auto player = makePlayer();
     ZuvoPlayerViewBuilder builder;
@@ -134,9 +134,43 @@ TEST_F(PlayerViewBuilderTest, AttachedRecordsKeepListOrderWithinAPriorityAndBuil
     ASSERT_EQ(player->plugins.size(), 5u);
     EXPECT_TRUE(is<ZuvoPlayerSkinPlugin>(player->plugins[2]));  // after the attached level 950
     EXPECT_TRUE(is<LoggingPlugin>(player->plugins[1]));
+    EXPECT_EQ(builder.plugins.size(), 4u) << "the skin's record is not added to the builder's own";
+}
 
-    builder.build(makePlayer());
-    EXPECT_EQ(builder.plugins.size(), 6u);  // four attached, the skin record twice
+// Building again, for the same player or another, makes each record once: the first build's
+// plugins on that player are replaced, a host's own plugins stay.
+TEST_F(PlayerViewBuilderTest, BuildingTwiceReplacesTheFirstBuildsPlugins) {
+    std::vector<std::string> log;
+    auto player = makePlayer();
+    auto hostOwn = std::make_shared<LoggingPlugin>("host", log);
+    player->plugins.push_back(hostOwn);
+    ZuvoPlayerViewBuilder builder;
+    builder.clearPlugins().attach({PluginRecord(logging("a", log), Priority::ui(10))});
+    const auto skins = [](const ZuvoPlayer& p) {
+        return std::count_if(p.plugins.begin(), p.plugins.end(), [](auto& plugin) { return is<ZuvoPlayerSkinPlugin>(plugin); });
+    };
+    builder.build(player);
+    const auto first = player->plugins;
+    auto view = builder.build(player);
+    ASSERT_EQ(player->plugins.size(), 3u);
+    EXPECT_EQ(player->plugins[0], hostOwn);
+    EXPECT_EQ(skins(*player), 1);
+    for (std::size_t i = 1; i < first.size(); ++i) {
+        EXPECT_EQ(std::count(player->plugins.begin(), player->plugins.end(), first[i]), 0) << "replaced " << i;
+    }
+
+    auto other = makePlayer();
+    builder.build(other);
+    EXPECT_EQ(other->plugins.size(), 2u);
+    EXPECT_EQ(skins(*other), 1);
+    EXPECT_EQ(player->plugins.size(), 3u) << "another player's build leaves this one alone";
+
+    auto window = ui::Window::create({360, 640});
+    window->addSubview(view);
+    ui::LayoutConstraint::activate({view->widthAnchor().constraintEqualToConstant(360),
+                                    view->heightAnchor().constraintEqualToConstant(640)});
+    window->layoutIfNeeded();
+    EXPECT_EQ(view->subviews().size(), 3u) << "one view per plugin: the host's, a and one skin";
 }
 
 TEST_F(PlayerViewBuilderTest, HostViewsAreIgnoredAndRotationReachesViewablePluginsInOrder) {

@@ -51,7 +51,7 @@ TEST_F(ZuvoPlayerErrorPluginTests, TextsInEnglishAndRussian) {
     EXPECT_NE(fallback->text(PlayerError::loop()), "Player.Loop.error");
 }
 
-TEST_F(ZuvoPlayerErrorPluginTests, HiddenUntilAnErrorThenShownForGood) {
+TEST_F(ZuvoPlayerErrorPluginTests, HiddenUntilAnErrorThenShownUntilALaterLoadStarts) {
     auto plugin = plug(PlayerLocale::eng);
     EXPECT_TRUE(plugin->errorView->isHidden());
     player->_state.send(PlayerState::loading());
@@ -61,16 +61,34 @@ TEST_F(ZuvoPlayerErrorPluginTests, HiddenUntilAnErrorThenShownForGood) {
     EXPECT_FALSE(plugin->errorView->isHidden());
     EXPECT_EQ(shown(*plugin), "This video format is not supported: [\"/a.xyz\"]");
 
-    player->_state.send(PlayerState::ready(0, 10));
+    player->_state.send(PlayerState::idle());
     player->_state.send(PlayerState::playing());
+    player->_state.send(PlayerState::completed());
     runUntilIdle();
-    EXPECT_FALSE(plugin->errorView->isHidden());
-    EXPECT_EQ(plugin->errorView->subviews().size(), 1u);
+    EXPECT_FALSE(plugin->errorView->isHidden()) << "no load has started";
 
     player->_state.send(PlayerState::error(PlayerError::loop()));
     runUntilIdle();
     EXPECT_EQ(shown(*plugin), "This looping video cannot be played.");
     EXPECT_EQ(plugin->errorView->subviews().size(), 1u) << "the previous label is removed";
+}
+
+TEST_F(ZuvoPlayerErrorPluginTests, ALaterLoadHidesThePanel) {
+    const PlayerState starts[] = {PlayerState::loading(), PlayerState::ready(0, 10)};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.description());
+        auto plugin = plug(PlayerLocale::eng);
+        player->_state.send(PlayerState::error(PlayerError::other(nullptr)));
+        runUntilIdle();
+        ASSERT_FALSE(plugin->errorView->isHidden());
+        player->_state.send(start);
+        runUntilIdle();
+        EXPECT_TRUE(plugin->errorView->isHidden());
+        player->_state.send(PlayerState::error(PlayerError::loop()));
+        runUntilIdle();
+        EXPECT_FALSE(plugin->errorView->isHidden()) << "and the next error shows it again";
+        EXPECT_EQ(shown(*plugin), "This looping video cannot be played.");
+    }
 }
 
 TEST_F(ZuvoPlayerErrorPluginTests, RendersACentredMessageInsetFromTheSafeArea) {

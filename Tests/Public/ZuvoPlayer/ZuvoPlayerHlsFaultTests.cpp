@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         VariantFault{"TheLowestWished404", {fails(Answer::status(404)), plays, plays}, 0, {0}, 1},
         VariantFault{"TheWishedOneSilent", {plays, fails(Answer::ok("#EXTM3U\n").delayed(30)), plays}, 1, {1}, 0, 3000},
         VariantFault{"TheTwoHighestWithTheHighestWished", {plays, fails(Answer::status(404)), fails(Answer::status(404))},
-                     2, {2, 1}, std::nullopt}),
+                     2, {2, 1}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Segments and the server going away mid-playback -----------------------------------------------

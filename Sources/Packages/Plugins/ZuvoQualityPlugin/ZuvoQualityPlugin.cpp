@@ -15,9 +15,10 @@ const ZuvoLocalization& appTexts() {
 }  // namespace
 
 ZuvoQualityPlugin::PluginSettingsRecord::PluginSettingsRecord(PlayerQualityRecordPtr quality, long index,
-                                                              std::string title, PlayerSettingsElementRecord element)
+                                                              std::string title, PlayerSettingsElementRecord element,
+                                                              std::function<bool()> isCurrent)
     : quality(std::move(quality)), id_(makeUUIDString()), index_(index), title_(std::move(title)),
-      element_(std::move(element)) {}
+      element_(std::move(element)), isCurrent_(std::move(isCurrent)) {}
 
 std::shared_ptr<ZuvoQualityPlugin> ZuvoQualityPlugin::create(const PlayerPtr& player, const EventTransmittablePtr&,
                                                              const PlayerPluginSettingsPtr& settings) {
@@ -49,11 +50,21 @@ void ZuvoQualityPlugin::updateMenu(const std::vector<PlayerQualityRecordPtr>& re
         auto action = PlayerSettingsElementRecord::action([weak = weak_from_this()](const PlayerSettingsRecord& chosen) {
             if (auto self = weak.lock()) self->choose(chosen);
         });
+        auto isCurrent = [weak = weak_from_this(), id = records[i]->id()] {
+            auto self = weak.lock();
+            return self && self->isCurrent(id);
+        };
         entries.push_back(std::make_shared<PluginSettingsRecord>(records[i], static_cast<long>(i), std::move(*title),
-                                                                 std::move(action)));
+                                                                 std::move(action), std::move(isCurrent)));
     }
     menu_ = {std::make_shared<PluginSettingsRecord>(nullptr, -1, appTexts()["Settings.quality"],
                                                     PlayerSettingsElementRecord::submenu(std::move(entries)))};
+}
+
+bool ZuvoQualityPlugin::isCurrent(const std::string& id) const {
+    auto player = player_.lock();
+    auto current = player ? player->currentQuality().value() : nullptr;
+    return current && current->id() == id;
 }
 
 void ZuvoQualityPlugin::choose(const PlayerSettingsRecord& chosen) const {

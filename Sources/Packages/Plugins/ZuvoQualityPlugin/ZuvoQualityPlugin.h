@@ -4,6 +4,7 @@
 #include "Packages/Plugins/ZuvoQualityPlugin/QualityTitleMapper.h"
 #include "Core/ZuvoFoundation/Combine/AnyCancellable.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,14 +23,15 @@ public:
         std::shared_ptr<const QualityTitleMapper> mapper;
     };
 
-    /// One menu entry: the top entry (no quality, a submenu) or one quality (an action).
+    /// One menu entry: the top entry (no quality, a submenu) or one quality (an action), active
+    /// while `isCurrent` says so (read anew each time, so it follows the player's choice).
     struct PluginSettingsRecord final : PlayerSettingsRecord {
         PluginSettingsRecord(PlayerQualityRecordPtr quality, long index, std::string title,
-                             PlayerSettingsElementRecord element);
+                             PlayerSettingsElementRecord element, std::function<bool()> isCurrent = {});
 
         std::string id() const override { return id_; }
         long index() const override { return index_; }
-        bool isActive() const override { return false; }
+        bool isActive() const override { return isCurrent_ && isCurrent_(); }
         std::string group() const override { return "Qualities"; }
         std::string title() const override { return title_; }
         PlayerSettingsElementRecord element() const override { return element_; }
@@ -41,6 +43,7 @@ public:
         long index_;
         std::string title_;
         PlayerSettingsElementRecord element_;
+        std::function<bool()> isCurrent_;
     };
 
     static std::shared_ptr<ZuvoQualityPlugin> create(const PlayerPtr& player, const EventTransmittablePtr& eventBus,
@@ -54,6 +57,8 @@ public:
 private:
     void updateMenu(const std::vector<PlayerQualityRecordPtr>& records);
     void choose(const PlayerSettingsRecord& chosen) const;
+    /// True while the player's current quality is the one with `id`.
+    bool isCurrent(const std::string& id) const;
 
     std::weak_ptr<Player> player_;
     CancellableSet cancellables_;

@@ -28,6 +28,7 @@ void ZuvoStatisticsPlugin::handleState(const PlayerState& state) {
     if (auto content = state.get<PlayerState::Content>()) {
         currentContent_ = content->content;
         alreadyLoaded_ = false;
+        alreadyStarted_ = false;
     } else if (state.is<PlayerState::Ready>()) {
         if (alreadyLoaded_) return;
         alreadyLoaded_ = true;

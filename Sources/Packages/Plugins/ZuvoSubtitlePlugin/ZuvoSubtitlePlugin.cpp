@@ -17,14 +17,14 @@ const ZuvoLocalization& appTexts() {
 }  // namespace
 
 struct ZuvoSubtitlePlugin::PluginSettingsRecord final : PlayerSettingsRecord {
-    PluginSettingsRecord(SubtitleViewModelPtr subtitle, long index, bool isActive, std::string title,
+    PluginSettingsRecord(SubtitleViewModelPtr subtitle, long index, std::function<bool()> isActive, std::string title,
                          PlayerSettingsElementRecord element)
-        : subtitle(std::move(subtitle)), id_(makeUUIDString()), index_(index), isActive_(isActive),
+        : subtitle(std::move(subtitle)), id_(makeUUIDString()), index_(index), isActive_(std::move(isActive)),
           title_(std::move(title)), element_(std::move(element)) {}
 
     std::string id() const override { return id_; }
     long index() const override { return index_; }
-    bool isActive() const override { return isActive_; }
+    bool isActive() const override { return isActive_ && isActive_(); }
     std::string group() const override { return "Subtitles"; }
     std::string title() const override { return title_; }
     PlayerSettingsElementRecord element() const override { return element_; }
@@ -34,7 +34,7 @@ struct ZuvoSubtitlePlugin::PluginSettingsRecord final : PlayerSettingsRecord {
 private:
     std::string id_;
     long index_;
-    bool isActive_;
+    std::function<bool()> isActive_;
     std::string title_;
     PlayerSettingsElementRecord element_;
 };
@@ -90,7 +90,7 @@ void ZuvoSubtitlePlugin::handleContent(const PlayerContent& content) {
 void ZuvoSubtitlePlugin::updateMenu(const std::vector<SubtitleViewModelPtr>& subtitles) {
     std::vector<PlayerSettingsRecordPtr> entries;
     entries.push_back(std::make_shared<PluginSettingsRecord>(
-        nullptr, -1, true, appTexts()["Settings.Subtitles.off"],
+        nullptr, -1, isCurrent(nullptr), appTexts()["Settings.Subtitles.off"],
         PlayerSettingsElementRecord::action([weak = weak_from_this()](const PlayerSettingsRecord&) {
             if (auto self = weak.lock()) {
                 self->wanted_.reset();
@@ -99,15 +99,28 @@ void ZuvoSubtitlePlugin::updateMenu(const std::vector<SubtitleViewModelPtr>& sub
         })));
     for (std::size_t i = 0; i < subtitles.size(); ++i) {
         entries.push_back(std::make_shared<PluginSettingsRecord>(
-            subtitles[i], static_cast<long>(i), false, subtitles[i]->record->title(),
+            subtitles[i], static_cast<long>(i), isCurrent(subtitles[i]), subtitles[i]->record->title(),
             PlayerSettingsElementRecord::action([weak = weak_from_this()](const PlayerSettingsRecord& chosen) {
                 auto self = weak.lock();
                 auto entry = dynamic_cast<const PluginSettingsRecord*>(&chosen);
                 if (self && entry && entry->subtitle) self->changeSubtitle(entry->subtitle);
             })));
     }
-    menu_ = {std::make_shared<PluginSettingsRecord>(nullptr, -1, false, appTexts()["Settings.Subtitles.description"],
+    menu_ = {std::make_shared<PluginSettingsRecord>(nullptr, -1, nullptr, appTexts()["Settings.Subtitles.description"],
                                                     PlayerSettingsElementRecord::submenu(std::move(entries)))};
+}
+
+SubtitleViewModelPtr ZuvoSubtitlePlugin::current() const {
+    if (selected_) return selected_;
+    auto wanted = wanted_.lock();
+    return wanted && wanted->state().is<SubtitleViewModel::State::Loading>() ? wanted : nullptr;
+}
+
+std::function<bool()> ZuvoSubtitlePlugin::isCurrent(SubtitleViewModelPtr track) const {
+    return [weak = weak_from_this(), track = std::move(track)] {
+        auto self = weak.lock();
+        return self && self->current() == track;
+    };
 }
 
 void ZuvoSubtitlePlugin::changeSubtitle(const SubtitleViewModelPtr& subtitle) {

@@ -29,6 +29,9 @@ public:
     const std::vector<SubtitleViewModelPtr>& subtitles() const { return subtitles_; }
     /// The track shown.
     const SubtitleViewModelPtr& selected() const { return selected_; }
+    /// The track the menu marks: the one shown, or the one chosen while it loads; null (the
+    /// off entry) when the choice failed to load or subtitles are off.
+    SubtitleViewModelPtr current() const;
     /// The last bottom margin received.
     ui::Length bottom() const { return bottom_; }
 
@@ -36,6 +39,8 @@ public:
 
 private:
     struct PluginSettingsRecord;
+    /// An entry's `isActive`: true while `track` (null for the off entry) is `current()`.
+    std::function<bool()> isCurrent(SubtitleViewModelPtr track) const;
 
     void setupListeners(const PlayerPtr& player, const EventTransmittablePtr& bus);
     void handleContent(const PlayerContent& content);

@@ -46,6 +46,7 @@ std::shared_ptr<TechPipController> ZuvoHlsTech::pipController() {
 }
 
 double ZuvoHlsTech::currentTime() const {
+    if (state_.is<TechState::Completed>() && duration_ > 0) return duration_;
     double seconds = player_->currentTime().seconds();
     return std::isfinite(seconds) ? seconds : 0;
 }
@@ -98,12 +99,15 @@ void ZuvoHlsTech::pause() {
 
 void ZuvoHlsTech::stop() {
     cancelWaitingPlay();
+    ++seekGeneration_;  // a seek still in flight completes with false and leaves the state alone
     changeState(TechState::idle(), false);
     player_->pause();
     player_->replaceCurrentItem(nullptr);
 }
 
 void ZuvoHlsTech::end() {
+    // A platform seek to the very end of a stream can land anywhere: the end is a seek there.
+    if (duration_ > 0 && strategy_) return seek(duration_);
     if (strategy_) strategy_->end();
 }
 

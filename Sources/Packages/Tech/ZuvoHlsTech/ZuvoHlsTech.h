@@ -16,6 +16,7 @@
 #include "Platform/Media/AudioSession.h"
 #include "Platform/Media/PlayerLayer.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,7 +42,7 @@ public:
     std::shared_ptr<TechPipController> pipController() override;
     TechState state() const override { return state_; }
     double duration() const override { return duration_; }
-    /// The player's time in seconds; 0 when it is no finite number.
+    /// The player's time in seconds; 0 when it is no finite number; the duration once completed.
     double currentTime() const override;
     Value<double> cache() const override { return _cache.wrappedValue(); }
     float volume() const override { return volume_; }
@@ -131,6 +132,16 @@ private:
     void didFailToPrepare(const HlsTechQualityPtr& quality, const HlsError& error);
     void didSeek(double target, bool finished, const std::function<void(bool)>& completion);
     bool isNearEnd() const;
+    /// True for a seek target in the last second of an on-demand stream, at its end or past it.
+    bool endsInTheLastSecond(double target) const;
+    /// Ends a seek into the last second as `completed` at the duration, on a later turn,
+    /// without a platform seek into that second (the player shows the second before it); a
+    /// newer seek given meanwhile makes it complete with false.
+    void finishAtEnd(std::uint64_t generation, std::function<void(bool)> completion);
+    void showPictureBeforeTheEnd();
+    /// The time a tick reports: rounded, never past the duration, the duration once completed.
+    double tickTime(media::Time time) const;
+
     /// Runs `work` on a later turn of the main queue while the engine still exists.
     void onMainQueue(std::function<void(ZuvoHlsTech&)> work);
 
@@ -152,6 +163,8 @@ private:
     media::TimeObserverToken timeObserver_;
     std::optional<TechState> stateBeforeSeek_;
     std::shared_ptr<TechSeekStrategy> strategy_;
+    /// Counts seeks, so that a seek replaced by a newer one completes without touching the state.
+    std::uint64_t seekGeneration_ = 0;
     std::optional<QualityIterator> qualityIterator_;
     CancellableSet cancellables_;
     std::optional<media::TimeControlStatus> timeControlStatus_;

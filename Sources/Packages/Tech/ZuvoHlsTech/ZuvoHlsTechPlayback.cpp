@@ -1,7 +1,9 @@
 #include "Packages/Tech/ZuvoHlsTech/ZuvoHlsTech.h"
 
+#include "Packages/Tech/ZuvoTech/Playback/TechItemEnd.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zuvo {
@@ -74,14 +76,15 @@ void ZuvoHlsTech::setupObservers(const std::shared_ptr<media::PlayerItem>& item)
 
 void ZuvoHlsTech::handleTimeTick(media::Time time) {
     if (isInactive(state_)) return;
-    double rounded = std::round(time.seconds());
-    double reported = rounded;
-    if (duration_ > 0 && rounded * 1000 >= duration_ * 1000) {
-        changeState(TechState::completed(), true);
-        reported = duration_;
-    }
-    if (auto delegate = this->delegate()) delegate->didChangeTime(reported);
+    if (auto delegate = this->delegate()) delegate->didChangeTime(tickTime(time));
     updateBufferedTimeIfNeeded();
+}
+
+double ZuvoHlsTech::tickTime(media::Time time) const {
+    // The stream ends where the item ends, not where a rounded time meets the rounded duration.
+    if (state_.is<TechState::Completed>() && duration_ > 0) return duration_;
+    double rounded = std::round(time.seconds());
+    return duration_ > 0 ? std::min(rounded, duration_) : rounded;
 }
 
 void ZuvoHlsTech::updateBufferedTimeIfNeeded() {
@@ -103,7 +106,7 @@ void ZuvoHlsTech::handleTimeControlStatus(media::TimeControlStatus status) {
     }
     switch (status) {
         case TimeControlStatus::paused:
-            if (duration_ != 0 && duration_ * 1000 <= currentTime() * 1000) changeState(TechState::completed(), true);
+            if (hasReachedItemEnd(*player_)) changeState(TechState::completed(), true);
             break;
         case TimeControlStatus::playing:
             if (timeControlStatus_ != TimeControlStatus::playing) {
@@ -141,6 +144,7 @@ void ZuvoHlsTech::handleStateChange(const TechState& state) {
         stateBeforeSeek_.reset();
         player_->pause();
         logger().info("ZuvoTech.player.end");
+        if (auto delegate = this->delegate(); delegate && duration_ > 0) delegate->didChangeTime(duration_);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Packages/Tech/ZuvoTech/HandleSeekTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zuvo {
@@ -10,11 +11,13 @@ void ZuvoHlsTech::seek(double to, std::function<void(bool)> completion) {
     handleStateBeforeSeek(to);
     double target = handleSeekTime(to, duration_, false);
     changeState(TechState::seeking(target), true);
-    if (!strategy_) return;
+    if (!strategy_) return didSeek(target, false, completion);
+    auto generation = ++seekGeneration_;
+    if (endsInTheLastSecond(target)) return finishAtEnd(generation, completion);
     std::weak_ptr<ZuvoHlsTech> weak = weak_from_this();
-    strategy_->seek(target, [weak, target, completion](bool finished) {
+    strategy_->seek(target, [weak, target, generation, completion](bool finished) {
         auto self = weak.lock();
-        if (!self) {
+        if (!self || self->seekGeneration_ != generation) {
             if (completion) completion(false);
             return;
         }
@@ -42,6 +45,31 @@ void ZuvoHlsTech::didSeek(double target, bool finished, const std::function<void
     }
     stateBeforeSeek_.reset();
     if (completion) completion(true);
+}
+
+bool ZuvoHlsTech::endsInTheLastSecond(double target) const {
+    // The platform seek goes to the whole second above the target: at or past the end, a
+    // stream's seek lands anywhere, and less than a second before it the seek completes anyway.
+    return duration_ > 0 && (duration_ - target < 1.0 || std::ceil(target) >= duration_);
+}
+
+void ZuvoHlsTech::finishAtEnd(std::uint64_t generation, std::function<void(bool)> completion) {
+    onMainQueue([generation, completion = std::move(completion)](ZuvoHlsTech& self) {
+        if (self.seekGeneration_ != generation) {
+            if (completion) completion(false);
+            return;
+        }
+        self.stateBeforeSeek_.reset();
+        self.changeState(TechState::completed(), true);
+        self.showPictureBeforeTheEnd();
+        if (auto delegate = self.delegate()) delegate->didChangeTime(self.duration_);
+        if (completion) completion(true);
+    });
+}
+
+void ZuvoHlsTech::showPictureBeforeTheEnd() {
+    // The paused player shows the whole second before the end, a position every seek reaches.
+    player_->seek(media::Time(static_cast<std::int64_t>(std::max(0.0, std::floor(duration_ - 1))) * 1000, 1000));
 }
 
 bool ZuvoHlsTech::isNearEnd() const {

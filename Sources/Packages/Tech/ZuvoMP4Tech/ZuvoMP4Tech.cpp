@@ -32,6 +32,7 @@ std::shared_ptr<TechPipController> ZuvoMP4Tech::pipController() {
 }
 
 double ZuvoMP4Tech::currentTime() const {
+    if (state_.is<TechState::Completed>() && duration_ > 0) return duration_;
     double seconds = player_->currentTime().seconds();
     return std::isfinite(seconds) ? seconds : 0;
 }
@@ -60,6 +61,7 @@ void ZuvoMP4Tech::handleStateChange(const TechState& state) {
         } else if (state.is<TechState::Completed>()) {
             stateBeforeSeek_.reset();
             log_.info("ZuvoTech.player.end");
+            if (auto delegate = delegate_.lock(); delegate && duration_ > 0) delegate->didChangeTime(duration_);
         }
     }
     if (auto delegate = delegate_.lock()) delegate->didChangeState(state);

@@ -1,8 +1,10 @@
 #include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
 
 #include "Packages/Tech/ZuvoMP4Tech/FileEngineSupport.h"
+#include "Packages/Tech/ZuvoTech/Playback/TechItemEnd.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zuvo {
@@ -51,11 +53,9 @@ void ZuvoMP4Tech::didChangeStatusAndLikelyToKeepUp(media::PlayerItemStatus statu
 
 void ZuvoMP4Tech::didChangeTime(media::Time time) {
     if (ignoresTimeTick(state_)) return;
+    // The file ends where the item ends, not where a whole second meets the whole duration.
     double reported = floorSeconds(time);
-    if (duration_ > 0 && reported * 1000 >= duration_ * 1000) {
-        setState(TechState::completed());
-        reported = duration_;
-    }
+    if (duration_ > 0) reported = state_.is<TechState::Completed>() ? duration_ : std::min(reported, duration_);
     if (auto delegate = delegate_.lock()) delegate->didChangeTime(reported);
     updateBufferedTimeIfNeeded();
 }
@@ -64,7 +64,7 @@ void ZuvoMP4Tech::didChangeTimeControlStatus(media::TimeControlStatus status) {
     if (state_.is<TechState::Completed>()) return;
     switch (status) {
     case media::TimeControlStatus::paused:
-        if (duration_ != 0 && duration_ * 1000 <= currentTime() * 1000) setState(TechState::completed());
+        if (hasReachedItemEnd(*player_)) setState(TechState::completed());
         break;
     case media::TimeControlStatus::playing:
         if (timeControlStatus_ != media::TimeControlStatus::playing) setState(TechState::playing());

@@ -1,5 +1,7 @@
 #include "Packages/Tech/ZuvoTech/TechAVPlayer.h"
 
+#include <utility>
+
 namespace zuvo {
 
 std::shared_ptr<TechAVPlayer> TechAVPlayer::create() { return std::shared_ptr<TechAVPlayer>(new TechAVPlayer()); }
@@ -15,36 +17,32 @@ std::shared_ptr<TechAVPlayer> TechAVPlayer::create(std::shared_ptr<media::Player
 void TechAVPlayer::seek(media::Time to) { seek(to, [](bool) {}); }
 
 void TechAVPlayer::seek(media::Time to, std::function<void(bool)> completionHandler) {
-    if (!chaseTime) {
-        chaseTime = to;
-        seekToChaseTime(std::move(completionHandler));
-        return;
-    }
-    bool same = *chaseTime == to;
-    chaseTime.reset();
-    if (completionHandler) completionHandler(same);
+    bool inFlight = chaseTime.has_value();
+    chaseTime = to;
+    auto replaced = std::exchange(chaseCompletion_, std::move(completionHandler));
+    if (replaced) replaced(false);
+    if (!inFlight) seekToChaseTime();
 }
 
-void TechAVPlayer::seekToChaseTime(std::function<void(bool)> completion) {
-    if (status().value() == media::PlayerStatus::failed || !chaseTime) {
-        chaseTime.reset();
-        if (completion) completion(false);
-        return;
-    }
+void TechAVPlayer::seekToChaseTime() {
+    if (status().value() == media::PlayerStatus::failed || !chaseTime) return completeChase(false);
     media::Time target = *chaseTime;
     std::weak_ptr<TechAVPlayer> weak = std::static_pointer_cast<TechAVPlayer>(shared_from_this());
-    media::Player::seek(target, media::Time::zero(), media::Time::zero(), [weak, target, completion](bool) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!self->chaseTime) {
-            if (completion) completion(false);
-        } else if (*self->chaseTime == target) {
-            self->chaseTime.reset();
-            if (completion) completion(true);
-        } else {
-            self->seekToChaseTime(completion);
-        }
+    media::Player::seek(target, media::Time::zero(), media::Time::zero(), [weak, target](bool) {
+        if (auto self = weak.lock()) self->didLandChase(target);
     });
+}
+
+void TechAVPlayer::didLandChase(media::Time target) {
+    if (!chaseTime) return completeChase(false);
+    if (*chaseTime == target) return completeChase(true);
+    seekToChaseTime();
+}
+
+void TechAVPlayer::completeChase(bool finished) {
+    chaseTime.reset();
+    auto completion = std::exchange(chaseCompletion_, nullptr);
+    if (completion) completion(finished);
 }
 
 }  // namespace zuvo

@@ -9,10 +9,11 @@
 namespace zuvo {
 
 /// The media player that all HLS seeking goes through: it serialises seeks by chasing. While a
-/// seek is in flight, another seek does not reach the platform: it completes at once (true only
-/// when it asked for the very time in flight) and clears the chase, so the seek in flight then
-/// completes with false. When the platform seek lands and the chase time has moved meanwhile,
-/// the player seeks again to the new time. Every platform seek is exact (zero tolerances).
+/// seek is in flight, another seek does not reach the platform at once: it becomes the chase
+/// target, and the request it replaces completes at once with false. When the platform seek
+/// lands and the chase time has moved meanwhile, the player seeks again to the newest time, so
+/// the newest target always lands and every request completes exactly once (true only for the
+/// one whose time landed). Every platform seek is exact (zero tolerances).
 class TechAVPlayer : public media::Player {
 public:
     static std::shared_ptr<TechAVPlayer> create();
@@ -31,7 +32,13 @@ protected:
     TechAVPlayer() = default;
 
 private:
-    void seekToChaseTime(std::function<void(bool)> completion);
+    void seekToChaseTime();
+    void didLandChase(media::Time target);
+    /// Completes the request that owns `chaseTime` and forgets it.
+    void completeChase(bool finished);
+
+    /// The handler of the newest request, the one `chaseTime` belongs to.
+    std::function<void(bool)> chaseCompletion_;
 };
 
 }  // namespace zuvo

@@ -49,7 +49,7 @@ protected:
         std::vector<std::pair<long, std::string>> out;
         const auto element = menu[0]->element();
         for (const auto& entry : element.get<PlayerSettingsElementRecord::Submenu>()->records) {
-            EXPECT_FALSE(entry->isActive());
+            EXPECT_FALSE(entry->isActive()) << "these players have no current quality";
             EXPECT_EQ(entry->group(), "Qualities");
             out.emplace_back(entry->index(), entry->title());
         }
@@ -108,6 +108,25 @@ TEST_F(ZuvoQualityPluginTests, ChoosingAnEntrySelectsItsQuality) {
     plugin.reset();
     high->element().get<PlayerSettingsElementRecord::Action>()->perform(*high);
     EXPECT_EQ(player->commands.size(), 1u) << "the action does nothing once the plugin is gone";
+}
+
+TEST_F(ZuvoQualityPluginTests, TheCurrentQualityIsTheActiveEntryAndFollowsThePlayer) {
+    auto plugin = plug();
+    player->_qualities.send({quality("auto", {}, 0), quality("low", {640, 360}, 1), quality("high", {1280, 720}, 2)});
+    const auto active = [&] {
+        std::vector<bool> out;
+        for (std::size_t i = 0; i < 3; ++i) out.push_back(entry(*plugin, i)->isActive());
+        return out;
+    };
+    EXPECT_EQ(active(), (std::vector<bool>{false, false, false})) << "nothing plays yet";
+    // The player hands out a new record of the same quality on every change: matched by id.
+    player->_currentQuality.send(quality("low", {640, 360}, 1));
+    EXPECT_EQ(active(), (std::vector<bool>{false, true, false}));
+    player->_currentQuality.send(quality("auto", {}, 0));
+    EXPECT_EQ(active(), (std::vector<bool>{true, false, false}));
+    EXPECT_FALSE(plugin->menu()[0]->isActive()) << "the top entry is no choice";
+    player->_currentQuality.send(nullptr);
+    EXPECT_EQ(active(), (std::vector<bool>{false, false, false}));
 }
 
 }  // namespace

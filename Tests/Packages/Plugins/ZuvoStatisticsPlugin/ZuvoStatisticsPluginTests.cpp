@@ -42,7 +42,7 @@ struct Content final : PlayerContent {
 class ZuvoStatisticsPluginTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* path : {"/load1", "/load2", "/start", "/end", "/next"}) server.answer(path, Answer::ok("ok"));
+        for (const char* path : {"/load1", "/load2", "/start", "/end", "/next", "/start1", "/start2"}) server.answer(path, Answer::ok("ok"));
         Logger::addDestination(log);
     }
     void TearDown() override { Logger::removeDestination(log); }
@@ -118,11 +118,43 @@ TEST_F(ZuvoStatisticsPluginTests, ALoopingFileNeverSendsItsEnd) {
     send(PlayerState::playing());
     send(PlayerState::completed());
     // A later content's load request shows that everything before it has been sent.
-    send(PlayerState::content(content({record("video_load", "/next"), record("video_start", "/start")})));
+    send(PlayerState::content(content({record("video_load", "/next")})));
     send(PlayerState::ready(0, 10));
-    send(PlayerState::playing());  // the looping run never ended: no start for the new content
     expectRequests("/next", 1);
     EXPECT_EQ(paths(), (std::vector<std::string>{"GET /load1", "GET /start", "GET /next"}));
+}
+
+// Whatever became of the run before it (a looping file, a content left while playing), each
+// content sends its own start once.
+TEST_F(ZuvoStatisticsPluginTests, EachContentSendsItsStartOnce) {
+    struct Case {
+        const char* name;
+        bool loopingMp4;
+        std::vector<PlayerState> firstRun;
+    };
+    const Case cases[] = {
+        {"a looping file that completed its passes", true,
+         {PlayerState::playing(), PlayerState::completed(), PlayerState::playing(), PlayerState::completed()}},
+        {"a content left while playing", false, {PlayerState::playing(), PlayerState::paused(true)}},
+        {"a content left buffering", false, {PlayerState::playing(), PlayerState::buffering()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.forgetRequests();
+        player = std::make_shared<test::FakePlayer>();
+        plug();
+        send(PlayerState::content(content({record("video_start", "/start1")}, c.loopingMp4)));
+        send(PlayerState::ready(0, 10));
+        for (const auto& state : c.firstRun) send(state);
+        expectRequests("/start1", 1);
+        send(PlayerState::content(content({record("video_start", "/start2")})));
+        send(PlayerState::ready(0, 10));
+        send(PlayerState::playing());
+        send(PlayerState::buffering());
+        send(PlayerState::playing());
+        expectRequests("/start2", 1);
+        EXPECT_EQ(paths(), (std::vector<std::string>{"GET /start1", "GET /start2"}));
+    }
 }
 
 TEST_F(ZuvoStatisticsPluginTests, NamesMatchExactlyAndBadUrlsOnlyWarn) {

@@ -111,6 +111,33 @@ TEST_F(ZuvoSubtitlePluginTests, MenuHoldsTheOffEntryThenTheTracks) {
     EXPECT_TRUE(server.requests().empty()) << "nothing is fetched before a choice";
 }
 
+TEST_F(ZuvoSubtitlePluginTests, TheMenuMarksTheCurrentChoice) {
+    content({{"English", "/en.srt"}, {"Slow", "/slow.srt"}, {"Missing", "/missing.srt"}});
+    const auto marks = [&] {
+        std::vector<bool> out;
+        for (const auto& entry : submenu()) out.push_back(entry->isActive());
+        return out;
+    };
+    using Marks = std::vector<bool>;
+    EXPECT_EQ(marks(), (Marks{true, false, false, false})) << "off at first";
+    choose(1);
+    waitUntilLoaded(0);
+    time(1.5);
+    ASSERT_EQ(shown(), "Hello there");
+    EXPECT_EQ(marks(), (Marks{false, true, false, false})) << "the track shown";
+    choose(2);
+    EXPECT_EQ(marks(), (Marks{false, false, true, false})) << "the track chosen, while it loads";
+    waitUntilLoaded(1);
+    EXPECT_EQ(marks(), (Marks{false, false, true, false}));
+    choose(3);
+    waitUntilLoaded(2);
+    EXPECT_EQ(marks(), (Marks{true, false, false, false})) << "a track that failed shows nothing: off";
+    choose(1);
+    choose(0);
+    EXPECT_EQ(marks(), (Marks{true, false, false, false}));
+    EXPECT_FALSE(plugin->menu()[0]->isActive()) << "the top entry is no choice";
+}
+
 TEST_F(ZuvoSubtitlePluginTests, AChosenTrackShowsTheCueOfEachTime) {
     content({{"English", "/en.srt"}});
     choose(1);

@@ -58,7 +58,11 @@ const auto d = quality("D", 4000000, 2560, 1440);
 INSTANTIATE_TEST_SUITE_P(
     Examples, QualityIteratorFallBack,
     ::testing::Values(
-        FallBackCase{"down, then nothing above", {autoQ, a, b, c}, {{"C", "B"}, {"B", ""}}},
+        FallBackCase{"down, then nothing above, so down again", {autoQ, a, b, c}, {{"C", "B"}, {"B", "A"}, {"A", ""}}},
+        FallBackCase{"nothing below, so up, then up again", {autoQ, a, b, c}, {{"A", "B"}, {"B", "C"}, {"C", ""}}},
+        FallBackCase{"the alternation stays while both sides hold qualities",
+                     {a, b, c, d},
+                     {{"C", "B"}, {"B", "D"}, {"D", "A"}, {"A", ""}}},
         FallBackCase{"down, up past the dropped automatic one, up, end",
                      {autoQ, a, b, c, d},
                      {{"B", "A"}, {"A", "C"}, {"C", "D"}, {"D", ""}}},

@@ -22,26 +22,48 @@ protected:
     std::string state() const { return tech->state().description(); }
 };
 
-TEST_F(ZuvoHlsTechPlaybackTests, TheTickReportsTheRoundedTimeAndCompletesAtTheDuration) {
+TEST_F(ZuvoHlsTechPlaybackTests, TheTickReportsTheRoundedTimeUpToTheDurationAndNeverCompletes) {
     struct Case {
         double at;
         const char* reported;
-        bool completes;
     };
     const Case cases[] = {
-        {10.4, "time 10.0", false},
-        {10.5, "time 11.0", false},
-        {59.4, "time 59.0", false},
-        {59.6, "time 60.0", true},
+        {10.4, "time 10.0"},
+        {10.5, "time 11.0"},
+        {59.4, "time 59.0"},
+        {59.6, "time 60.0"},
+        {60.4, "time 60.0"},
     };
     for (const auto& c : cases) {
-        playing();
+        playing(60.6);
         backend()->setPosition(c.at);
         delegate->lines.clear();
         tech->handleTimeTick(media::Time::fromSeconds(c.at));
         EXPECT_THAT(delegate->lines, ElementsAre(c.reported)) << c.at;
         runUntilIdle();
-        EXPECT_EQ(tech->state(), c.completes ? TechState::completed() : TechState::playing()) << c.at;
+        EXPECT_EQ(tech->state(), TechState::playing()) << c.at << ": the item plays on";
+        tech = ZuvoHlsTech::create();
+        tech->setDelegate(delegate);
+    }
+}
+
+// The rounded duration may lie before or after the item's own end: either way the stream
+// completes where the item ends, with the time at the duration.
+TEST_F(ZuvoHlsTechPlaybackTests, AStreamCompletesAtTheItemsEndWithTheTimeAtTheDuration) {
+    for (double length : {60.4, 59.6}) {
+        SCOPED_TRACE(length);
+        playing(length);
+        EXPECT_EQ(tech->duration(), 60);
+        advance(length - 0.2);
+        runUntilIdle();
+        EXPECT_EQ(tech->state(), TechState::playing());
+        delegate->lines.clear();
+        advance(1.0);
+        runUntilIdle();
+        EXPECT_EQ(tech->state(), TechState::completed());
+        EXPECT_THAT(delegate->only("state"), ElementsAre("state completed"));
+        EXPECT_EQ(delegate->only("time").back(), "time 60.0");
+        EXPECT_EQ(tech->currentTime(), 60);
         tech = ZuvoHlsTech::create();
         tech->setDelegate(delegate);
     }
@@ -146,8 +168,16 @@ TEST_F(ZuvoHlsTechPlaybackTests, PauseStopAndEnd) {
     EXPECT_EQ(tech->state(), TechState::paused());
     EXPECT_EQ(tech->player()->rate(), 0);
     backend()->clearCalls();
+    delegate->lines.clear();
     tech->end();
-    EXPECT_THAT(backend()->calls(), ElementsAre("seek(60.000,0.000,0.000)"));
+    runUntilIdle();
+    EXPECT_THAT(backend()->calls(), Contains("seek(59.000,0.000,0.000)"))
+        << "a platform seek to a stream's very end lands anywhere: the second before it instead";
+    EXPECT_THAT(backend()->calls(), Not(Contains("seek(60.000,0.000,0.000)")));
+    EXPECT_EQ(tech->state(), TechState::completed());
+    EXPECT_THAT(delegate->only("time"), Contains("time 60.0"));
+    tech->seek(30);
+    tech->end();
     tech->stop();
     runUntilIdle();
     EXPECT_EQ(tech->state(), TechState::idle());

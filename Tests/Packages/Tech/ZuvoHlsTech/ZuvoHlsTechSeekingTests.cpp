@@ -51,19 +51,28 @@ struct SeekCase {
     /// The platform seek, "" for none.
     const char* platformSeek;
     const char* endsIn;
-    bool reportsTime;
+    /// The time reported when the seek completes, "" for none (playing reports its own ticks).
+    const char* time;
 };
 
 TEST_F(ZuvoHlsTechSeekingTests, TheSeekTable) {
+    // A seek into the last second, to the end or past it completes at the duration without a
+    // platform seek there (a stream's seek to its very end lands anywhere); the paused player
+    // then shows the whole second before the end.
     const SeekCase cases[] = {
-        {Start::ready, 20, "seeking(20.0)", "seek(20.000,0.000,0.000)", "paused", true},
-        {Start::ready, 75, "seeking(60.0)", "seek(60.000,0.000,0.000)", "completed", true},
-        {Start::ready, -5, "seeking(0.0)", "seek(0.000,0.000,0.000)", "paused", true},
-        {Start::paused, 12.3, "seeking(12.3)", "seek(13.000,0.000,0.000)", "paused", true},
-        {Start::playing, 30, "seeking(30.0)", "seek(30.000,0.000,0.000)", "playing", false},
-        {Start::buffering, 30, "seeking(30.0)", "seek(30.000,0.000,0.000)", "playing", false},
-        {Start::completed, 10, "seeking(10.0)", "seek(10.000,0.000,0.000)", "paused", true},
-        {Start::playing, 59.5, "seeking(59.5)", "seek(60.000,0.000,0.000)", "completed", true},
+        {Start::ready, 20, "seeking(20.0)", "seek(20.000,0.000,0.000)", "paused", "time 20.0"},
+        {Start::ready, 75, "seeking(60.0)", "seek(59.000,0.000,0.000)", "completed", "time 60.0"},
+        {Start::ready, -5, "seeking(0.0)", "seek(0.000,0.000,0.000)", "paused", "time 0.0"},
+        {Start::paused, 12.3, "seeking(12.3)", "seek(13.000,0.000,0.000)", "paused", "time 12.3"},
+        {Start::playing, 30, "seeking(30.0)", "seek(30.000,0.000,0.000)", "playing", ""},
+        {Start::buffering, 30, "seeking(30.0)", "seek(30.000,0.000,0.000)", "playing", ""},
+        {Start::completed, 10, "seeking(10.0)", "seek(10.000,0.000,0.000)", "paused", "time 10.0"},
+        {Start::playing, 59, "seeking(59.0)", "seek(59.000,0.000,0.000)", "playing", ""},
+        {Start::playing, 59.01, "seeking(59.01)", "seek(59.000,0.000,0.000)", "completed", "time 60.0"},
+        {Start::playing, 59.5, "seeking(59.5)", "seek(59.000,0.000,0.000)", "completed", "time 60.0"},
+        {Start::playing, 60, "seeking(60.0)", "seek(59.000,0.000,0.000)", "completed", "time 60.0"},
+        {Start::playing, 1e9, "seeking(60.0)", "seek(59.000,0.000,0.000)", "completed", "time 60.0"},
+        {Start::completed, 60, "seeking(60.0)", "seek(59.000,0.000,0.000)", "completed", "time 60.0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(name(c.start)) + " to " + describeNumber(c.to));
@@ -80,32 +89,89 @@ TEST_F(ZuvoHlsTechSeekingTests, TheSeekTable) {
         });
         EXPECT_EQ(tech->state().description(), c.seeking);
         runUntilIdle();
-        EXPECT_THAT(seeks(), ElementsAre(c.platformSeek));
+        if (*c.platformSeek) {
+            EXPECT_THAT(seeks(), ElementsAre(c.platformSeek));
+        } else {
+            EXPECT_THAT(seeks(), IsEmpty());
+        }
         EXPECT_EQ(result, true);
         EXPECT_EQ(stateThen, c.endsIn);
-        std::string target = c.seeking;
-        target = "time " + target.substr(8, target.size() - 9);
-        bool reported = !linesThen.empty() && linesThen.back() == target;
-        EXPECT_EQ(reported, c.reportsTime) << ::testing::PrintToString(linesThen);
+        std::string reported = !linesThen.empty() && linesThen.back().rfind("time ", 0) == 0 ? linesThen.back() : "";
+        EXPECT_EQ(reported, c.time) << ::testing::PrintToString(linesThen);
+        if (std::string(c.endsIn) == "completed") {
+            EXPECT_EQ(tech->state(), TechState::completed()) << "and stays so";
+            EXPECT_EQ(tech->currentTime(), 60);
+        }
         EXPECT_FALSE(tech->stateBeforeSeek().has_value());
         tech = ZuvoHlsTech::create();
         tech->setDelegate(delegate);
     }
 }
 
-TEST_F(ZuvoHlsTechSeekingTests, ASeekDuringASeekKeepsTheFirstRememberedState) {
+// After the end, the next play starts from the beginning: the content player seeks to 0 first.
+TEST_F(ZuvoHlsTechSeekingTests, FromTheEndASeekToTheStartPlaysFromThere) {
+    bring(Start::playing);
+    tech->seek(59.5);
+    runUntilIdle();
+    ASSERT_EQ(tech->state(), TechState::completed());
+    std::optional<bool> result;
+    tech->seek(0, [&](bool done) { result = done; });
+    runUntilIdle();
+    ASSERT_EQ(result, true);
+    EXPECT_EQ(tech->state(), TechState::paused());
+    tech->play();
+    advance(2.5);
+    EXPECT_EQ(tech->state(), TechState::playing());
+    EXPECT_NEAR(tech->currentTime(), 2.5, 0.01);
+    EXPECT_EQ(delegate->only("time").back(), "time 2.0");
+}
+
+TEST_F(ZuvoHlsTechSeekingTests, ASeekToTheEndGivenBeforeAnEarlierOneLandsStillEndsCompleted) {
+    bring(Start::playing);
+    backend()->setSeekMode(media::SimulatedPlayer::SeekMode::manual);
+    std::optional<bool> first, second;
+    tech->seek(30, [&](bool done) { first = done; });
+    tech->seek(70, [&](bool done) { second = done; });
+    runUntilIdle();
+    EXPECT_EQ(second, true);
+    EXPECT_EQ(tech->state(), TechState::completed());
+    backend()->completeSeek(true);
+    runUntilIdle();
+    EXPECT_EQ(first, false) << "replaced by the seek to the end";
+    EXPECT_EQ(tech->state(), TechState::completed());
+    EXPECT_EQ(tech->currentTime(), 60);
+}
+
+TEST_F(ZuvoHlsTechSeekingTests, AStopBeforeASeekToTheEndHasItsTurnLeavesTheEngineIdle) {
+    bring(Start::playing);
+    std::optional<bool> result;
+    tech->seek(60, [&](bool done) { result = done; });
+    tech->stop();
+    runUntilIdle();
+    EXPECT_EQ(result, false);
+    EXPECT_EQ(tech->state(), TechState::idle());
+}
+
+TEST_F(ZuvoHlsTechSeekingTests, ASeekDuringASeekLandsOnTheNewestTargetFromTheFirstRememberedState) {
     bring(Start::ready);
     backend()->setSeekMode(media::SimulatedPlayer::SeekMode::manual);
+    backend()->clearCalls();
     std::optional<bool> first, second;
     tech->seek(10, [&](bool done) { first = done; });
     tech->seek(20, [&](bool done) { second = done; });
-    EXPECT_EQ(second, false) << "chase seeking answers the second at once";
-    EXPECT_EQ(tech->stateBeforeSeek(), std::nullopt) << "the failed second seek put the state back";
+    EXPECT_EQ(first, false) << "the replaced seek completes at once";
+    EXPECT_EQ(tech->state().description(), "seeking(20.0)") << "and leaves the state to the newest";
+    EXPECT_EQ(tech->stateBeforeSeek(), TechState::paused()) << "the first remembered state is kept";
     runUntilIdle();
     backend()->completeSeek(true);
     runUntilIdle();
-    EXPECT_EQ(first, false);
+    EXPECT_FALSE(second.has_value()) << "the chase goes on to the newest target";
+    backend()->completeSeek(true);
+    runUntilIdle();
+    EXPECT_EQ(second, true);
+    EXPECT_THAT(seeks(), ElementsAre("seek(10.000,0.000,0.000)", "seek(20.000,0.000,0.000)"));
     EXPECT_EQ(tech->state(), TechState::paused());
+    EXPECT_DOUBLE_EQ(tech->currentTime(), 20);
 }
 
 TEST_F(ZuvoHlsTechSeekingTests, TheTimeControlStatusDuringASeekLeavesTheStateToTheSeek) {
@@ -144,12 +210,19 @@ TEST_F(ZuvoHlsTechSeekingTests, LiveSeeksAnswerFalseAndRestoreTheStateWithoutThe
     EXPECT_THAT(backend()->calls(), IsEmpty());
 }
 
-TEST_F(ZuvoHlsTechSeekingTests, ASeekBeforeAnyQualityNeverCompletes) {
-    bool called = false;
-    tech->seek(10, [&](bool) { called = true; });
+TEST_F(ZuvoHlsTechSeekingTests, ASeekBeforeAnyQualityCompletesOnceWithFalseAndPutsTheStateBack) {
+    int calls = 0;
+    std::optional<bool> result;
+    tech->seek(10, [&](bool done) {
+        ++calls;
+        result = done;
+    });
     runUntilIdle();
-    EXPECT_FALSE(called);
-    EXPECT_EQ(tech->state().description(), "seeking(0.0)") << "clamped to the unknown duration, 0";
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(result, false);
+    EXPECT_EQ(tech->state(), TechState::idle());
+    EXPECT_FALSE(tech->stateBeforeSeek().has_value());
+    EXPECT_THAT(delegate->lines, ::testing::Contains("state seeking(0.0)")) << "clamped to the unknown duration, 0";
 }
 
 TEST_F(ZuvoHlsTechSeekingTests, TheStrategies) {

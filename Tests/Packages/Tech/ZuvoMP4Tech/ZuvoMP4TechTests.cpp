@@ -294,7 +294,7 @@ TEST_F(ZuvoMP4TechTests, PictureInPictureIsMadeOnFirstReadOverTheEngineLayerAndK
 
 // Observers --------------------------------------------------------------------------------------
 
-TEST_F(ZuvoMP4TechTests, TheTickReportsWholeSecondsRoundedDownAndCompletesAtTheDuration) {
+TEST_F(ZuvoMP4TechTests, TheTickReportsWholeSecondsRoundedDownAndTheFileCompletesAtItsEnd) {
     loadReady(13.5);
     player().setPosition(12.9);
     engine->play();
@@ -303,8 +303,13 @@ TEST_F(ZuvoMP4TechTests, TheTickReportsWholeSecondsRoundedDownAndCompletesAtTheD
     EXPECT_EQ(delegate->times.front(), 12) << "the tick at 12.9, when playback starts, reports 12";
     EXPECT_EQ(engine->currentTime(), 12.9);
     advance(0.2);
-    EXPECT_EQ(delegate->times.back(), 13) << "at the duration the tick reports the duration";
+    EXPECT_EQ(delegate->times.back(), 13) << "the whole duration";
+    EXPECT_EQ(delegate->stateTexts().back(), "playing") << "half a second of the file is still to play";
+    advance(0.5);
+    runUntilIdle();
     EXPECT_EQ(delegate->stateTexts().back(), "completed");
+    EXPECT_EQ(delegate->times.back(), 13) << "the time at the end is the duration";
+    EXPECT_EQ(engine->currentTime(), engine->duration());
     EXPECT_THAT(log->lines().back(), "info ZuvoTech.player.end");
 }
 
@@ -496,11 +501,16 @@ TEST_F(ZuvoMP4TechTests, ASeekDuringASeekGoesThroughTheChase) {
     std::vector<std::pair<int, bool>> answers;
     engine->seek(10, [&](bool f) { answers.emplace_back(1, f); });
     engine->seek(20, [&](bool f) { answers.emplace_back(2, f); });
-    EXPECT_THAT(answers, ElementsAre(std::pair{2, false})) << "the second asked for another time";
+    EXPECT_THAT(answers, ElementsAre(std::pair{1, false})) << "the replaced seek completes at once";
     ASSERT_TRUE(player().completeSeek(true));
     runUntilIdle();
-    EXPECT_THAT(answers, ElementsAre(std::pair{2, false}, std::pair{1, false}));
-    EXPECT_THAT(seekCalls(), ElementsAre("seek(10.000,0.000,0.000)"));
+    EXPECT_THAT(answers, ElementsAre(std::pair{1, false})) << "the chase goes on to the newest target";
+    ASSERT_TRUE(player().completeSeek(true));
+    runUntilIdle();
+    EXPECT_THAT(answers, ElementsAre(std::pair{1, false}, std::pair{2, true}));
+    EXPECT_THAT(seekCalls(), ElementsAre("seek(10.000,0.000,0.000)", "seek(20.000,0.000,0.000)"));
+    EXPECT_EQ(engine->state(), TechState::paused());
+    EXPECT_DOUBLE_EQ(engine->currentTime(), 20);
 }
 
 }  // namespace

@@ -20,12 +20,12 @@ TEST_F(TechAVPlayerGstTests, ChaseSeekingOnGStreamer) {
             << path;
         letHlsBufferSettle();
         std::optional<bool> first, second, third;
-        player->seek(Time::fromSeconds(33.3), [&](bool f) { first = f; });
+        player->seek(Time::fromSeconds(21.5), [&](bool f) { first = f; });
         player->seek(Time::fromSeconds(33.3), [&](bool f) { second = f; });
+        EXPECT_EQ(first, false) << path << ": the replaced request completes at once";
+        ASSERT_TRUE(waitFor([&] { return second.has_value(); })) << path;
         EXPECT_EQ(second, true) << path;
-        ASSERT_TRUE(waitFor([&] { return first.has_value(); })) << path;
-        EXPECT_EQ(first, false) << path;
-        EXPECT_NEAR(player->currentTime().seconds(), 33.3, 0.11) << path << ": the one platform seek landed";
+        EXPECT_NEAR(player->currentTime().seconds(), 33.3, 0.11) << path << ": the newest target landed";
 
         letHlsBufferSettle();
         player->seek(Time::fromSeconds(12.6), [&](bool f) { third = f; });

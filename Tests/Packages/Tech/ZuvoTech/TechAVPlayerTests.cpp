@@ -20,6 +20,9 @@ protected:
     void SetUp() override {
         VirtualTimeTest::SetUp();
         sim = SimulatedBackend::install();
+        makePlayer();
+    }
+    void makePlayer() {
         player = TechAVPlayer::create(*Url::fromString("http://127.0.0.1/v.m3u8"));
         backend = sim->backendOf(*player);
         backend->makeItemReady(60);
@@ -59,29 +62,56 @@ TEST_F(TechAVPlayerTests, ASeekIsExactAndClearsTheChaseWhenItLands) {
     EXPECT_FALSE(player->chaseTime.has_value());
 }
 
-TEST_F(TechAVPlayerTests, ASecondSeekForTheSameTimeCompletesAtOnceWithTrueAndTheFirstGetsFalse) {
-    std::optional<bool> first, second;
-    player->seek(Time::fromSeconds(20), recordInto(first));
-    player->seek(Time::fromSeconds(20), recordInto(second));
-    EXPECT_EQ(second, true) << "completes at once, without the platform";
-    EXPECT_FALSE(player->chaseTime.has_value()) << "no chase left pending";
-    EXPECT_FALSE(first.has_value());
-    backend->completeSeek(true);
-    runUntilIdle();
-    EXPECT_EQ(first, false);
-    EXPECT_THAT(seeks(), ElementsAre("seek(20.000,0.000,0.000)")) << "one platform seek only";
+// Requests arriving while a seek is in flight: the newest target always lands, every request
+// completes exactly once, and only the newest one (whose time landed) gets true.
+TEST_F(TechAVPlayerTests, TheNewestTargetLandsAndEveryRequestCompletesOnce) {
+    struct Case {
+        const char* name;
+        std::vector<double> targets;
+        std::vector<std::string> platformSeeks;
+    };
+    const std::vector<Case> cases = {
+        {"same time twice", {20, 20}, {"seek(20.000,0.000,0.000)"}},
+        {"another time", {20, 35}, {"seek(20.000,0.000,0.000)", "seek(35.000,0.000,0.000)"}},
+        {"three drags", {20, 35, 50}, {"seek(20.000,0.000,0.000)", "seek(50.000,0.000,0.000)"}},
+        {"back to the time in flight", {20, 35, 20}, {"seek(20.000,0.000,0.000)"}},
+    };
+    for (const auto& c : cases) {
+        makePlayer();
+        std::vector<int> calls(c.targets.size(), 0);
+        std::vector<std::optional<bool>> results(c.targets.size());
+        for (size_t i = 0; i < c.targets.size(); ++i) {
+            player->seek(Time::fromSeconds(c.targets[i]), [&, i](bool finished) {
+                ++calls[i];
+                results[i] = finished;
+            });
+        }
+        for (size_t i = 0; i + 1 < c.targets.size(); ++i) {
+            EXPECT_EQ(results[i], false) << c.name << ": a replaced request completes at once, request " << i;
+        }
+        EXPECT_EQ(player->chaseTime, Time::fromSeconds(c.targets.back())) << c.name;
+        for (size_t landed = 0; landed < c.platformSeeks.size(); ++landed) {
+            backend->completeSeek(true);
+            runUntilIdle();
+        }
+        EXPECT_EQ(seeks(), c.platformSeeks) << c.name;
+        EXPECT_EQ(results.back(), true) << c.name << ": the newest target landed";
+        EXPECT_EQ(calls, std::vector<int>(c.targets.size(), 1)) << c.name << ": each completes exactly once";
+        EXPECT_FALSE(player->chaseTime.has_value()) << c.name;
+    }
 }
 
-TEST_F(TechAVPlayerTests, ASecondSeekForAnotherTimeCompletesAtOnceWithFalse) {
-    std::optional<bool> first, second;
-    player->seek(Time::fromSeconds(20), recordInto(first));
-    player->seek(Time::fromSeconds(35), recordInto(second));
-    EXPECT_EQ(second, false);
-    EXPECT_FALSE(player->chaseTime.has_value());
+TEST_F(TechAVPlayerTests, ASeekFromAReplacedHandlerBecomesTheNewestTarget) {
+    std::optional<bool> last;
+    player->seek(Time::fromSeconds(10), [&](bool) { player->seek(Time::fromSeconds(40), recordInto(last)); });
+    player->seek(Time::fromSeconds(25));
+    EXPECT_EQ(player->chaseTime, Time::fromSeconds(40));
     backend->completeSeek(true);
     runUntilIdle();
-    EXPECT_EQ(first, false);
-    EXPECT_THAT(seeks(), ElementsAre("seek(20.000,0.000,0.000)"));
+    backend->completeSeek(true);
+    runUntilIdle();
+    EXPECT_EQ(last, true);
+    EXPECT_THAT(seeks(), ElementsAre("seek(10.000,0.000,0.000)", "seek(40.000,0.000,0.000)"));
 }
 
 TEST_F(TechAVPlayerTests, AChaseTimeMovedDuringTheSeekIsChasedWithTheSameHandler) {

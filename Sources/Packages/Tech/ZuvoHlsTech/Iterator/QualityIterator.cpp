@@ -21,7 +21,9 @@ HlsTechQualityPtr QualityIterator::next(const HlsTechQuality& after) {
         qualities.erase(qualities.begin() + below);
         return next(after);
     }
-    std::ptrdiff_t chosen = counterIndex % 2 == 0 && valid(below) ? below : index + 1;
+    std::ptrdiff_t above = index + 1;
+    bool downFirst = counterIndex % 2 == 0;
+    std::ptrdiff_t chosen = downFirst ? (valid(below) ? below : above) : (valid(above) ? above : below);
     HlsTechQualityPtr result = valid(chosen) ? qualities[chosen] : nullptr;
     qualities.erase(qualities.begin() + index);
     ++counterIndex;

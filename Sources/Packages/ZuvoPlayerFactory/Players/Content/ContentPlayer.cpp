@@ -172,13 +172,15 @@ PlayerState ContentPlayer::mapped(const TechState& state) {
 }
 
 void ContentPlayer::startAt(double duration) {
-    double start = handleSeekTime(autoplay_->position, duration, true);
+    // A start at the end or past it is the end, as a seek there is: it does not wrap to 0.
+    double start = handleSeekTime(autoplay_->position, duration, false);
     std::weak_ptr<ContentPlayer> weak = weak_from_this();
     tech_->seek(start, [weak, start, duration](bool) {
         auto self = weak.lock();
         if (!self) return;
-        self->setState(PlayerState::ready(start, duration));
-        if (!(start < duration)) {
+        bool ended = !(start < duration) || self->tech_->state().is<TechState::Completed>();
+        self->setState(PlayerState::ready(ended ? duration : start, duration));
+        if (ended) {
             self->setState(PlayerState::completed());
         } else if (self->autostarts()) {
             self->play();
