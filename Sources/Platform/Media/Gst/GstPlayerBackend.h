@@ -22,7 +22,10 @@ namespace zuvo::media::gst {
 ///   post buffering messages) or, for HLS, filling faster than it plays (`BufferFill`: hlsdemux2
 ///   buffers up to its whole target before it reports 100 %, which playback need not wait for),
 ///   or, for a file over HTTP, downloaded whole (whatever the download buffer last reported).
-///   The player waits while playback is not likely to keep up. Loaded ranges come from
+///   A playbin3 pipeline just made or flushed counts as buffering until hlsdemux2's first report,
+///   which may come before or after the preroll (or the seek's ASYNC_DONE); while the position
+///   keeps moving between two polls, playback stays likely to keep up however the demuxer's
+///   level dips. The player waits while playback is not likely to keep up. Loaded ranges come from
 ///   hlsdemux2's buffered level or the download's progress, polled four times a second.
 /// - Seeks: flushing, accurate for zero tolerances, key-unit otherwise. One flushing seek is in
 ///   the pipeline at a time (hlsdemux2 breaks on a second one before the first's ASYNC_DONE): a
