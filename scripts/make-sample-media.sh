@@ -11,6 +11,7 @@
 #   mp4/loop.mp4           2 s, 160x90 at 25 fps (several loops in a few seconds)
 #   mp4/long.mp4           301 s, 160x90 at 10 fps (one second too long for looping)
 #   subtitles/eng.srt, subtitles/rus.srt  cues matching the HLS stream
+#   renditions/...         fMP4 streams with separate audio renditions (make-hls-renditions-media.sh)
 #
 # Everything is generated from ffmpeg's test sources; nothing is downloaded. The picture is
 # ffmpeg's second test card, which prints its own timestamp, so a frame shows where it belongs.
@@ -134,6 +135,8 @@ wait "$hls_pid"
 make_live
 make_srt "$tmp/subtitles/eng.srt" "Subtitle" "Second line"
 make_srt "$tmp/subtitles/rus.srt" "Субтитр" "Вторая строка"
+# The HLS shapes with separate renditions (a script of their own).
+bash "$(dirname "${BASH_SOURCE[0]}")/make-hls-renditions-media.sh" "$tmp"
 
 rm -rf "$out"
 mv "$tmp" "$out"

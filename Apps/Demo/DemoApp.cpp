@@ -95,7 +95,9 @@ public:
         auto titles = std::make_shared<ZuvoQualityPlugin::Settings>(
             std::make_shared<DefaultQualityTitleMapper>(VideoQualityTitleFormat::common, locale));
         auto quality = PluginRecord(PlayerPluginKind::of<ZuvoQualityPlugin>(), PluginRecord::Priority::ui(800), titles);
-        view_ = ZuvoPlayerViewBuilder().attach({quality}).defaultSkin(skinSettings).build(player_);
+        // The audio menu appears for streams with several audio renditions (languages).
+        auto audio = PluginRecord(PlayerPluginKind::of<ZuvoAudioPlugin>(), PluginRecord::Priority::ui(810));
+        view_ = ZuvoPlayerViewBuilder().attach({quality, audio}).defaultSkin(skinSettings).build(player_);
         root_ = std::make_shared<DemoRootView>(view_, menu_);
         observe();
     }

@@ -1,7 +1,8 @@
 // The HLS engine against a bare playbin3 given the same master URL, in the same process (so on
 // the same libsoup), on the three-quality sample from a local HTTP server: load to the first
 // `playing` report and to the first rendered frame (the engine downloads and parses the master
-// itself first, then plays it from memory), an accurate seek, and `select(quality:)` to the first
+// itself first, then plays it from memory), an accurate seek (from a settled pipeline, and soon
+// after another seek landed), and `select(quality:)` to the first
 // frame of the new variant at the same position (the engine reloads and seeks back, as the
 // content player does) against a bare playbin3 reloaded with the variant's playlist and seeked.
 #include "GstBenchSupport.h"
@@ -20,6 +21,11 @@ using zuvo::TechState;
 
 const char* const masterPath = "hls/master.m3u8";
 const double seekTargets[] = {23, 6, 41, 2, 9, 17, 5, 33};
+/// For the seek that follows another closely: fractional targets, as a scrubbing viewer gives.
+const double closeSeekTargets[] = {23.5, 6.28, 41.04, 2.2, 8.8, 17.36, 5.12, 33.0};
+/// How soon after the previous seek landed the close seek is asked for: within the engine's
+/// 0.3 s settle time after a landed seek, so the engine holds it back until the downloads settle.
+constexpr double closeSeekGap = 0.1;
 /// The variants of the sample: bandwidth and picture width.
 const std::pair<std::int64_t, int> variants[] = {{202988, 160}, {345988, 320}, {620988, 480}};
 
@@ -121,11 +127,15 @@ void LoadToPlaying(benchmark::State& state) {
     frame.report(state);
 }
 
-void AccurateSeek(benchmark::State& state) {
+/// Pairs an engine seek, timed by `timedEngineSeek(engine, target, previousTarget)` (seconds,
+/// or -1 when it did not land), with a bare playbin3's seek to the same target, once per
+/// iteration over `targets`.
+template <std::size_t count, class TimedEngineSeek>
+void seekPairs(benchmark::State& state, const double (&targets)[count], TimedEngineSeek timedEngineSeek) {
     Engine engine;
     BarePipeline bare("playbin3", server().url(masterPath));
     bare.setState(GST_STATE_PAUSED);
-    bool ready = bare.waitForAsyncDone() && engine.waitFor(TechState::ready(std::nullopt));
+    const bool ready = bare.waitForAsyncDone() && engine.waitFor(TechState::ready(std::nullopt));
     Pairs pairs("engine");
     std::size_t next = 0;
     for (auto _ : state) {
@@ -133,25 +143,43 @@ void AccurateSeek(benchmark::State& state) {
             state.SkipWithError("not ready");
             break;
         }
-        double target = seekTargets[next % std::size(seekTargets)];
-        // Each seek starts from a settled demuxer (see the media benchmark).
-        mainLoop()->runFor(0.25);
-        auto start = Clock::now();
-        bool landed = engine.seek(target);
-        double engineTime = seconds(Clock::now() - start);
-        mainLoop()->runFor(0.25);
-        start = Clock::now();
-        bool bareLanded = bare.seek(target) && bare.waitForAsyncDone();
-        double bareTime = seconds(Clock::now() - start);
+        const double target = targets[next % count];
+        const double engineTime = timedEngineSeek(engine, target, targets[(next + count - 1) % count]);
         ++next;
-        if (!landed || !bareLanded) {
-            state.SkipWithError("seek did not complete");
-            break;
-        }
-        pairs.add(engineTime, bareTime);
-        state.SetIterationTime(engineTime);
+        // Each bare seek starts from a settled demuxer (see the media benchmark).
+        mainLoop()->runFor(0.25);
+        const auto start = Clock::now();
+        const bool bareLanded = bare.seek(target) && bare.waitForAsyncDone();
+        const double bareTime = bareLanded ? seconds(Clock::now() - start) : -1;
+        if (!pairs.record(state, engineTime, bareTime, "seek did not complete")) break;
     }
     pairs.report(state);
+}
+
+/// Seconds until `engine` lands on `target`, or -1.
+double timedSeek(Engine& engine, double target) {
+    const auto start = Clock::now();
+    return engine.seek(target) ? seconds(Clock::now() - start) : -1;
+}
+
+/// An accurate seek from a settled engine.
+void AccurateSeek(benchmark::State& state) {
+    seekPairs(state, seekTargets, [](Engine& engine, double target, double) {
+        mainLoop()->runFor(0.25);
+        return timedSeek(engine, target);
+    });
+}
+
+/// An accurate seek asked for `closeSeekGap` after the previous one landed (the engine spaces
+/// it), against the bare playbin3's seek from a settled pipeline: a bare playbin3 sought that
+/// soon may abort the process in hlsdemux2, which is what the spacing prevents.
+void CloseAccurateSeek(benchmark::State& state) {
+    seekPairs(state, closeSeekTargets, [](Engine& engine, double target, double previous) {
+        mainLoop()->runFor(0.25);
+        if (!engine.seek(previous)) return -1.0;
+        mainLoop()->runFor(closeSeekGap);
+        return timedSeek(engine, target);
+    });
 }
 
 /// A bare playbin3 reloaded with a variant's playlist and seeked to `position`: seconds until
@@ -204,6 +232,7 @@ void SelectQuality(benchmark::State& state) {
 
 BENCHMARK(LoadToPlaying)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(iterations(20));
 BENCHMARK(AccurateSeek)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(iterations(16));
+BENCHMARK(CloseAccurateSeek)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(iterations(16));
 BENCHMARK(SelectQuality)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(iterations(12));
 
 /// The paired medians against the bare playbin3; the quality switch has a time budget of its own.
@@ -216,6 +245,10 @@ std::vector<RatioReporter::Pair> ratios() {
     return {pair("load to playing report", "LoadToPlaying", "playing", "bare playbin3 frame", Goal::ratioAtMost(1.15)),
             pair("load to first frame", "LoadToPlaying", "frame", "bare playbin3 frame", Goal::ratioAtMost(1.15)),
             pair("accurate seek", "AccurateSeek", "engine", "bare playbin3", Goal::ratioAtMost(1.15)),
+            // The engine holds the seek back for the rest of its 0.3 s settle time; the budget is
+            // that wait and a seek.
+            pair("accurate seek 0.1 s after another landed", "CloseAccurateSeek", "engine", "bare playbin3, settled",
+                 Goal::subjectBelow(500)),
             pair("quality switch to new frame", "SelectQuality", "switch", "bare playbin3 reload", Goal::subjectBelow(300))};
 }
 

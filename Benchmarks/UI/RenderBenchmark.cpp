@@ -1,7 +1,8 @@
 // Time per 1280 x 720 output frame of a player-like scene, in the situations a host meets:
 // a new video frame under an unchanged overlay (the common case), a new frame with a changed
-// overlay (a time label ticking), a structural change, a fade, a cold frame, and the layout
-// of the tree.
+// overlay (a time label ticking), a structural change, a fade, a cold frame (every cache
+// dropped, the images' bitmaps included), the first frame of a freshly built scene, and the
+// layout of the tree.
 // Each benchmark reports the median and the 95th percentile of the per-frame times.
 
 #include "Core/Dispatch/MainQueue.h"
@@ -105,15 +106,40 @@ void BM_StructuralChange(benchmark::State& state) {
     });
 }
 
-/// Every layer drawn anew: text laid out, artwork rasterised, gradients computed.
+/// Every layer drawn anew: text laid out, artwork rasterised (the images' own bitmaps dropped
+/// too), gradients computed.
 void BM_ColdFrame(benchmark::State& state) {
     Setup s(double(state.range(0)));
     int i = 0;
     timedFrames(state, [&] {
         s.pushFrame(++i);
         s.renderer.purgeCaches();
+        for (const auto& image : s.scene.images)
+            if (image) image->purgeRaster();
         benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
     });
+}
+
+/// The first frame of a scene built and laid out just before (its images newly loaded), with
+/// the renderer that drew the previous scene: every layer's content is drawn and every SVG
+/// rasterised for the first time. The building and layout are not timed here; they are
+/// BM_BuildAndFirstLayout's.
+void BM_FreshSceneFirstFrame(benchmark::State& state) {
+    const double scale = double(state.range(0));
+    Setup s(scale);
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.scene = sample::makeSkinScene({kWidth / scale, kHeight / scale}, ZUVO_BENCH_IMAGES_DIR, false);
+        s.scene.window->layoutIfNeeded();
+        s.pushFrame(++i);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(s.renderer.render(*s.scene.window).data());
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    reportFrameTimes(state, ms);
 }
 
 /// A frame in the middle of a fade of all the controls (each drawn as a translucent group).
@@ -160,6 +186,7 @@ BENCHMARK(BM_CompositeOnly)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinT
 BENCHMARK(BM_NewVideoFrameAndChangedOverlay)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(2));
 BENCHMARK(BM_StructuralChange)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(2));
 BENCHMARK(BM_ColdFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(2));
+BENCHMARK(BM_FreshSceneFirstFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(2));
 BENCHMARK(BM_FadeFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(2));
 BENCHMARK(BM_VideoFrameConversion)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(1));
 BENCHMARK(BM_LayoutAfterChange)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(zuvo::bench::minTime(1));
@@ -170,21 +197,22 @@ BENCHMARK(BM_BuildAndFirstLayout)->Unit(benchmark::kMillisecond)->MinTime(zuvo::
 int main(int argc, char** argv) {
     // Animations read the main loop's clock: this thread is the main thread, on the wall clock.
     zuvo::dispatch::MainQueue::installOrAdopt();
-    // Every frame and the layout have a budget of 4 ms on one core; the frames are set beside
-    // the same video without the overlay.
+    // Every frame has a budget of 2 ms on one core, the layout one of 4 ms; the frames are set
+    // beside the same video without the overlay.
     using zuvo::bench::Goal;
     const std::pair<const char*, const char*> frames[] = {
         {"BM_NewVideoFrameUnderCachedOverlay", "frame, overlay unchanged"},
         {"BM_NewVideoFrameAndChangedOverlay", "frame, label changed"},
         {"BM_StructuralChange", "frame, geometry changed"},
         {"BM_FadeFrame", "frame in a fade"},
-        {"BM_ColdFrame", "cold frame"}};
+        {"BM_ColdFrame", "cold frame"},
+        {"BM_FreshSceneFirstFrame", "first frame of a fresh scene"}};
     std::vector<zuvo::bench::RatioReporter::Pair> pairs;
     for (const auto& [arg, scale] : {std::pair{"1", "scale 1"}, std::pair{"2", "scale 2"}}) {
         for (const auto& [benchmark, what] : frames)
             pairs.push_back({.label = std::string(what) + ", " + scale, .subject = std::string(benchmark) + "/" + arg,
                              .baseline = std::string("BM_VideoAlone/") + arg, .counter = "median_ms",
-                             .goal = Goal::subjectBelow(4), .baselineName = "video alone", .unit = "ms"});
+                             .goal = Goal::subjectBelow(2), .baselineName = "video alone", .unit = "ms"});
         pairs.push_back({.label = std::string("layout after a resize, ") + scale,
                          .subject = std::string("BM_LayoutAfterChange/") + arg, .counter = "median_ms",
                          .goal = Goal::subjectBelow(4), .unit = "ms"});

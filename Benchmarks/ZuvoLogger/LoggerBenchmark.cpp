@@ -1,6 +1,7 @@
 // The caller-side cost of one log call and the sustained lines per second into a file,
 // against spdlog's asynchronous logger set up the same way: one background thread, a file
 // sink, the same line layout (time of day, level letter, module, message with arguments).
+// Both loggers live through each benchmark and are timed in alternating order, run by run.
 #include "Core/ZuvoLogger/FileLogDestination.h"
 #include "Core/ZuvoLogger/Logger.h"
 #include "RatioReporter.h"
@@ -9,7 +10,10 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <vector>
 #include <filesystem>
 #include <thread>
 #include <unistd.h>
@@ -58,71 +62,101 @@ struct SpdlogSetup {
     std::shared_ptr<spdlog::async_logger> logger;
 };
 
-void ZuvoLogCall(benchmark::State& state) {
-    ZuvoSetup setup;
-    for (auto _ : state) {
-        for (int i = 0; i < kBurst; ++i) setup.log.info("HlsContentLoader.info.qualities", {"1280x720"});
-        state.PauseTiming();
-        zuvo::ZuvoLogger::global().drain();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kBurst);
+double secondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void SpdlogLogCall(benchmark::State& state) {
-    SpdlogSetup setup;
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Times the kit's and spdlog's work once per iteration, in alternating order, so that the
+// machine's slow and fast phases fall on both alike; answers the median seconds of each. The
+// iteration time is the kit's.
+std::pair<double, double> pairRuns(benchmark::State& state, const std::function<double()>& zuvoRun,
+                                   const std::function<double()>& spdlogRun) {
+    std::vector<double> zuvoTimes, spdlogTimes;
+    bool zuvoFirst = true;
     for (auto _ : state) {
-        for (int i = 0; i < kBurst; ++i) setup.logger->info("{} [\"{}\"]", "HlsContentLoader.info.qualities", "1280x720");
-        state.PauseTiming();
-        setup.drain();
-        state.ResumeTiming();
+        const double first = zuvoFirst ? zuvoRun() : spdlogRun();
+        const double second = zuvoFirst ? spdlogRun() : zuvoRun();
+        zuvoTimes.push_back(zuvoFirst ? first : second);
+        spdlogTimes.push_back(zuvoFirst ? second : first);
+        state.SetIterationTime(zuvoTimes.back());
+        zuvoFirst = !zuvoFirst;
     }
-    state.SetItemsProcessed(state.iterations() * kBurst);
+    return {median(zuvoTimes), median(spdlogTimes)};
+}
+
+// Only the calls are timed; each queue drains before the next burst.
+void LogCallPairs(benchmark::State& state) {
+    ZuvoSetup zuvoSetup;
+    SpdlogSetup spdlogSetup;
+    const auto zuvoBurst = [&] {
+        const double seconds = secondsOf([&] {
+            for (int i = 0; i < kBurst; ++i) zuvoSetup.log.info("HlsContentLoader.info.qualities", {"1280x720"});
+        });
+        zuvo::ZuvoLogger::global().drain();
+        return seconds;
+    };
+    const auto spdlogBurst = [&] {
+        const double seconds = secondsOf([&] {
+            for (int i = 0; i < kBurst; ++i) spdlogSetup.logger->info("{} [\"{}\"]", "HlsContentLoader.info.qualities", "1280x720");
+        });
+        spdlogSetup.drain();
+        return seconds;
+    };
+    const auto [zuvoSeconds, spdlogSeconds] = pairRuns(state, zuvoBurst, spdlogBurst);
+    state.counters["zuvo_ns"] = zuvoSeconds * 1e9 / kBurst;
+    state.counters["spdlog_ns"] = spdlogSeconds * 1e9 / kBurst;
+    state.counters["dropped"] = static_cast<double>(zuvo::ZuvoLogger::global().droppedMessages());
 }
 
 constexpr int kSustained = 200000;
 
-void ZuvoFileThroughput(benchmark::State& state) {
-    for (auto _ : state) {
-        ZuvoSetup setup;
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSustained; ++i) setup.log.info("HlsContentLoader.info.qualities", {"1280x720"});
-        zuvo::ZuvoLogger::global().drain();
-        setup.destination->flush();
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-    }
-    state.counters["lines_per_s"] = benchmark::Counter(kSustained * state.iterations(), benchmark::Counter::kIsRate);
+// From the first call until the last line is in the file.
+void FileThroughputPairs(benchmark::State& state) {
+    ZuvoSetup zuvoSetup;
+    SpdlogSetup spdlogSetup;
+    const auto zuvoRun = [&] {
+        return secondsOf([&] {
+            for (int i = 0; i < kSustained; ++i) zuvoSetup.log.info("HlsContentLoader.info.qualities", {"1280x720"});
+            zuvo::ZuvoLogger::global().drain();
+            zuvoSetup.destination->flush();
+        });
+    };
+    const auto spdlogRun = [&] {
+        return secondsOf([&] {
+            for (int i = 0; i < kSustained; ++i) spdlogSetup.logger->info("{} [\"{}\"]", "HlsContentLoader.info.qualities", "1280x720");
+            spdlogSetup.drain();
+            spdlogSetup.logger->flush();
+        });
+    };
+    const auto [zuvoSeconds, spdlogSeconds] = pairRuns(state, zuvoRun, spdlogRun);
+    state.counters["zuvo_M_lines_s"] = kSustained * 1e-6 / zuvoSeconds;
+    state.counters["spdlog_M_lines_s"] = kSustained * 1e-6 / spdlogSeconds;
 }
 
-void SpdlogFileThroughput(benchmark::State& state) {
-    for (auto _ : state) {
-        SpdlogSetup setup;
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSustained; ++i) setup.logger->info("{} [\"{}\"]", "HlsContentLoader.info.qualities", "1280x720");
-        setup.drain();
-        setup.logger->flush();
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-    }
-    state.counters["lines_per_s"] = benchmark::Counter(kSustained * state.iterations(), benchmark::Counter::kIsRate);
-}
-
-BENCHMARK(ZuvoLogCall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SpdlogLogCall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ZuvoFileThroughput)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(SpdlogFileThroughput)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(LogCallPairs)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(FileThroughputPairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using zuvo::bench::Goal;
+    // The kit's calls drop lines rather than wait when the queue is full; "dropped" shows how
+    // many the timed bursts lost (the queue holds more than a burst, so none should be).
     int result = zuvo::bench::runWithRatios(argc, argv, {
-        {.label = "log call, caller cost", .subject = "ZuvoLogCall", .baseline = "SpdlogLogCall",
-         .goal = Goal::ratioAtMost(1), .baselineName = "spdlog async"},
-        {.label = "file lines per second", .subject = "ZuvoFileThroughput", .baseline = "SpdlogFileThroughput",
-         .higherIsBetter = true, .goal = Goal::ratioAtLeast(1), .baselineName = "spdlog async",
-         .unit = "M lines/s", .perIteration = kSustained * 1e-6},
+        {.label = "log call, caller cost", .subject = "LogCallPairs", .baseline = "LogCallPairs", .counter = "zuvo_ns",
+         .goal = Goal::ratioAtMost(0.5), .baselineName = "spdlog async", .baselineCounter = "spdlog_ns", .unit = "ns per call"},
+        {.label = "file lines per second", .subject = "FileThroughputPairs", .baseline = "FileThroughputPairs",
+         .counter = "zuvo_M_lines_s", .higherIsBetter = true, .goal = Goal::ratioAtLeast(1), .baselineName = "spdlog async",
+         .baselineCounter = "spdlog_M_lines_s", .unit = "M lines/s"},
     });
     std::filesystem::remove_all(scratchDirectory());
     return result;

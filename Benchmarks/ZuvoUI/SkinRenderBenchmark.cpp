@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
         std::string base = std::string("BM_VideoWithoutSkin/") + arg;
         for (const auto& [subject, what] : frames)
             pairs.push_back({.label = std::string(what) + ", " + device, .subject = std::string(subject) + "/" + arg,
-                             .baseline = base, .counter = "median_ms", .goal = zuvo::bench::Goal::subjectBelow(4),
+                             .baseline = base, .counter = "median_ms", .goal = zuvo::bench::Goal::subjectBelow(2),
                              .baselineName = "video alone", .unit = "ms"});
     }
     return zuvo::bench::runWithRatios(argc, argv, pairs);

@@ -74,6 +74,7 @@
 #include "Packages/Plugins/ZuvoActivityIndicatorPlugin/ZuvoActivityIndicatorPlugin.h"
 #include "Packages/Plugins/ZuvoSubtitlePlugin/ZuvoSubtitlePlugin.h"
 #include "Packages/Plugins/ZuvoQualityPlugin/ZuvoQualityPlugin.h"
+#include "Packages/Plugins/ZuvoAudioPlugin/ZuvoAudioPlugin.h"
 #include "Packages/Plugins/ZuvoStatisticsPlugin/ZuvoStatisticsPlugin.h"
 #include "Public/Mapper/DefaultQualityTitleMapper.h"
 #include "Packages/ZuvoProvider/CommonPlayerContent.h"

@@ -43,6 +43,10 @@ public:
     void end() override { commands.push_back("end"); }
     void changeRate(PlayerPlaybackRate rate) override { commands.push_back("rate " + trimmed(rate.rawValue())); }
     void changeVolume(float volume) override { commands.push_back("volume " + trimmed(volume)); }
+    std::vector<PlayerAudioTrack> audioTracks() const override { return tracks; }
+    void selectAudioTrack(const std::string& id) override { commands.push_back("audio " + id); }
+
+    std::vector<PlayerAudioTrack> tracks;
 
 private:
     static std::string trimmed(double number) {

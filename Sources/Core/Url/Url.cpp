@@ -208,6 +208,17 @@ Url Url::appendingPathComponent(std::string_view component) const {
 }
 
 Url Url::joiningReference(const Url& reference) const {
+    auto resolved = reference.resolvedAgainst(*this);
+    if (!resolved) return appendingReference(reference);
+    // A session token in the document's query goes on to the same server's references.
+    if (query_ && !reference.scheme_ && !reference.authority_ && !reference.query_ && !reference.path_.empty()) {
+        resolved->query_ = query_;
+        resolved->rebuildText();
+    }
+    return *resolved;
+}
+
+Url Url::appendingReference(const Url& reference) const {
     Url result = deletingLastPathComponent().appendingPathComponent(reference.path());
     if (reference.query_) result.query_ = reference.query_;
     result.fragment_ = reference.fragment_;

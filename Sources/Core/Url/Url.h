@@ -61,13 +61,17 @@ public:
     /// behind a "/", escaping what a path cannot hold, such as "?", "#", "%" and blanks.
     Url appendingPathComponent(std::string_view component) const;
 
-    /// How the kit joins a playlist's relative reference to the playlist's URL: this URL without
-    /// its last path component, with the reference's path (percent-decoded) appended as a path
-    /// component and the reference's own query and fragment as written. A reference without a
-    /// query keeps this URL's query. Unlike `resolvedAgainst`, "../" and a leading "/" are
-    /// appended as they stand, which is what the players reading these playlists expect of
-    /// the kit's rewritten URIs.
+    /// How the kit joins a playlist's relative reference to the playlist's URL: the reference
+    /// resolved against this URL as the generic URL syntax does ("../", "/path", "//host/path"
+    /// and "?query" included), except that a same-server path reference without a query of its
+    /// own keeps this URL's query (a session token). Where this URL cannot serve as a base (a
+    /// relative URL, or one without a host), the reference's path is appended to this URL's
+    /// folder instead (`appendingReference`).
     Url joiningReference(const Url& reference) const;
+    /// This URL without its last path component, with the reference's path (percent-decoded)
+    /// appended as a path component and the reference's own query and fragment as written; a
+    /// reference without a query keeps this URL's query.
+    Url appendingReference(const Url& reference) const;
     /// The same URL without its fragment.
     Url withoutFragment() const;
 

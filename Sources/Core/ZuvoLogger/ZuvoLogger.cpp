@@ -21,17 +21,15 @@ ZuvoLogger& ZuvoLogger::global() {
     return *logger;
 }
 
-ZuvoLogger::ZuvoLogger() {
+ZuvoLogger::ZuvoLogger() : jobs_(std::make_unique<BoundedRing<Job>>(kQueueCapacity)) {
     thread_ = std::thread([this] { work(); });
     pthread_setname_np(thread_.native_handle(), "ZuvoLogger");
 }
 
 ZuvoLogger::~ZuvoLogger() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_one();
+    stopping_.store(true);
+    bell_.fetch_add(1);
+    bell_.notify_one();
     thread_.join();
 }
 
@@ -42,65 +40,87 @@ void ZuvoLogger::other(LogLevel level, std::shared_ptr<const std::string> module
                                   location.function, std::chrono::system_clock::now()};
     job.message = std::move(message);
     job.params = std::move(params);
-    enqueue(std::move(job));
+    if (!tryEnqueue(job)) dropped_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void ZuvoLogger::addDestination(LogDestinationPtr destination) {
     Job job;
     job.kind = Job::Kind::add;
     job.destination = std::move(destination);
-    enqueue(std::move(job));
+    enqueueWaiting(std::move(job));
 }
 
 void ZuvoLogger::removeDestination(const LogDestinationPtr& destination) {
     Job job;
     job.kind = Job::Kind::remove;
     job.destination = destination;
-    enqueue(std::move(job));
+    enqueueWaiting(std::move(job));
 }
 
 void ZuvoLogger::drain() {
-    std::unique_lock lock(mutex_);
     if (std::this_thread::get_id() == thread_.get_id()) return;
-    std::uint64_t target = enqueued_;
-    drained_.wait(lock, [&] { return finished_ >= target; });
+    const std::uint64_t target = jobs_->claimed();
+    drainers_.fetch_add(1);
+    {
+        std::unique_lock lock(drainMutex_);
+        drained_.wait(lock, [&] { return finished_.load() >= target; });
+    }
+    drainers_.fetch_sub(1);
 }
 
-void ZuvoLogger::enqueue(Job job) {
-    bool wake;
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-        ++enqueued_;
-        wake = sleeping_;
-        sleeping_ = false;
-    }
-    // A busy queue finds new jobs by itself; only a sleeping one needs the wake-up.
-    if (wake) wake_.notify_one();
+bool ZuvoLogger::tryEnqueue(Job& job) {
+    if (!jobs_->tryPush(job)) return false;
+    wakeWriter();
+    return true;
+}
+
+// Destination changes must not be lost, so they wait for a free entry (the writer frees one
+// with every job it takes).
+void ZuvoLogger::enqueueWaiting(Job job) {
+    while (!tryEnqueue(job)) std::this_thread::yield();
+}
+
+// The fence orders the push before the look at `sleeping_`, as the writer orders its store of
+// `sleeping_` before its last look at the queue: one of the two sees the other.
+void ZuvoLogger::wakeWriter() {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (!sleeping_.load(std::memory_order_relaxed) || !sleeping_.exchange(false)) return;
+    bell_.fetch_add(1, std::memory_order_release);
+    bell_.notify_one();
 }
 
 void ZuvoLogger::work() {
-    std::vector<Job> batch;
     for (;;) {
-        {
-            std::unique_lock lock(mutex_);
-            finished_ += batch.size();
-            batch.clear();
-            drained_.notify_all();
-            if (jobs_.empty()) {
-                lock.unlock();
-                for (auto& destination : destinations_) destination->flush();
-                lock.lock();
-            }
-            while (jobs_.empty() && !stopping_) {
-                sleeping_ = true;
-                wake_.wait(lock);
-            }
-            if (jobs_.empty()) return;
-            batch.swap(jobs_);
-        }
-        for (auto& job : batch) run(job);
+        if (runQueued()) continue;
+        for (auto& destination : destinations_) destination->flush();
+        if (stopping_.load() && jobs_->claimed() == finished_.load()) return;
+        sleepUntilRung();
     }
+}
+
+// Runs what is queued, in chunks, telling drainers after each; false when nothing was queued.
+bool ZuvoLogger::runQueued() {
+    constexpr int kChunk = 256;
+    int ran = 0;
+    while (ran < kChunk && jobs_->tryPop([this](Job& job) { run(job); })) ++ran;
+    if (ran == 0) return false;
+    finished_.fetch_add(static_cast<std::uint64_t>(ran));
+    publishProgress();
+    return true;
+}
+
+void ZuvoLogger::publishProgress() {
+    if (drainers_.load() == 0) return;
+    { std::lock_guard lock(drainMutex_); }
+    drained_.notify_all();
+}
+
+void ZuvoLogger::sleepUntilRung() {
+    const std::uint32_t ticket = bell_.load(std::memory_order_acquire);
+    sleeping_.store(true);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (!jobs_->hasReady() && !stopping_.load()) bell_.wait(ticket, std::memory_order_acquire);
+    sleeping_.store(false);
 }
 
 void ZuvoLogger::run(Job& job) {

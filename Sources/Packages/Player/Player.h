@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Packages/Player/PlayerAudioTrack.h"
 #include "Packages/Player/PlayerContent.h"
 #include "Packages/Player/PlayerLocale.h"
 #include "Packages/Player/PlayerPlaybackRate.h"
@@ -44,6 +45,12 @@ public:
     virtual void end() = 0;
     virtual void changeRate(PlayerPlaybackRate rate) = 0;
     virtual void changeVolume(float volume) = 0;
+
+    /// The content's audio renditions, when its sound comes apart from the picture; none otherwise
+    /// (and for players that offer no choice).
+    virtual std::vector<PlayerAudioTrack> audioTracks() const { return {}; }
+    /// Plays the audio rendition with the track's id, keeping the position; ignored when none has it.
+    virtual void selectAudioTrack(const std::string& id) {}
 };
 
 using PlayerPtr = std::shared_ptr<Player>;

@@ -53,6 +53,11 @@ void Player::setRate(float rate) {
     rescheduleTimeObservers();
 }
 
+bool Player::selectAudio(const std::string& language, const std::string& name) {
+    ZUVO_MEDIA_ASSERT_MAIN_THREAD();
+    return currentItem_ && backend_->selectAudio(language, name);
+}
+
 void Player::setVolume(float volume) {
     ZUVO_MEDIA_ASSERT_MAIN_THREAD();
     if (std::isnan(volume)) return;

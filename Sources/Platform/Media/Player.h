@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
 
     float volume() const { return volume_; }
     void setVolume(float volume);
+    /// Switches the current item's audio in place to `language` (`name` among several); false
+    /// where that cannot be done without reloading the item.
+    bool selectAudio(const std::string& language, const std::string& name);
 
     /// The playback position; invalid without an item.
     Time currentTime() const;

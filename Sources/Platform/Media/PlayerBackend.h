@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <optional>
 
 namespace zuvo::media {
@@ -41,6 +42,9 @@ public:
     /// 0 pauses; a rate above 0 plays at that speed.
     virtual void setRate(float rate) = 0;
     virtual void setVolume(float volume) = 0;
+    /// Switches the current item's audio in place to `language` (`name` among several); false
+    /// where the backend cannot, and the caller reloads the item instead.
+    virtual bool selectAudio(const std::string& language, const std::string& name) { return false; }
     virtual void setAutomaticallyWaitsToMinimizeStalling(bool waits) = 0;
     /// Repeat the current item without a gap and without reporting its end.
     virtual void setLooping(bool looping) = 0;

@@ -10,7 +10,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E env FFMPEG=${ZUVO_FFMPEG}
           bash ${_zuvo_sample_script} ${ZUVO_SAMPLE_MEDIA_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${_zuvo_sample_stamp}
-  DEPENDS ${_zuvo_sample_script}
+  DEPENDS ${_zuvo_sample_script} ${PROJECT_SOURCE_DIR}/scripts/make-hls-renditions-media.sh
   COMMENT "Generating sample media"
   VERBATIM)
 add_custom_target(ZuvoSampleMedia ALL DEPENDS ${_zuvo_sample_stamp})

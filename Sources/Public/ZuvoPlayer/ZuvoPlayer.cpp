@@ -161,6 +161,16 @@ void ZuvoPlayer::select(const PlayerQualityRecordPtr& quality) {
     if (auto* content = dynamic_cast<const ContentQuality*>(match->get())) player->setCurrentQuality(*content);
 }
 
+std::vector<PlayerAudioTrack> ZuvoPlayer::audioTracks() const {
+    auto player = contentPlayer();
+    return player ? player->audioTracks() : std::vector<PlayerAudioTrack>{};
+}
+
+void ZuvoPlayer::selectAudioTrack(const std::string& id) {
+    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (auto player = contentPlayer()) player->selectAudioTrack(id);
+}
+
 void ZuvoPlayer::update(ui::Layer& hostLayer, const ui::Rect& bounds) {
     ZUVO_PLAYER_ASSERT_MAIN_THREAD();
     layer_->setFrame(bounds);

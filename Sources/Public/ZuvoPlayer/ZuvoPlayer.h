@@ -87,6 +87,8 @@ public:
     void seek(double time) override;
     void changeRate(PlayerPlaybackRate rate) override;
     void changeVolume(float volume) override;
+    std::vector<PlayerAudioTrack> audioTracks() const override;
+    void selectAudioTrack(const std::string& id) override;
     /// The current quality with the record's id, when there is one.
     void select(const PlayerQualityRecordPtr& quality) override;
 

@@ -211,7 +211,19 @@ TEST(UrlTests, JoinsPlaylistReferencesKeepingTheirOwnQueryAndFragment) {
         {"http://h/vod/master.m3u8?token=9", "low.m3u8", "http://h/vod/low.m3u8?token=9"},
         {"http://h/vod/master.m3u8?token=9", "low.m3u8?s=1", "http://h/vod/low.m3u8?s=1"},
         {"http://h/vod/master.m3u8#top", "low.m3u8", "http://h/vod/low.m3u8"},
-        {"http://h/master.m3u8", "../up.m3u8", "http://h/../up.m3u8"},
+        {"http://h/vod/master.m3u8", "/media/v0/index.m3u8", "http://h/media/v0/index.m3u8"},
+        {"http://h/vod/master.m3u8", "//cdn:8080/media/v0.m3u8", "http://cdn:8080/media/v0.m3u8"},
+        {"https://h/vod/master.m3u8", "//cdn/v0.m3u8", "https://cdn/v0.m3u8"},
+        {"http://h/vod/a/master.m3u8", "../v0/index.m3u8", "http://h/vod/v0/index.m3u8"},
+        {"http://h/vod/a/master.m3u8", "./v0/../v1/./index.m3u8", "http://h/vod/a/v1/index.m3u8"},
+        {"http://h/master.m3u8", "../up.m3u8", "http://h/up.m3u8"},
+        // The document's token goes with same-server paths, not to another server.
+        {"http://h/vod/master.m3u8?token=9", "/media/v0.m3u8", "http://h/media/v0.m3u8?token=9"},
+        {"http://h/vod/master.m3u8?token=9", "../v0.m3u8", "http://h/v0.m3u8?token=9"},
+        {"http://h/vod/master.m3u8?token=9", "//cdn/v0.m3u8", "http://cdn/v0.m3u8"},
+        {"http://h/vod/master.m3u8?token=9", "?s=1", "http://h/vod/master.m3u8?s=1"},
+        // Without a usable base the reference's path is appended to the document's folder.
+        {"vod/master.m3u8", "low.m3u8", "vod/low.m3u8"},
     };
     for (const auto& c : cases) {
         const auto document = Url::fromString(c.document);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -131,6 +133,96 @@ TEST_F(LoggerTests, LinesKeepTheOrderOfTheCallsAcrossThreads) {
     ASSERT_EQ(lines.size(), 201u);
     for (int i = 0; i < 200; ++i) EXPECT_EQ(lines[i], std::to_string(i) + " []");
     EXPECT_EQ(lines[200], "other []");
+}
+
+// Holds the logger's thread inside its first line until released.
+class GateDestination final : public LogDestination {
+public:
+    using LogDestination::LogDestination;
+    void process(const std::string& line, LogLevel) override {
+        std::unique_lock lock(mutex_);
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return open_; });
+        lines_.push_back(line);
+    }
+    void waitUntilEntered() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return entered_; });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    std::vector<std::string> lines() {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool entered_ = false;
+    bool open_ = false;
+    std::vector<std::string> lines_;
+};
+
+TEST_F(LoggerTests, AFullQueueDropsTheNewestCallsAndCountsThemWithoutMakingTheCallerWait) {
+    auto gate = std::make_shared<GateDestination>("%m", LogLevel::trace);
+    Logger::addDestination(gate);
+    added_.push_back(gate);
+    Logger log("M");
+    log.info("held");
+    gate->waitUntilEntered();
+    const std::uint64_t droppedBefore = ZuvoLogger::global().droppedMessages();
+    const int calls = static_cast<int>(ZuvoLogger::kQueueCapacity) + 100;
+    // With the logger's thread held, these calls return only because none of them waits.
+    for (int i = 0; i < calls; ++i) log.info(std::to_string(i));
+    const std::uint64_t dropped = ZuvoLogger::global().droppedMessages() - droppedBefore;
+    gate->open();
+    ZuvoLogger::global().drain();
+
+    const auto lines = gate->lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "held []");
+    EXPECT_GE(dropped, 100u);
+    ASSERT_EQ(lines.size() - 1 + dropped, static_cast<std::size_t>(calls));
+    for (std::size_t i = 1; i < lines.size(); ++i) ASSERT_EQ(lines[i], std::to_string(i - 1) + " []") << i;
+}
+
+TEST_F(LoggerTests, ConcurrentCallersLoseNoLineAndKeepEachOnesOrder) {
+    auto destination = add("%m", LogLevel::trace);
+    constexpr int kThreads = 4, kCalls = 500;  // fewer than the queue holds
+    std::vector<std::thread> callers;
+    for (int t = 0; t < kThreads; ++t) {
+        callers.emplace_back([t] {
+            Logger log("M");
+            for (int i = 0; i < kCalls; ++i) log.info(std::to_string(t), {std::to_string(i)});
+        });
+    }
+    for (auto& caller : callers) caller.join();
+    ZuvoLogger::global().drain();
+
+    std::vector<int> next(kThreads, 0);
+    const auto lines = destination->lines();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kThreads * kCalls));
+    for (const auto& line : lines) {
+        const int t = line[0] - '0';
+        ASSERT_EQ(line, std::to_string(t) + " [\"" + std::to_string(next[t]) + "\"]");
+        ++next[t];
+    }
+}
+
+TEST_F(LoggerTests, ListedArgumentsOfAnyCountReachTheLine) {
+    auto destination = add("%m", LogLevel::trace);
+    Logger log("M");
+    log.info("none", {});
+    log.info("two", {"a", std::string(40, 'b')});
+    log.info("three", {"a", "b", "c"});
+    ZuvoLogger::global().drain();
+    EXPECT_EQ(destination->lines(), (std::vector<std::string>{
+        "none []", "two [\"a\", \"" + std::string(40, 'b') + "\"]", "three [\"a\", \"b\", \"c\"]"}));
 }
 
 TEST(LoggerDeathTests, FatalWritesItsLineThenEndsTheProgram) {

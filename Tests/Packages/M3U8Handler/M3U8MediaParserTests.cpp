@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
+#include "Packages/M3U8Handler/Parser/M3U8SegmentStorage.h"
 #include "PlaylistSummary.h"
 
 namespace zuvo {
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         MediaCase{"ByteRangeWithAndWithoutOffset",
                   kHead + "#EXTINF:4,\n#EXT-X-BYTERANGE:700@0\na.ts\n#EXTINF:4,\n#EXT-X-BYTERANGE:700\na.ts\n",
                   kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" range=700@0\n"
-                                 "seq=1 dur=4 title=\"\" path=\"a.ts\" range=700@-\n"},
+                                 "seq=1 dur=4 title=\"\" path=\"a.ts\" range=700@700\n"},
         MediaCase{"ByteRangeGreedyGroups", kHead + "#EXTINF:4,\n#EXT-X-BYTERANGE:1:2@3@4\na.ts\n",
                   kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" range=-@4\n"},
         MediaCase{"NonNumericVersionGivesNoneAndNoError",
@@ -124,6 +125,47 @@ INSTANTIATE_TEST_SUITE_P(
                   "#EXTINF:5,a\0b\xFF\n\xC3(x.ts\n"s,
                   "version=- target=- sequence=-\nseq=0 dur=5 title=\"a\0b\xFF\" path=\"\xC3(x.ts\"\n"s},
         MediaCase{"EmptyDocument", "", "version=- target=- sequence=-\nerror emptyMediaplaylist\n"}),
+    [](const testing::TestParamInfo<MediaCase>& info) { return std::string(info.param.name); });
+
+// A sub-range without an offset continues the previous segment's sub-range of the same resource;
+// where there is nothing to continue, its start stays unknown.
+INSTANTIATE_TEST_SUITE_P(
+    ImplicitSubrangeOffsets, MediaGrammar,
+    testing::Values(
+        MediaCase{"ChainOfImplicitOffsetsOnOneResource",
+                  kHead + "#EXTINF:4,\n#EXT-X-BYTERANGE:100@50\na.ts\n#EXTINF:4,\n#EXT-X-BYTERANGE:200\na.ts\n"
+                          "#EXTINF:4,\n#EXT-X-BYTERANGE:300\na.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" range=100@50\n"
+                                 "seq=1 dur=4 title=\"\" path=\"a.ts\" range=200@150\n"
+                                 "seq=2 dur=4 title=\"\" path=\"a.ts\" range=300@350\n"},
+        MediaCase{"ExplicitOffsetRestartsTheChain",
+                  kHead + "#EXTINF:4,\n#EXT-X-BYTERANGE:100@0\na.ts\n#EXTINF:4,\n#EXT-X-BYTERANGE:10@500\na.ts\n"
+                          "#EXTINF:4,\n#EXT-X-BYTERANGE:10\na.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" range=100@0\n"
+                                 "seq=1 dur=4 title=\"\" path=\"a.ts\" range=10@500\n"
+                                 "seq=2 dur=4 title=\"\" path=\"a.ts\" range=10@510\n"},
+        MediaCase{"AnotherResourceHasNothingToContinue",
+                  kHead + "#EXTINF:4,\n#EXT-X-BYTERANGE:100@0\na.ts\n#EXTINF:4,\n#EXT-X-BYTERANGE:100\nb.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" range=100@0\n"
+                                 "seq=1 dur=4 title=\"\" path=\"b.ts\" range=100@-\n"},
+        MediaCase{"PreviousSegmentWithoutRangeOrWithUnknownStart",
+                  kHead + "#EXTINF:4,\na.ts\n#EXTINF:4,\n#EXT-X-BYTERANGE:100\na.ts\n"
+                          "#EXTINF:4,\n#EXT-X-BYTERANGE:100\na.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\"\n"
+                                 "seq=1 dur=4 title=\"\" path=\"a.ts\" range=100@-\n"
+                                 "seq=2 dur=4 title=\"\" path=\"a.ts\" range=100@-\n"},
+        MediaCase{"FirstSegmentHasNoPreviousRange", kHead + "#EXTINF:4,\n#EXT-X-BYTERANGE:100\na.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" range=100@-\n"},
+        MediaCase{"RangeTagBeforeTheInfAndAcrossADiscontinuity",
+                  kHead + "#EXT-X-BYTERANGE:100@0\n#EXTINF:4,\na.ts\n#EXT-X-DISCONTINUITY\n"
+                          "#EXT-X-BYTERANGE:100\n#EXTINF:4,\na.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" range=100@0\n"
+                                 "seq=1 dur=4 title=\"\" path=\"a.ts\" disc range=100@100\n"},
+        MediaCase{"EndPastTheIntegerRangeStaysUnknown",
+                  kHead + "#EXTINF:4,\n#EXT-X-BYTERANGE:9223372036854775807@1\na.ts\n"
+                          "#EXTINF:4,\n#EXT-X-BYTERANGE:1\na.ts\n",
+                  kHeadSummary + "seq=0 dur=4 title=\"\" path=\"a.ts\" range=9223372036854775807@1\n"
+                                 "seq=1 dur=4 title=\"\" path=\"a.ts\" range=1@-\n"}),
     [](const testing::TestParamInfo<MediaCase>& info) { return std::string(info.param.name); });
 
 TEST(MediaParser, AFurtherUriLineAppendsTheSameSegmentAgain) {
@@ -207,6 +249,31 @@ TEST(MediaParser, ManySegmentsKeepTheirOrderAcrossAllocationBlocks) {
         EXPECT_EQ(playlist->getSegment(i)->sequence, 7 + i);
     }
     EXPECT_FLOAT_EQ(playlist->duration(), 10000.0f);
+}
+
+// Past a few MiB the storage takes its large chunks; a title longer than one gets a chunk of
+// its own size. Each segment and text must stay whole across those edges, also when a segment
+// outlives the others (ASan reads freed or overrun storage).
+TEST(MediaParser, SegmentsAndTextsStayWholeInLargeChunks) {
+    const std::string longTitle(M3U8SegmentStorage::kLargeChunk + 100, 't');
+    std::string text;
+    for (int i = 0; i < 40000; ++i) {
+        text += "#EXTINF:2," + (i == 25000 ? longTitle : "title " + std::to_string(i)) + "\ns" + std::to_string(i) + ".ts\n";
+    }
+    std::shared_ptr<M3U8MediaSegment> last;
+    {
+        const auto playlist = M3U8ManifestBuilder().parseMediaPlaylistFromString(text, nullptr);
+        ASSERT_EQ(playlist->getSegmentCount(), 40000);
+        for (int i = 0; i < 40000; i += 1999) {
+            EXPECT_EQ(playlist->getSegment(i)->path, "s" + std::to_string(i) + ".ts");
+            if (i != 25000) EXPECT_EQ(playlist->getSegment(i)->title, "title " + std::to_string(i));
+        }
+        EXPECT_EQ(playlist->getSegment(25000)->title, longTitle);
+        EXPECT_EQ(playlist->getSegment(25001)->title, "title 25001");
+        last = playlist->getSegment(39999);
+    }
+    EXPECT_EQ(last->path, "s39999.ts");
+    EXPECT_EQ(last->title, "title 39999");
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ TEST(Numbers, IntegersAreWholeDecimalTextsWithin64Bits) {
         {"99999999999999999999", std::nullopt}, {"", std::nullopt}, {"+", std::nullopt},
         {" 5", std::nullopt}, {"5 ", std::nullopt}, {"1.5", std::nullopt}, {"0x10", std::nullopt},
         {"\xD9\xA3", std::nullopt}, {std::string("5\0", 2), std::nullopt},
+        {"999999999999999999", 999999999999999999}, {"-999999999999999999", -999999999999999999},
+        {"123456789012345678x", std::nullopt}, {"1234567890123456789x", std::nullopt},
+        {"0000000000000000000000000000009223372036854775807", INT64_MAX},
     };
     for (const auto& [text, value] : cases) {
         SCOPED_TRACE(text);
@@ -36,6 +39,8 @@ TEST(Numbers, FloatsFollowTheCLibraryOverTheWholeText) {
         {"", std::nullopt}, {" 5", std::nullopt}, {"\t5", std::nullopt}, {"5 ", std::nullopt},
         {"1e", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt}, {"5,", std::nullopt},
         {std::string("5\0", 2), std::nullopt}, {"1,5", std::nullopt},
+        {"10.000", 10.0f}, {"09.500", 9.5f}, {"99.999", 99.999f}, {"0.001", 0.001f}, {"1.2345", 1.2345f},
+        {"12.34", 12.34f}, {"-1.500", -1.5f}, {"1.50x", std::nullopt}, {"a.000", std::nullopt}, {"1.0 0", std::nullopt},
     };
     for (const auto& [text, value] : cases) {
         SCOPED_TRACE(text);

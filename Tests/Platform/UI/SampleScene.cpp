@@ -59,7 +59,7 @@ SkinScene makeSkinScene(Size points, const std::string& dir, bool iconSheet) {
     s.window->setBackgroundColor(Color::black());
     s.window->setSafeAreaInsets({0, 0, 0, 0});
     View& root = *s.window;
-    auto image = [&dir](const std::string& name) { return Image::named(name, dir); };
+    auto image = [&dir, &s](const std::string& name) { return s.images.emplace_back(Image::named(name, dir)); };
 
     s.video = VideoLayer::create();
     s.video->setFrame(root.bounds());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/VideoLayer.h"
 #include "Platform/UI/Window.h"
 
@@ -19,6 +20,8 @@ struct SkinScene {
     std::shared_ptr<Window> window;
     std::shared_ptr<VideoLayer> video;
     std::vector<ViewPtr> views;
+    /// Every image the scene's views draw, as loaded for it.
+    std::vector<ImagePtr> images;
 };
 
 /// `iconSheet` adds a row with every icon of the kit (for looking at the artwork).

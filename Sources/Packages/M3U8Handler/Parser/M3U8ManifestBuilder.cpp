@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
+#include "Packages/M3U8Handler/Parser/M3U8SegmentStorage.h"
 #include "Packages/M3U8Handler/Parser/M3U8Values.h"
 #include "Packages/M3U8Handler/Readers/M3U8FileBufferedReader.h"
 #include "Packages/M3U8Handler/Readers/M3U8ReaderBuilder.h"
@@ -126,62 +127,23 @@ struct ByteRange {
     std::optional<std::int64_t> start;
 };
 
-// Segments are made in blocks that share one allocation and one reference count (through
-// aliasing pointers), so a long playlist costs no allocation per segment; their paths and titles
-// are copied into character storage that the block owns. A block lives until its last segment
-// is released; blocks grow with the playlist, from 16 to 1024 segments.
-class SegmentBlock {
-public:
-    explicit SegmentBlock(std::size_t capacity) { segments_.reserve(capacity); }
-
-    bool full() const { return segments_.size() == segments_.capacity(); }
-    M3U8MediaSegment* make() { return &segments_.emplace_back(); }
-
-    /// `text` copied into the block; valid while the block lives.
-    string_view keep(string_view text) {
-        if (text.empty()) return {};
-        if (text.size() > spare_) grow(text.size());
-        char* at = next_;
-        std::memcpy(at, text.data(), text.size());
-        next_ += text.size();
-        spare_ -= text.size();
-        return {at, text.size()};
-    }
-
-private:
-    void grow(std::size_t atLeast) {
-        const std::size_t size = std::max<std::size_t>(atLeast, 64 * segments_.capacity());
-        chunks_.emplace_back(new char[size]);  // not zeroed: every byte handed out is written first
-        next_ = chunks_.back().get();
-        spare_ = size;
-    }
-
-    // The characters are released after the segments that point into them.
-    std::vector<std::unique_ptr<char[]>> chunks_;
-    char* next_ = nullptr;
-    std::size_t spare_ = 0;
-    std::vector<M3U8MediaSegment> segments_;
-};
-
+// Segments and their texts live in one storage per parse, which the segments share through
+// aliasing pointers; it is made with the first segment.
 class SegmentAllocator {
 public:
     M3U8MediaSegment* make() {
-        if (!block_ || block_->full()) {
-            nextCapacity_ = block_ ? std::min<std::size_t>(nextCapacity_ * 2, 1024) : 16;
-            block_ = std::make_shared<SegmentBlock>(nextCapacity_);
-        }
-        return block_->make();
+        if (!storage_) storage_ = std::make_shared<M3U8SegmentStorage>();
+        return storage_->make();
     }
 
-    /// `text` kept in the block of the segment made last.
-    string_view keep(string_view text) { return block_->keep(text); }
+    /// `text` kept in the storage of the segments made so far.
+    string_view keep(string_view text) { return storage_->keep(text); }
 
-    /// An owning pointer to the segment made last.
-    std::shared_ptr<M3U8MediaSegment> share(M3U8MediaSegment* latest) const { return {block_, latest}; }
+    /// An owning pointer to a segment made here.
+    std::shared_ptr<M3U8MediaSegment> share(M3U8MediaSegment* segment) const { return {storage_, segment}; }
 
 private:
-    std::shared_ptr<SegmentBlock> block_;
-    std::size_t nextCapacity_ = 16;
+    std::shared_ptr<M3U8SegmentStorage> storage_;
 };
 
 // A byte range or a discontinuity belongs to the segment whose EXTINF or URI line follows it,
@@ -245,6 +207,16 @@ std::optional<std::int64_t> tagInteger(string_view line, bool mayHoldTerminators
     return digits ? m3u8values::integer(*digits) : std::nullopt;
 }
 
+// A sub-range without an offset starts at the byte after the previous segment's sub-range when
+// both are ranges of the same resource; otherwise its start stays unknown.
+void continueSubrange(const M3U8MediaSegment& previous, M3U8MediaSegment& segment) {
+    if (!segment.subrangeLength || segment.subrangeStart || &previous == &segment) return;
+    if (!previous.subrangeLength || !previous.subrangeStart || previous.path != segment.path) return;
+    std::int64_t end = 0;
+    if (__builtin_add_overflow(*previous.subrangeStart, *previous.subrangeLength, &end)) return;
+    segment.subrangeStart = end;
+}
+
 void handleMediaTag(string_view line, MediaState& state, M3U8MediaPlaylist& playlist) {
     if (isTag(line, "#EXTINF")) {
         state.current = state.segments.make();
@@ -284,6 +256,7 @@ void readMedia(Reader& reader, const std::shared_ptr<M3U8MediaPlaylist>& playlis
                 state.applyPending(segment);
                 segment.mediaPlaylist = owner;
                 segment.path.emplace(M3U8String::borrowed, state.segments.keep(line));
+                if (!playlist->segments.empty()) continueSubrange(*playlist->segments.back(), segment);
                 segment.sequence = state.sequence;
                 if (state.sequence < std::numeric_limits<std::int64_t>::max()) ++state.sequence;
                 playlist->addSegment(state.segments.share(state.current));
@@ -378,10 +351,14 @@ std::shared_ptr<M3U8MediaPlaylist> M3U8ManifestBuilder::parseMediaPlaylist(
     return mediaPlaylist;
 }
 
+// The in-memory paths read with a reader on the stack: a parse of a short text should cost
+// no more allocations than its model needs.
 std::shared_ptr<M3U8MasterPlaylist> M3U8ManifestBuilder::parseMasterPlaylistFromString(
     std::string_view string, const OnMediaPlaylist& onMediaPlaylist) const {
-    const auto reader = M3U8StringBufferedReader::borrowing(string);
-    return parseMasterPlaylist(*reader, onMediaPlaylist);
+    M3U8StringBufferedReader reader(M3U8StringBufferedReader::borrowed, string);
+    auto master = std::make_shared<M3U8MasterPlaylist>();
+    readMaster(reader, *master, onMediaPlaylist);
+    return master;
 }
 
 std::shared_ptr<M3U8MasterPlaylist> M3U8ManifestBuilder::parseMasterPlaylistFromFile(
@@ -393,8 +370,10 @@ std::shared_ptr<M3U8MasterPlaylist> M3U8ManifestBuilder::parseMasterPlaylistFrom
 std::shared_ptr<M3U8MediaPlaylist> M3U8ManifestBuilder::parseMediaPlaylistFromString(
     std::string_view string, std::shared_ptr<M3U8MediaPlaylist> mediaPlaylist,
     const OnMediaSegment& onMediaSegment) const {
-    const auto reader = M3U8StringBufferedReader::borrowing(string);
-    return parseMediaPlaylist(*reader, std::move(mediaPlaylist), onMediaSegment);
+    M3U8StringBufferedReader reader(M3U8StringBufferedReader::borrowed, string);
+    if (!mediaPlaylist) mediaPlaylist = std::make_shared<M3U8MediaPlaylist>();
+    readMedia(reader, mediaPlaylist, onMediaSegment);
+    return mediaPlaylist;
 }
 
 std::shared_ptr<M3U8MediaPlaylist> M3U8ManifestBuilder::parseMediaPlaylistFromFile(

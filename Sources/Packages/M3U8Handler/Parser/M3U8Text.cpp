@@ -5,6 +5,7 @@
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <locale.h>
 #include <type_traits>
@@ -112,10 +113,26 @@ bool parseSimpleDecimal(std::string_view text, T& value) {
     return true;
 }
 
+// The usual segment duration, one or two digits, a point and three digits ("9.009",
+// "10.000"), read at their places; the value is the one `parseSimpleDecimal` gives.
+template <class T>
+bool parseMillisecondDecimal(std::string_view text, T& value) {
+    const std::size_t point = text.size() - 4;
+    if ((text.size() != 5 && text.size() != 6) || text[point] != '.') return false;
+    const auto digit = [&text](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
+    const unsigned whole = point == 1 ? digit(0) : digit(0) * 10 + digit(1);
+    if (digit(0) > 9 || digit(point - 1) > 9 || digit(point + 1) > 9 || digit(point + 2) > 9 || digit(point + 3) > 9) {
+        return false;
+    }
+    const unsigned mantissa = whole * 1000 + digit(point + 1) * 100 + digit(point + 2) * 10 + digit(point + 3);
+    value = static_cast<T>(mantissa) / static_cast<T>(1000);
+    return true;
+}
+
 template <class T, class Convert>
 bool parseFloating(std::string_view text, Convert convert, T& value) {
     if (text.empty() || isBlank(text.front())) return false;
-    if (parseSimpleDecimal(text, value)) return true;
+    if (parseMillisecondDecimal(text, value) || parseSimpleDecimal(text, value)) return true;
     // Correctly rounded like the C library, so a full match gives the same value; the rest
     // (a leading plus, hexadecimal, out of range) goes to the C library itself.
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -244,6 +261,13 @@ bool parseInteger(std::string_view text, std::int64_t& result) {
     if (i == text.size()) return false;
     const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
     std::uint64_t value = 0;
+    // Eighteen digits stay below the limit; only the digits after them need the range check.
+    const std::size_t unchecked = std::min(text.size(), i + 18);
+    for (; i < unchecked; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+        if (digit > 9) return false;
+        value = value * 10 + digit;
+    }
     for (; i < text.size(); ++i) {
         const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
         if (digit > 9) return false;

@@ -21,6 +21,11 @@ public:
     explicit M3U8StringBufferedReader(std::string string);
     /// A reader over a text that the caller keeps alive while it reads.
     static std::shared_ptr<M3U8StringBufferedReader> borrowing(std::string_view string);
+    struct Borrowed {};
+    /// Tags the constructor of a reader over a text that the caller keeps alive while it
+    /// reads (for a reader on the stack).
+    static constexpr Borrowed borrowed{};
+    M3U8StringBufferedReader(Borrowed, std::string_view string);
 
     M3U8StringBufferedReader(const M3U8StringBufferedReader&) = delete;
     M3U8StringBufferedReader& operator=(const M3U8StringBufferedReader&) = delete;
@@ -37,9 +42,6 @@ public:
     void close() override {}
 
 private:
-    struct Borrowed {};
-    M3U8StringBufferedReader(Borrowed, std::string_view string);
-
     std::string owned_;
     std::string_view text_;
     m3u8text::LineTerminatorScanner scanner_{text_};

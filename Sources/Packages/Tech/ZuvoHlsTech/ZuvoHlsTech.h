@@ -66,6 +66,12 @@ public:
     /// `qualityNotExists` for a quality not offered; otherwise pauses the player and switches
     /// on a later turn (also to the quality already playing, which reloads it).
     std::optional<TechError> select(const TechQualityPtr& quality) override;
+    /// The audio renditions of the selected quality's master (one per name and language).
+    std::vector<TechAudioTrack> audioTracks() const override;
+    /// Makes the rendition the default of every quality's master (so later loads keep it), then
+    /// switches the player's audio in place where the media player can, or else reloads the
+    /// selected quality, which reads the master anew (the caller resumes the position).
+    TechAudioSwitch selectAudioTrack(const std::string& id) override;
 
     // HLS ---------------------------------------------------------------------------------------
     void load(const Url& with, bool reduceStalling, TechTimeouts timeouts,
@@ -130,6 +136,8 @@ private:
     void prepare(const HlsTechQualityPtr& quality);
     void didPrepare(const HlsTechQualityPtr& quality, const std::shared_ptr<media::Asset>& asset, double duration);
     void didFailToPrepare(const HlsTechQualityPtr& quality, const HlsError& error);
+    /// The automatic quality's in-memory master no longer offers the failed variant.
+    void leaveOutOfAutomatic(const HlsTechQuality& failed);
     void didSeek(double target, bool finished, const std::function<void(bool)>& completion);
     bool isNearEnd() const;
     /// True for a seek target in the last second of an on-demand stream, at its end or past it.

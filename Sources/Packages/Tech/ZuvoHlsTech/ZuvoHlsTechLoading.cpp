@@ -2,6 +2,7 @@
 
 #include "Core/Dispatch/MainQueue.h"
 #include "Packages/Tech/ZuvoHlsTech/Asset/HlsAsset.h"
+#include "Packages/Tech/ZuvoHlsTech/Asset/HlsAssetMasterResourseLoader.h"
 #include "Packages/Tech/ZuvoHlsTech/Factory/HlsAssetFactory.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsContentLoader.h"
 #include "Packages/Tech/ZuvoHlsTech/Stategy/LiveSeekStrategy.h"
@@ -15,6 +16,10 @@ namespace zuvo {
 namespace {
 
 std::string assetUrl(const HlsTechQuality& quality) { return quality.hlsAsset()->url().absoluteString(); }
+
+bool isMediaPlaylist(const HlsError& error) {
+    return error.is<HlsError::ParsingFailed>() && error.get<HlsError::ParsingFailed>().isMediaPlaylist;
+}
 
 }  // namespace
 
@@ -43,7 +48,12 @@ void ZuvoHlsTech::beginLoad(bool reduceStalling, TechTimeouts timeouts) {
 
 void ZuvoHlsTech::handleLoaderResult(const Url& url, const Result<std::vector<HlsQualityRecord>, HlsError>& result,
                                      const std::optional<HlsQualityWish>& wish, const LoadCompletion& completion) {
-    if (auto error = result.errorIf()) {
+    if (auto error = result.errorIf(); error && isMediaPlaylist(*error)) {
+        // A stream of one quality: its media playlist plays as the one fixed quality.
+        logger().info("ZuvoTech.hls.mediaplaylist.direct", {url.absoluteString()});
+        auto outcome = handleLoaderSuccess({{HlsQualityRecord::RecordType::playlist(url), 0, Size{}}}, wish);
+        if (completion) completion(shared_from_this(), outcome);
+    } else if (error) {
         handleLoaderError(*error, url, ErrorInfo::Component::playlist);
         changeState(TechState::error(TechError::assetStatus(makeError(*error))), true);
         if (completion) completion(shared_from_this(), *error);
@@ -157,6 +167,7 @@ void ZuvoHlsTech::didPrepare(const HlsTechQualityPtr& quality, const std::shared
 
 void ZuvoHlsTech::didFailToPrepare(const HlsTechQualityPtr& quality, const HlsError& error) {
     handleLoaderError(error, quality->hlsAsset()->url(), ErrorInfo::Component::track);
+    leaveOutOfAutomatic(*quality);
     if (qualityIterator_) {
         if (auto next = qualityIterator_->next(*quality)) {
             switchQuality(next);
@@ -165,6 +176,15 @@ void ZuvoHlsTech::didFailToPrepare(const HlsTechQualityPtr& quality, const HlsEr
     }
     logger().info("ZuvoTech.qualities.error");
     changeState(TechState::error(TechError::allQualitiesEndedWithError()), true);
+}
+
+void ZuvoHlsTech::leaveOutOfAutomatic(const HlsTechQuality& failed) {
+    if (failed.isAutomatic()) return;
+    for (const auto& quality : availableQualities_) {
+        if (!quality->isAutomatic()) continue;
+        auto master = std::dynamic_pointer_cast<HlsAssetMasterResourseLoader>(quality->hlsAsset()->delegate());
+        if (master) master->leaveOutVariant(failed.hlsAsset()->url().absoluteString());
+    }
 }
 
 void ZuvoHlsTech::handleLoadedQuality(const HlsTechQualityPtr& quality, double duration) {

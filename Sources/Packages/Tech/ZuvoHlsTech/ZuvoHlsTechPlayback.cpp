@@ -90,7 +90,7 @@ double ZuvoHlsTech::tickTime(media::Time time) const {
 void ZuvoHlsTech::updateBufferedTimeIfNeeded() {
     const auto& item = player_->currentItem();
     if (!item || state_.is<TechState::Completed>()) return;
-    _cache.send(bufferedEnd(item.get()));
+    _cache.send(std::max(0.0, bufferedEnd(item.get())));
 }
 
 void ZuvoHlsTech::handleTimeControlStatus(media::TimeControlStatus status) {

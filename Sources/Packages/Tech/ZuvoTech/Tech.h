@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Packages/Tech/ZuvoTech/TechAudioTrack.h"
 #include "Packages/Tech/ZuvoTech/TechDelegate.h"
 #include "Packages/Tech/ZuvoTech/TechError.h"
 #include "Packages/Tech/ZuvoTech/TechPipController.h"
@@ -60,6 +61,11 @@ public:
     virtual void end() = 0;
     /// Switches to one of `qualities()`; absent means accepted.
     virtual std::optional<TechError> select(const TechQualityPtr& quality) { return TechError::qualityNotExists(); }
+
+    /// The audio renditions the current quality offers; none where the sound is not separate.
+    virtual std::vector<TechAudioTrack> audioTracks() const { return {}; }
+    /// Plays the rendition with `id` from now on.
+    virtual TechAudioSwitch selectAudioTrack(const std::string& id) { return TechAudioSwitch::notOffered; }
 };
 
 /// An engine loaded from a URL.

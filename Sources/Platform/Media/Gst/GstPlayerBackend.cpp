@@ -513,6 +513,10 @@ void GstPlayerBackend::beginFill(std::chrono::steady_clock::time_point at, doubl
     fill_.begin(secondsOf(at), buffered, std::isfinite(position) ? position : 0);
 }
 
+bool GstPlayerBackend::selectAudio(const std::string& language, const std::string& name) {
+    return playbin_ && playbin_->selectAudio(language, name);
+}
+
 double GstPlayerBackend::bufferedAhead() const {
     return playbin_ ? playbin_->hlsBufferedSeconds().value_or(0) : 0;
 }

@@ -54,6 +54,7 @@ public:
     void setItem(const std::shared_ptr<PlayerItem>& item) override;
     void setRate(float rate) override;
     void setVolume(float volume) override;
+    bool selectAudio(const std::string& language, const std::string& name) override;
     void setAutomaticallyWaitsToMinimizeStalling(bool waits) override;
     void setLooping(bool looping) override;
     Time currentTime() const override;

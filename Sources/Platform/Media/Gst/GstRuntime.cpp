@@ -63,13 +63,39 @@ bool hasAudioDevice() {
     return hasDevice;
 }
 
+namespace {
+
+std::atomic<std::uint64_t> audioBuffers{0};
+
+GstPadProbeReturn countAudioBuffer(GstPad*, GstPadProbeInfo* info, gpointer) {
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER_LIST) {
+        audioBuffers += gst_buffer_list_length(GST_PAD_PROBE_INFO_BUFFER_LIST(info));
+    } else {
+        ++audioBuffers;
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+GstElement* countingAudioBuffers(GstElement* sink) {
+    if (GstPad* pad = gst_element_get_static_pad(sink, "sink")) {
+        gst_pad_add_probe(pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                          countAudioBuffer, nullptr, nullptr);
+        gst_object_unref(pad);
+    }
+    return sink;
+}
+
+}  // namespace
+
+std::uint64_t audioBuffersRendered() { return audioBuffers.load(); }
+
 GstElement* makeAudioSink() {
     if (hasAudioDevice()) {
-        if (GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr)) return sink;
+        if (GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr)) return countingAudioBuffers(sink);
     }
     GstElement* sink = gst_element_factory_make("fakesink", nullptr);
     g_object_set(sink, "sync", TRUE, nullptr);
-    return sink;
+    return countingAudioBuffers(sink);
 }
 
 dispatch::SerialQueue& controlQueue() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Core/Dispatch/SerialQueue.h"
 
 #include <functional>
@@ -19,6 +21,9 @@ bool hasAudioDevice();
 /// The audio sink for a new pipeline: the system's default where there is a device, otherwise a
 /// silent sink that still keeps the clock (`fakesink sync=true`).
 GstElement* makeAudioSink();
+/// The audio buffers that reached the sinks of this process's pipelines so far (sound that
+/// played, for diagnostics and tests).
+std::uint64_t audioBuffersRendered();
 
 /// The queue that changes pipeline states and sends seeks, so that no blocking GStreamer call
 /// runs on the main queue. The one exception is a released player's stop (a few milliseconds),

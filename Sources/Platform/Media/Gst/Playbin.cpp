@@ -68,6 +68,7 @@ Playbin::~Playbin() {
     }
     if (pipeline_) gst_object_unref(pipeline_);
     if (tags_) gst_tag_list_unref(tags_);
+    if (streams_) gst_object_unref(streams_);
 }
 
 void Playbin::build() {
@@ -303,8 +304,51 @@ std::optional<double> Playbin::hlsBufferedSeconds() const {
     guint64 video = 0, audio = 0;
     g_object_get(demux, "current-level-time-video", &video, "current-level-time-audio", &audio, nullptr);
     gst_object_unref(demux);
+    // A track that has ended or never started reports no level (GST_CLOCK_TIME_NONE).
+    if (!GST_CLOCK_TIME_IS_VALID(video)) video = 0;
+    if (!GST_CLOCK_TIME_IS_VALID(audio)) audio = 0;
     guint64 level = (video && audio) ? std::min(video, audio) : std::max(video, audio);
     return static_cast<double>(level) / GST_SECOND;
+}
+
+namespace {
+
+std::string languageOf(GstStream* stream) {
+    GstTagList* tags = gst_stream_get_tags(stream);
+    gchar* code = nullptr;
+    if (tags) gst_tag_list_get_string(tags, GST_TAG_LANGUAGE_CODE, &code);
+    std::string language = code ? code : "";
+    g_free(code);
+    if (tags) gst_tag_list_unref(tags);
+    return language;
+}
+
+}  // namespace
+
+bool Playbin::selectAudio(const std::string& language, const std::string& name) {
+    std::vector<std::string> ids;
+    std::optional<std::string> audio;
+    {
+        std::lock_guard lock(elementsMutex_);
+        if (!streams_ || element_ != Element::playbin3) return false;
+        for (guint i = 0; i < gst_stream_collection_get_size(streams_); ++i) {
+            GstStream* stream = gst_stream_collection_get_stream(streams_, i);
+            const std::string id = gst_stream_get_stream_id(stream) ? gst_stream_get_stream_id(stream) : "";
+            const GstStreamType type = gst_stream_get_stream_type(stream);
+            if (type & GST_STREAM_TYPE_VIDEO) ids.push_back(id);
+            if (!(type & GST_STREAM_TYPE_AUDIO) || languageOf(stream) != language) continue;
+            if (!audio || id == "audio-" + name) audio = id;
+        }
+    }
+    if (!audio) return false;
+    ids.push_back(*audio);
+    runOnControlQueue([ids](Playbin& self) {
+        GList* list = nullptr;
+        for (const auto& id : ids) list = g_list_append(list, const_cast<char*>(id.c_str()));
+        if (self.pipeline_) gst_element_send_event(self.pipeline_, gst_event_new_select_streams(list));
+        g_list_free(list);
+    });
+    return true;
 }
 
 std::vector<std::pair<std::int64_t, std::int64_t>> Playbin::downloadedRanges() const {
@@ -409,6 +453,14 @@ void Playbin::handle(GstMessage* message) {
         case GST_MESSAGE_TAG:
             addTags(message);
             break;
+        case GST_MESSAGE_STREAM_COLLECTION: {
+            GstStreamCollection* streams = nullptr;
+            gst_message_parse_stream_collection(message, &streams);
+            std::lock_guard lock(elementsMutex_);
+            if (streams_) gst_object_unref(streams_);
+            streams_ = streams;
+            break;
+        }
         case GST_MESSAGE_REQUEST_STATE: {
             // A sound-server sink asks to be paused when its stream is corked, played when uncorked.
             GstState wanted = GST_STATE_VOID_PENDING;

@@ -24,6 +24,7 @@ typedef struct _GstElement GstElement;
 typedef struct _GstTagList GstTagList;
 typedef struct _GstMessage GstMessage;
 typedef struct _GstBus GstBus;
+typedef struct _GstStreamCollection GstStreamCollection;
 
 namespace zuvo::media::gst {
 
@@ -154,6 +155,9 @@ public:
     Time duration() const;
     /// The buffered time ahead of the position reported by hlsdemux2; absent without it.
     std::optional<double> hlsBufferedSeconds() const;
+    /// Switches the audio in place to the stream of `language` (the one whose id names `name`
+    /// among several), keeping the video streams; false when the pipeline offers no such stream.
+    bool selectAudio(const std::string& language, const std::string& name);
     /// The downloaded share (0 to 1) of a progressively downloaded file; absent when unknown.
     std::optional<double> downloadedFraction() const;
     /// True when one downloaded range of a progressively downloaded file spans all of it.
@@ -217,6 +221,8 @@ private:
     GstElement* pipeline_ = nullptr;
     mutable std::mutex elementsMutex_;
     GstElement* hlsDemux_ = nullptr;
+    /// The latest stream collection posted (the streams one can select), or null.
+    GstStreamCollection* streams_ = nullptr;
 
     std::atomic<std::uint64_t> nextGeneration_{0};
     std::atomic<std::uint64_t> activeGeneration_{0};

@@ -119,6 +119,19 @@ void SimulatedPlayer::scheduleEnd() {
     });
 }
 
+bool SimulatedPlayer::selectAudio(const std::string& language, const std::string& name) {
+    record("selectAudio(" + language + "," + name + ")");
+    return switchesAudioInPlace;
+}
+
+void SimulatedPlayer::endHere() {
+    endWork_.reset();
+    if (!item_ || !delegate_) return;
+    anchorPosition();
+    running_ = false;
+    delegate_->backendItemDidPlayToEnd();
+}
+
 void SimulatedPlayer::reachEnd() {
     endWork_.reset();
     if (!item_ || !delegate_) return;

@@ -71,6 +71,8 @@ public:
     const std::deque<Seek>& pendingSeeks() const { return pendingSeeks_; }
     /// Completes the oldest seek in flight; `finished` false leaves the position where it was.
     bool completeSeek(bool finished = true);
+    /// The item ends where the position stands (a live stream whose playlist gained its end).
+    void endHere();
     /// Moves the position without a seek (a jump the test needs).
     void setPosition(double seconds);
     void deliverFrame(const VideoFrame& frame);
@@ -80,6 +82,9 @@ public:
     void setItem(const std::shared_ptr<PlayerItem>& item) override;
     void setRate(float rate) override;
     void setVolume(float volume) override;
+    /// Recorded; true when the test lets the backend switch audio in place.
+    bool selectAudio(const std::string& language, const std::string& name) override;
+    bool switchesAudioInPlace = false;
     void setAutomaticallyWaitsToMinimizeStalling(bool waits) override;
     void setLooping(bool looping) override;
     Time currentTime() const override;

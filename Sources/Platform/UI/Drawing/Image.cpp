@@ -165,6 +165,12 @@ ImagePtr Image::resizedToWidth(Length width) const {
     return GraphicsImageRenderer(target).image([&](GraphicsContext& c) { draw(c, {{0, 0}, target}); });
 }
 
+void Image::purgeRaster() const {
+    std::lock_guard lock(mutex_);
+    if (cache_) cairo_surface_destroy(cache_);
+    cache_ = nullptr;
+}
+
 cairo_surface_t* Image::rasterAt(int width, int height) const {
     if (cache_ && cairo_image_surface_get_width(cache_) == width && cairo_image_surface_get_height(cache_) == height)
         return cache_;

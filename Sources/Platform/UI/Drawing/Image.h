@@ -54,6 +54,10 @@ public:
     /// Draws the image stretched into `rect` (user space of `context`), with `alpha`.
     void draw(GraphicsContext& context, const Rect& rect, double alpha = 1) const;
 
+    /// Drops the bitmap that SVG artwork keeps of its last drawn size; the next draw renders
+    /// the artwork again (as the first draw of a newly loaded image does).
+    void purgeRaster() const;
+
     /// The bitmap of a raster image (nullptr for SVG artwork).
     cairo_surface_t* surface() const { return surface_; }
 

@@ -54,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"crlf", "1\r\n" + t1 + "\r\nHello\r\nthere\r\n\r\n2\r\n" + t2 + "\r\nBye\r\n",
                     {cue("Hello\nthere", 1, 2), cue("Bye", 3, 4)}},
         GrammarCase{"lone_cr_removed_everywhere", "1\n" + t1 + "\nab\rc\n", {cue("abc", 1, 2)}},
+        // Longer texts, where CRs are removed many bytes at a time: runs of CRs, a CR at every
+        // other byte, tags among them.
+        GrammarCase{"long_crlf_text_with_runs_of_cr",
+                    "1\r\n" + t1 + "\r\nA line of some length\r\n\r\r\rsecond <i>line</i> that runs on\r\nthird\r\r\n\r\n",
+                    {cue("A line of some length\nsecond line that runs on\nthird", 1, 2)}},
+        GrammarCase{"cr_at_every_other_byte", "1\n" + t1 + "\na\rb\rc\rd\re\rf\rg\rh\ri\rj\rk\rl\rm\rn\ro\rp\rq\rr\rs\n",
+                    {cue("abcdefghijklmnopqrs", 1, 2)}},
         GrammarCase{"only_line_breaks_dropped", block(1, t1, "\n\n") + block(2, t2, "kept"), {cue("kept", 3, 4)}},
         GrammarCase{"only_tags_give_empty_text", block(1, t1, "<i></i>"), {cue("", 1, 2)}},
         GrammarCase{"tags_removed", block(1, t1, "<i>one</i> <b>two</b>\n<font color=\"red\">three</font>"),

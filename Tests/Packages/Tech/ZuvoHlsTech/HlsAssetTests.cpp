@@ -181,5 +181,19 @@ TEST_F(HlsAssetTests, TheFactoryMakesOneQualityPerRecordAndServesTheMasterFromMe
     }
 }
 
+TEST_F(HlsAssetTests, AFixedQualityWithRenditionsReadsItsOneVariantMasterFromMemory) {
+    const auto master = bytes("#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"en\",URI=\"http://127.0.0.1/a.m3u8\"\n"
+                              "#EXT-X-STREAM-INF:BANDWIDTH=1,AUDIO=\"a\"\n" + variantUrl(0) + "\n");
+    auto qualities = HlsAssetFactory::create({{HlsQualityRecord::RecordType::playlist(url(variantUrl(0)), master), 1, {2, 2}}});
+    ASSERT_EQ(qualities.size(), 1u);
+    const auto& asset = *qualities[0]->hlsAsset();
+    EXPECT_FALSE(qualities[0]->isAutomatic());
+    EXPECT_EQ(asset.url().absoluteString(), variantUrl(0)) << "logs and menus speak of the variant";
+    EXPECT_EQ(asset.asset()->url().absoluteString(), "tech.zuvo.custom.scheme://127.0.0.1/vod/v0/index.m3u8");
+    auto loader = std::dynamic_pointer_cast<HlsAssetMasterResourseLoader>(asset.delegate());
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->data(), master);
+}
+
 }  // namespace
 }  // namespace zuvo::test

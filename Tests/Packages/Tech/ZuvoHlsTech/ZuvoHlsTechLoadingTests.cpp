@@ -1,4 +1,5 @@
 #include "HlsTechTestSupport.h"
+#include "Packages/Tech/ZuvoHlsTech/Asset/HlsAssetMasterResourseLoader.h"
 #include "Packages/Tech/ZuvoHlsTech/Stategy/LiveSeekStrategy.h"
 #include "Packages/Tech/ZuvoHlsTech/Stategy/VodSeekStrategy.h"
 
@@ -305,6 +306,101 @@ TEST_F(ZuvoHlsTechLoadingTests, ASwitchQueuedBeforeTheReleaseIsCancelled) {
     tech.reset();
     runUntilIdle();
     EXPECT_THAT(logLines(), Contains("ZuvoTech.download.cancel " + masterUrl()));
+}
+
+}  // namespace
+}  // namespace zuvo::test
+
+namespace zuvo::test {
+namespace {
+
+class ZuvoHlsTechOneQualityTests : public HlsTechTest {
+protected:
+    using LoaderResult = Result<std::vector<HlsQualityRecord>, HlsError>;
+};
+
+TEST_F(ZuvoHlsTechOneQualityTests, AMediaPlaylistPlaysAsItsOneQualityAndOtherParsingFailuresStayErrors) {
+    const std::string media = "http://127.0.0.1/live/index.m3u8";
+    scriptPlayable(media, 30);
+    std::vector<std::string> completions;
+    auto completion = [&](auto, std::optional<HlsError> error) { completions.push_back(error ? error->caseName() : "none"); };
+    tech->handleLoaderResult(url(media), LoaderResult::failure(HlsError::parsingFailed(nullptr, true)), std::nullopt,
+                             completion);
+    runUntilIdle();
+    ASSERT_EQ(tech->availableQualities().size(), 1u);
+    EXPECT_EQ(tech->quality(), tech->availableQualities().front());
+    EXPECT_THAT(loadedAssets(), ElementsAre(media)) << "the playlist itself, not through memory";
+    backend()->makeItemReady(30);
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::ready(30.0));
+    EXPECT_THAT(logLines(), Contains("ZuvoTech.hls.mediaplaylist.direct " + media));
+
+    tech->handleLoaderResult(url(masterUrl()), LoaderResult::failure(HlsError::parsingFailed()), std::nullopt, completion);
+    runUntilIdle();
+    EXPECT_TRUE(tech->state().isError()) << "a body that is no playlist at all";
+    EXPECT_THAT(completions, ElementsAre("none", "parsingFailed"));
+}
+
+TEST_F(ZuvoHlsTechOneQualityTests, AVariantThatFailsLeavesTheAutomaticMasterForTheRestOfTheItem) {
+    const std::string master = "#EXTM3U\n"
+                               "#EXT-X-STREAM-INF:BANDWIDTH=400000\n" + variantUrl(0) + "\n"
+                               "#EXT-X-STREAM-INF:BANDWIDTH=800000\n" + variantUrl(1) + "\n";
+    auto records = HlsTechTest::records();
+    records[0] = {HlsQualityRecord::RecordType::auto_(url(masterUrl()), bytes(master)), 0, {0, 0}};
+    scriptFailure(variantUrl(1), 404);
+    scriptPlayable(variantUrl(0), 60);
+    tech->beginLoad(true, {1000, 10000});
+    ASSERT_FALSE(tech->handleLoaderSuccess(records, HlsQualityWish{{640, 360}, 800000}).has_value());
+    runUntilIdle();
+    ASSERT_EQ(tech->quality(), qualityAt(variantUrl(0))) << "fell back one down";
+    auto automatic = std::dynamic_pointer_cast<HlsAssetMasterResourseLoader>(
+        tech->availableQualities().front()->hlsAsset()->delegate());
+    ASSERT_NE(automatic, nullptr);
+    const auto served = automatic->data();
+    EXPECT_EQ(std::string(served.begin(), served.end()),
+              "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=400000\n" + variantUrl(0) + "\n");
+}
+
+TEST_F(ZuvoHlsTechOneQualityTests, TheAudioRenditionsOfTheQualityAreListedAndASwitchReloadsIt) {
+    const std::string master =
+        "#EXTM3U\n"
+        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,URI=\"http://127.0.0.1/en.m3u8\"\n"
+        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"b\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,URI=\"http://127.0.0.1/en2.m3u8\"\n"
+        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",NAME=\"Русский\",LANGUAGE=\"ru\",URI=\"http://127.0.0.1/ru.m3u8\"\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=400000,AUDIO=\"a\"\n" + variantUrl(0) + "\n";
+    const std::string custom = "tech.zuvo.custom.scheme://127.0.0.1/vod/v0/index.m3u8";
+    scriptPlayable(custom, 60);
+    tech->beginLoad(true, {1000, 10000});
+    ASSERT_FALSE(tech->handleLoaderSuccess({{HlsQualityRecord::RecordType::playlist(url(variantUrl(0)), bytes(master)),
+                                             400000, {320, 180}}},
+                                           std::nullopt)
+                     .has_value());
+    runUntilIdle();
+    backend()->makeItemReady(60);
+    runUntilIdle();
+    const std::vector<TechAudioTrack> before{{"en:English", "English", "en", true}, {"ru:Русский", "Русский", "ru", false}};
+    EXPECT_EQ(tech->audioTracks(), before) << "one entry per name and language";
+    EXPECT_EQ(tech->selectAudioTrack("de:Deutsch"), TechAudioSwitch::notOffered);
+    const auto item = tech->player()->currentItem();
+    ASSERT_EQ(tech->selectAudioTrack("ru:Русский"), TechAudioSwitch::reloading) << "this backend cannot in place";
+    runUntilIdle();
+    EXPECT_TRUE(tech->state().is<TechState::Loading>());
+    EXPECT_NE(tech->player()->currentItem(), item) << "the quality is read anew";
+    EXPECT_EQ(tech->audioTracks()[1], (TechAudioTrack{"ru:Русский", "Русский", "ru", true}));
+    EXPECT_FALSE(tech->audioTracks()[0].isCurrent);
+    EXPECT_THAT(logLines(), Contains("ZuvoTech.audio.changed Русский ru"));
+
+    backend()->makeItemReady(60);
+    runUntilIdle();
+    backend()->switchesAudioInPlace = true;
+    backend()->clearCalls();
+    const auto reloaded = tech->player()->currentItem();
+    EXPECT_EQ(tech->selectAudioTrack("en:English"), TechAudioSwitch::inPlace);
+    runUntilIdle();
+    EXPECT_EQ(tech->player()->currentItem(), reloaded) << "in place: the item stays";
+    EXPECT_EQ(tech->state(), TechState::ready(std::nullopt));
+    EXPECT_EQ(backend()->calls(), std::vector<std::string>{"selectAudio(en,English)"});
+    EXPECT_TRUE(tech->audioTracks()[0].isCurrent) << "the master keeps the choice for later loads";
 }
 
 }  // namespace

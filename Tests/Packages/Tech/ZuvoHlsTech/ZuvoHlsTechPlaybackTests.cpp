@@ -108,6 +108,35 @@ TEST_F(ZuvoHlsTechPlaybackTests, PausedAtTheEndCompletesButAPauseAloneDoesNot) {
     EXPECT_EQ(tech->timeControlStatus(), TimeControlStatus::paused) << "not even remembered";
 }
 
+TEST_F(ZuvoHlsTechPlaybackTests, ALiveStreamCompletesWhenItsItemEndsNotWhenPaused) {
+    scriptPlayable(customUrl(), 60);
+    offer();
+    runUntilIdle();
+    backend()->makeItemReady(media::Time::indefinite());
+    runUntilIdle();
+    ASSERT_EQ(tech->duration(), 0) << "live: no duration";
+    tech->play();
+    advance(5.0);
+    ASSERT_EQ(tech->state(), TechState::playing());
+    tech->pause();
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::paused()) << "a pause at no end is no end";
+    tech->play();
+    advance(3.0);
+    backend()->endHere();
+    runUntilIdle();
+    EXPECT_EQ(tech->state(), TechState::completed()) << ::testing::PrintToString(delegate->lines);
+    EXPECT_EQ(tech->player()->rate(), 0);
+}
+
+TEST_F(ZuvoHlsTechPlaybackTests, TheCacheIsNeverNegative) {
+    playing();
+    std::vector<double> cache;
+    auto s = tech->cache().sink([&](double v) { cache.push_back(v); });
+    backend()->setLoadedTimeRanges({{media::Time::fromSeconds(-4), media::Time::fromSeconds(1)}});
+    EXPECT_THAT(cache, ElementsAre(0.0)) << "a range ending before 0 reads as nothing buffered";
+}
+
 TEST_F(ZuvoHlsTechPlaybackTests, TimeControlPlayingTwiceIsReportedOnce) {
     playReady();
     delegate->lines.clear();

@@ -162,17 +162,14 @@ public:
     /// Adds a cue whose text is `region` without CRs, trimmed of line terminators and without
     /// tags; a text that trims to nothing adds no cue.
     void add(std::int64_t number, std::string_view region, SubtitleRecord::Timecode timecode) {
-        const CueCharacters characters = findCueCharacters(region);
         const std::size_t offset = texts_.size();
+        const CueCharacters characters = appendWithoutCarriageReturns(texts_, trimLineBreaks(region));
         if (characters.carriageReturn) {
-            // CRs go before trimming: one may split a multi-byte line terminator.
-            appendWithoutCarriageReturns(texts_, region);
+            // Trimmed again without the CRs: one may have split a multi-byte line terminator.
             const std::string_view cue = trimLineBreaks(std::string_view(texts_).substr(offset));
             const auto from = static_cast<std::size_t>(cue.data() - texts_.data());
             std::memmove(texts_.data() + offset, texts_.data() + from, cue.size());
             texts_.resize(offset + cue.size());
-        } else {
-            texts_.append(trimLineBreaks(region));
         }
         if (texts_.size() == offset) return;
         if (characters.lessThan) {

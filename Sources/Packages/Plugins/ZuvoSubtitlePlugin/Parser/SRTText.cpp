@@ -45,32 +45,58 @@ std::string_view trimLineBreaks(std::string_view text) {
     return {begin, static_cast<std::size_t>(end - begin)};
 }
 
-CueCharacters findCueCharacters(std::string_view text) {
+// Sixteen bytes at a time: a run without CR is stored whole, one with CRs piece by piece. The
+// output never runs ahead of the input, so a 16-byte store at most 16 bytes before the end of
+// the input stays within the text's room.
+CueCharacters appendWithoutCarriageReturns(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char* w = out.data() + start;
     const char* p = text.data();
     const char* end = p + text.size();
-    unsigned found = 0;  // bit 0: CR, bit 1: "<"
+    unsigned carriageReturns = 0, lessThans = 0;
 #if defined(__SSE2__)
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     const __m128i lessThan = _mm_set1_epi8('<');
     for (; end - p >= 16; p += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        found |= _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, carriageReturn)) ? 1u : 0u;
-        found |= _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lessThan)) ? 2u : 0u;
+        const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, carriageReturn)));
+        lessThans |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lessThan)));
+        carriageReturns |= crs;
+        if (crs == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), bytes);
+            w += 16;
+            continue;
+        }
+        if (end - p < 32) {
+            for (int i = 0; i < 16; ++i) {
+                *w = p[i];
+                w += p[i] != '\r';
+            }
+            continue;
+        }
+        // The piece before the first CR, then each piece after a CR, with 16-byte moves that
+        // the pieces after overwrite where they run too far.
+        unsigned cr = static_cast<unsigned>(__builtin_ctz(crs));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), bytes);
+        w += cr;
+        for (unsigned rest = crs & (crs - 1);; rest &= rest - 1) {
+            const unsigned next = rest ? static_cast<unsigned>(__builtin_ctz(rest)) : 16;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + cr + 1)));
+            w += next - cr - 1;
+            if (!rest) break;
+            cr = next;
+        }
     }
 #endif
-    for (; p < end; ++p) found |= (*p == '\r' ? 1u : 0u) | (*p == '<' ? 2u : 0u);
-    return {(found & 1u) != 0, (found & 2u) != 0};
-}
-
-void appendWithoutCarriageReturns(std::string& out, std::string_view text) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end) {
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
-        const char* stop = cr ? cr : end;
-        out.append(p, stop);
-        p = cr ? cr + 1 : end;
+    for (; p < end; ++p) {
+        *w = *p;
+        carriageReturns |= *p == '\r';
+        lessThans |= *p == '<';
+        w += *p != '\r';
     }
+    out.resize(static_cast<std::size_t>(w - out.data()));
+    return {carriageReturns != 0, lessThans != 0};
 }
 
 std::string withoutCarriageReturns(std::string_view text) {

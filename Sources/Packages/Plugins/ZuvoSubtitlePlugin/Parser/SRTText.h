@@ -45,11 +45,11 @@ struct CueCharacters {
     bool carriageReturn = false;
     bool lessThan = false;
 };
-CueCharacters findCueCharacters(std::string_view text);
 
 /// `text` without CR characters.
 std::string withoutCarriageReturns(std::string_view text);
-void appendWithoutCarriageReturns(std::string& out, std::string_view text);
+/// Appends `text` without its CR characters, telling which of them and of "<" it held.
+CueCharacters appendWithoutCarriageReturns(std::string& out, std::string_view text);
 /// Removes the tags of `size` bytes at `text` in place (see `withoutTags`); the new size.
 std::size_t removeTags(char* text, std::size_t size);
 /// `text` without the matches of "<.+?>": "<", at least one character that ends no line, up

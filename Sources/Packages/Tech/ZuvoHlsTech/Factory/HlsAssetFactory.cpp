@@ -12,18 +12,25 @@ std::shared_ptr<HlsAsset> plainAsset(const Url& url) {
     return HlsAsset::create(url, media::Asset::create(url, media::AssetContentType::hls), nullptr);
 }
 
+/// An asset that reads the master `data` from memory through the custom scheme, reporting `url`.
+std::shared_ptr<HlsAsset> servedFromMemory(const Url& url, const std::vector<std::uint8_t>& data) {
+    auto custom = url.withScheme(HlsAssetMasterResourseLoader::customScheme);
+    if (!custom) return plainAsset(url);
+    auto asset = media::Asset::create(*custom, media::AssetContentType::hls);
+    auto loader = std::make_shared<HlsAssetMasterResourseLoader>(data, HlsAssetMasterResourseLoader::customScheme);
+    asset->resourceLoader()->setDelegate(loader, HlsAssetMasterResourseLoader::customScheme);
+    return HlsAsset::create(url, std::move(asset), std::move(loader));
+}
+
 }  // namespace
 
 std::shared_ptr<HlsAsset> HlsAssetFactory::asset(const HlsQualityRecord::RecordType& type) {
     using Auto = HlsQualityRecord::RecordType::Auto;
-    if (!type.is<Auto>()) return plainAsset(type.url());
-    const auto& record = type.get<Auto>();
-    auto custom = record.url.withScheme(HlsAssetMasterResourseLoader::customScheme);
-    if (!custom) return plainAsset(record.url);
-    auto asset = media::Asset::create(*custom, media::AssetContentType::hls);
-    auto loader = std::make_shared<HlsAssetMasterResourseLoader>(record.data, HlsAssetMasterResourseLoader::customScheme);
-    asset->resourceLoader()->setDelegate(loader, HlsAssetMasterResourseLoader::customScheme);
-    return HlsAsset::create(record.url, std::move(asset), std::move(loader));
+    using Playlist = HlsQualityRecord::RecordType::Playlist;
+    if (type.is<Auto>()) return servedFromMemory(type.url(), type.get<Auto>().data);
+    const auto& playlist = type.get<Playlist>();
+    if (playlist.master.empty()) return plainAsset(playlist.url);
+    return servedFromMemory(playlist.url, playlist.master);
 }
 
 std::vector<HlsTechQualityPtr> HlsAssetFactory::create(const std::vector<HlsQualityRecord>& records) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -12,6 +13,7 @@
 #include "Packages/M3U8Handler/Parser/M3U8Text.h"
 #include "Packages/M3U8Handler/Readers/M3U8StringBufferedReader.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HLSDefaultQuality.h"
+#include "Packages/Tech/ZuvoHlsTech/Loader/HlsMasterLines.h"
 #include "Platform/Net/Session.h"
 
 namespace zuvo {
@@ -104,13 +106,28 @@ std::string variantKey(const M3U8MediaPlaylist& variant) {
     return key;
 }
 
-std::optional<HlsQualityRecord> recordFor(const M3U8MediaPlaylist& variant, const Url& masterURL) {
+/// The variant's master with its renditions, when it names renditions of its own to play and
+/// `budget` (bytes left for all such masters) holds it: many variants naming one large group
+/// would otherwise copy the group once per variant.
+std::vector<std::uint8_t> oneVariantMaster(const M3U8MediaPlaylist& variant, const Url& url, const Url& masterURL,
+                                           const HlsMasterLines& masterLines, std::size_t& budget) {
+    const auto* written = masterLines.variant(*variant.path);
+    if (!written) return {};
+    const std::string text = masterLines.oneVariantMaster(*written, url, masterURL);
+    if (text.size() > budget) return {};
+    budget -= text.size();
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+std::optional<HlsQualityRecord> recordFor(const M3U8MediaPlaylist& variant, const Url& masterURL,
+                                          const HlsMasterLines& masterLines, std::size_t& budget) {
     if (!variant.path) return std::nullopt;
     const auto reference = Url::fromString(*variant.path);
     if (!reference) return std::nullopt;
-    HlsQualityRecord record{HlsQualityRecord::RecordType::playlist(
-                                HlsContentLoader::supplySchemeIfNeeded(*reference, masterURL)),
-                            variant.bandwidth.value_or(0), variant.resolution};
+    const Url url = HlsContentLoader::supplySchemeIfNeeded(*reference, masterURL);
+    HlsQualityRecord record{
+        HlsQualityRecord::RecordType::playlist(url, oneVariantMaster(variant, url, masterURL, masterLines, budget)),
+        variant.bandwidth.value_or(0), variant.resolution};
     if (isZero(variant.resolution)) {
         if (const auto info = HlsContentLoader::parseVideoInfo(variant.path)) {
             record.resolution = info->first;
@@ -120,22 +137,65 @@ std::optional<HlsQualityRecord> recordFor(const M3U8MediaPlaylist& variant, cons
     return record;
 }
 
+using Variants = std::vector<const M3U8MediaPlaylist*>;
+using Paths = std::set<std::string, std::less<>>;
+
+/// Whether the master's lines show `variant` to carry no picture. A size in the URI's "i" query
+/// item is a picture.
+bool isAudioOnly(const M3U8MediaPlaylist& variant, const HlsMasterLines& masterLines) {
+    const auto* written = variant.path ? masterLines.variant(*variant.path) : nullptr;
+    return written && masterLines.isAudioOnly(*written) && !HlsContentLoader::parseVideoInfo(variant.path);
+}
+
+/// The paths of the audio-only variants, when the master has variants with pictures too.
+Paths audioOnlyBesidePictures(const Variants& variants, const HlsMasterLines& masterLines) {
+    Paths audioOnly;
+    bool pictures = false;
+    for (const M3U8MediaPlaylist* variant : variants) {
+        if (isAudioOnly(*variant, masterLines)) {
+            audioOnly.insert(*variant->path);
+        } else {
+            pictures = true;
+        }
+    }
+    return pictures ? audioOnly : Paths{};
+}
+
+void leaveOut(const Paths& audioOnly, Variants& variants) {
+    if (audioOnly.empty()) return;
+    std::erase_if(variants, [&](const M3U8MediaPlaylist* v) { return v->path && audioOnly.count(*v->path); });
+    std::string paths;
+    for (const auto& path : audioOnly) paths += (paths.empty() ? "" : ", ") + path;
+    HlsContentLoader::logger().info("HlsContentLoader.info.audioOnlyVariantsLeftOut",
+                                    {std::to_string(audioOnly.size()), paths});
+}
+
+std::vector<std::uint8_t> withoutVariants(const std::vector<std::uint8_t>& body, const Paths& paths) {
+    if (paths.empty()) return body;
+    const std::string text = HlsMasterLines::removingVariants(textOf(body), paths);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
 Result<Records, HlsError> recordsOf(const M3U8MasterPlaylist& master, const Url& masterURL,
                                     const std::vector<std::uint8_t>& body) {
+    const auto masterLines = HlsMasterLines::parse(textOf(body));
     std::vector<std::string> lines;
-    std::vector<const M3U8MediaPlaylist*> distinct;
+    Variants distinct;
     std::unordered_set<std::string> seen;
     for (const auto& variant : master.playlists) {
         lines.push_back(HlsContentLoader::makeLogLine(*variant, masterURL));
         if (seen.insert(variantKey(*variant)).second) distinct.push_back(variant.get());
     }
+    const Paths audioOnly = audioOnlyBesidePictures(distinct, masterLines);
+    leaveOut(audioOnly, distinct);
     std::stable_sort(distinct.begin(), distinct.end(), [](const M3U8MediaPlaylist* a, const M3U8MediaPlaylist* b) {
         return a->bandwidth.value_or(0) < b->bandwidth.value_or(0);
     });
 
     Records built;
+    std::size_t budget = 4 * body.size() + 64 * 1024;
     for (const M3U8MediaPlaylist* variant : distinct) {
-        if (auto record = recordFor(*variant, masterURL)) built.push_back(std::move(*record));
+        if (auto record = recordFor(*variant, masterURL, masterLines, budget)) built.push_back(std::move(*record));
     }
     HlsContentLoader::log(lines);
 
@@ -144,7 +204,8 @@ Result<Records, HlsError> recordsOf(const M3U8MasterPlaylist& master, const Url&
                  [](const HlsQualityRecord& r) { return !isZero(r.resolution) || r.bandwidth != 0; });
     if (kept.size() >= 2) {
         HlsQualityRecord automatic{HlsQualityRecord::RecordType::auto_(
-                                       masterURL, HlsContentLoader::prepareData(masterURL, master, body)),
+                                       masterURL, HlsContentLoader::prepareData(masterURL, master,
+                                                                                withoutVariants(body, audioOnly))),
                                    0, Size{}};
         kept.insert(kept.begin(), std::move(automatic));
         return Result<Records, HlsError>::success(std::move(kept));
@@ -199,7 +260,7 @@ Result<Records, HlsError> HlsContentLoader::handleTaskCompletion(
     const auto master = M3U8ManifestBuilder().parseMasterPlaylist(*reader);
     if (master->playlists.empty()) {
         ErrorPtr last = master->errors.empty() ? nullptr : makeError(master->errors.back());
-        return R::failure(HlsError::parsingFailed(std::move(last)));
+        return R::failure(HlsError::parsingFailed(std::move(last), isMediaPlaylist(textOf(*data))));
     }
     return recordsOf(*master, masterURL, *data);
 }
@@ -300,6 +361,19 @@ std::vector<std::uint8_t> HlsContentLoader::prepareData(const Url& url, const M3
         position = end + terminator;
     }
     return std::vector<std::uint8_t>(out.begin(), out.end());
+}
+
+bool HlsContentLoader::isMediaPlaylist(std::string_view text) {
+    bool segments = false;
+    for (std::size_t position = 0; !segments && position < text.size();) {
+        std::size_t terminator = 0;
+        const std::size_t end = m3u8text::findLineTerminator(text, position, terminator);
+        const std::string_view line = text.substr(position, end - position);
+        segments = line.rfind("#EXTINF:", 0) == 0 || line.rfind("#EXT-X-TARGETDURATION:", 0) == 0;
+        if (terminator == 0) break;
+        position = end + terminator;
+    }
+    return segments && text.rfind("#EXTM3U", 0) == 0;
 }
 
 void HlsContentLoader::log(const std::vector<std::string>& qualities) {

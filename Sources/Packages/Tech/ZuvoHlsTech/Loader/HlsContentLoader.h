@@ -62,6 +62,9 @@ public:
     /// body that is not UTF-8 comes back unchanged.
     static std::vector<std::uint8_t> prepareData(const Url& url, const M3U8MasterPlaylist& masterPlaylist,
                                                  const std::vector<std::uint8_t>& data);
+    /// A text starting with "#EXTM3U" that has segment lines (EXTINF or a target duration): a
+    /// media playlist. A master without variants that is one fails as `parsingFailed` noting it.
+    static bool isMediaPlaylist(std::string_view text);
     /// Logs the numbered lines at info level under "HlsContentLoader.info.qualities".
     static void log(const std::vector<std::string>& qualities);
 

@@ -27,6 +27,8 @@ public:
     };
     struct ParsingFailed {
         ErrorPtr error;
+        /// The body was a media playlist (segments, no variants): a stream of one quality.
+        bool isMediaPlaylist = false;
     };
     struct Unowned {};
     struct EmptyUrl {};
@@ -48,7 +50,9 @@ public:
     }
     static HlsError network(ErrorPtr error) { return HlsError(Network{std::move(error)}); }
     static HlsError unknown(ErrorPtr error = nullptr) { return HlsError(Unknown{std::move(error)}); }
-    static HlsError parsingFailed(ErrorPtr error = nullptr) { return HlsError(ParsingFailed{std::move(error)}); }
+    static HlsError parsingFailed(ErrorPtr error = nullptr, bool isMediaPlaylist = false) {
+        return HlsError(ParsingFailed{std::move(error), isMediaPlaylist});
+    }
     static HlsError unowned() { return HlsError(Unowned{}); }
     static HlsError emptyUrl() { return HlsError(EmptyUrl{}); }
     static HlsError incorrectUrl() { return HlsError(IncorrectUrl{}); }

@@ -21,16 +21,21 @@ struct HlsQualityRecord {
             std::vector<std::uint8_t> data;
             friend bool operator==(const Auto&, const Auto&) = default;
         };
-        /// One variant's media playlist.
+        /// One variant's media playlist. When the variant names renditions (a separate audio
+        /// group), `master` is a master of this variant alone with those renditions, all URIs
+        /// absolute, which the engine serves in place of the media playlist; empty otherwise.
         struct Playlist {
             Url url;
+            std::vector<std::uint8_t> master;
             friend bool operator==(const Playlist&, const Playlist&) = default;
         };
 
         static RecordType auto_(Url url, std::vector<std::uint8_t> data) {
             return RecordType(Auto{std::move(url), std::move(data)});
         }
-        static RecordType playlist(Url url) { return RecordType(Playlist{std::move(url)}); }
+        static RecordType playlist(Url url, std::vector<std::uint8_t> master = {}) {
+            return RecordType(Playlist{std::move(url), std::move(master)});
+        }
 
         template <class Case>
         bool is() const { return std::holds_alternative<Case>(storage_); }

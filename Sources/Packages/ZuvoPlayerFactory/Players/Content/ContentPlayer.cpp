@@ -124,6 +124,18 @@ void ContentPlayer::setCurrentQuality(const std::optional<ContentQuality>& quali
     tech_->select(engineQuality);
 }
 
+std::vector<PlayerAudioTrack> ContentPlayer::audioTracks() const {
+    std::vector<PlayerAudioTrack> tracks;
+    for (const auto& track : tech_->audioTracks()) tracks.push_back({track.id, track.name, track.language, track.isCurrent});
+    return tracks;
+}
+
+void ContentPlayer::selectAudioTrack(const std::string& id) {
+    ZUVO_CONTENT_PLAYER_ASSERT_MAIN_THREAD();
+    const auto resume = Autoplay{tech_->currentTime(), state_.is<PlayerState::Playing>()};
+    if (tech_->selectAudioTrack(id) == TechAudioSwitch::reloading) autoplay_ = resume;
+}
+
 void ContentPlayer::play() {
     ZUVO_CONTENT_PLAYER_ASSERT_MAIN_THREAD();
     if (state_.is<PlayerState::Ready>() || state_.is<PlayerState::Paused>() || state_.is<PlayerState::Seeking>()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Packages/Player/PlayerAudioTrack.h"
 #include "Packages/Player/PlayerPlaybackRate.h"
 #include "Packages/Player/PlayerQualityRecord.h"
 #include "Packages/Player/PlayerState.h"
@@ -58,6 +59,11 @@ public:
     std::optional<ContentQuality> currentQuality() const;
     /// Switches the engine to `quality`, keeping the position and whether it plays.
     void setCurrentQuality(const std::optional<ContentQuality>& quality);
+    /// The engine's audio renditions.
+    std::vector<PlayerAudioTrack> audioTracks() const;
+    /// Switches the engine's audio rendition; where the engine reloads for it, resumes at the
+    /// position, playing if it was.
+    void selectAudioTrack(const std::string& id);
 
     /// Created on first use around the engine's controller.
     const std::shared_ptr<PlayerPictureInPictureController>& pipController();
