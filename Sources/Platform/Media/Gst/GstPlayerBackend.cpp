@@ -365,6 +365,7 @@ void GstPlayerBackend::reportInterruption(bool began) {
 void GstPlayerBackend::didPreroll() {
     prerolled_ = true;
     settledAt_ = dispatch::mainQueue().now();
+    settleBufferReportWait();
     // A demuxer that has not reported yet may never do so (its buffer full at once): its fill is
     // timed from here, not from the pipeline's making and the playlists' downloads.
     if (awaitingBufferReport_) {
@@ -409,6 +410,7 @@ void GstPlayerBackend::didFinishAsync(std::uint64_t generation) {
     answerSeek(seek, true);
     updateBuffer();
     // The flush emptied the buffer: play on once it fills fast enough.
+    settleBufferReportWait();
     updateLikelyToKeepUp();
     applyRateAndState();
 }
@@ -533,6 +535,12 @@ bool GstPlayerBackend::fillKeepsUp() const {
 
 void GstPlayerBackend::awaitBufferReport() {
     awaitingBufferReport_ = playbin_ && playbin_->element() == Playbin::Element::playbin3;
+}
+
+void GstPlayerBackend::settleBufferReportWait() {
+    // Prerolled data sits in the demuxer's queues; a level of nothing then is one it does not
+    // keep (an audio-only stream), and it reports no buffering either: nothing to wait for.
+    if (awaitingBufferReport_ && !(bufferedAhead() > 0)) awaitingBufferReport_ = false;
 }
 
 bool GstPlayerBackend::isDownloadedWhole() const {

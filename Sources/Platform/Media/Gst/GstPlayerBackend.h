@@ -121,6 +121,8 @@ private:
     bool isFilling() const { return buffering_ || awaitingBufferReport_; }
     /// After the pipeline was made or flushed: wait for hlsdemux2's first buffering report.
     void awaitBufferReport();
+    /// At the preroll or a landed seek: no wait when the demuxer keeps no level to judge by.
+    void settleBufferReportWait();
     /// A file over HTTP whose download has ended.
     bool isDownloadedWhole() const;
     /// hlsdemux2's buffered level; 0 without it.

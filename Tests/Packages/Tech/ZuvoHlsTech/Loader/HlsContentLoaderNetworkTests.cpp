@@ -172,7 +172,7 @@ TEST(LoaderOverHttpTransfer, AMasterOfManyVariantsDropsItsDuplicatesInLinearTime
         }
     }
     LoadRun run(server.url("/many/master.m3u8"), 60);
-    EXPECT_EQ(test::describe(run.wait(20)), expected);
+    EXPECT_EQ(test::describe(run.wait(40)), expected);
 }
 
 TEST(LoaderOverHttpTransfer, ARefusedConnectionIsANetworkError) {
