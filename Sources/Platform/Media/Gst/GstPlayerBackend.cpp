@@ -18,6 +18,8 @@ namespace {
 constexpr double bufferPollInterval = 0.25;
 /// Less than a poll interval of playback at the slowest rate (0.25).
 constexpr double minimumPolledAdvanceSeconds = 0.03;
+/// How much further than the time since the last poll a played position may move on.
+constexpr double positionLeapSlackSeconds = 0.3;
 
 double secondsOf(std::chrono::steady_clock::time_point at) {
     return std::chrono::duration<double>(at.time_since_epoch()).count();
@@ -444,7 +446,17 @@ void GstPlayerBackend::didEnd() {
 
 void GstPlayerBackend::notePlayedPosition() {
     if (!playbin_ || !pipelinePlaying_ || ended_ || pendingTarget()) return;
-    if (auto position = playbin_->positionSeconds()) playedPosition_ = position;
+    auto position = playbin_->positionSeconds();
+    if (!position) return;
+    // Right before the end of stream the position can read its segment's end, whatever the data:
+    // a leap further than playback could have gone since the last poll is that, not playback.
+    double now = dispatch::mainQueue().now();
+    if (playedPosition_ && playedAt_) {
+        double reachable = (now - *playedAt_) * std::max(1.0, appliedRate_) * 1.5 + positionLeapSlackSeconds;
+        if (*position > *playedPosition_ + reachable) return;
+    }
+    playedPosition_ = position;
+    playedAt_ = now;
 }
 
 std::optional<double> GstPlayerBackend::playedSeconds() const {

@@ -168,6 +168,8 @@ private:
     mutable double lastPosition_ = 0;
     /// The position polled last while playing, since the last seek.
     std::optional<double> playedPosition_;
+    /// Main-loop time of that poll.
+    std::optional<double> playedAt_;
     /// The position at the last poll while playing.
     std::optional<double> polledPosition_;
     /// Sent to the pipeline, waiting for its ASYNC_DONE.
