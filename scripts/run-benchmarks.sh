@@ -28,7 +28,8 @@ if [ -n "${BENCH_QUICK:-}" ] && [ "${BENCH_QUICK}" != 0 ]; then
 fi
 
 programs=(ValueSubjectBenchmark LoggerBenchmark M3U8ParserBenchmark SRTParserBenchmark UIRenderBenchmark
-          SkinRenderBenchmark MediaLayerBenchmark FileTechBenchmark HlsTechBenchmark PlayerStartBenchmark
+          SkinRenderBenchmark MediaLayerBenchmark FileTechBenchmark HlsTechBenchmark ManyPlayersBenchmark
+          PlayerStartBenchmark
           StartupBenchmark)
 peers=(m3u8 srt)
 total=$((${#programs[@]} + ${#peers[@]}))

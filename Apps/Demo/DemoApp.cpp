@@ -207,7 +207,7 @@ private:
     }
 
     std::shared_ptr<ZuvoSubtitleView> subtitleView() const {
-        for (const auto& plugin : player_->plugins)
+        for (const auto& plugin : player_->plugins())
             if (auto subtitles = std::dynamic_pointer_cast<ZuvoSubtitlePlugin>(plugin))
                 return std::dynamic_pointer_cast<ZuvoSubtitleView>(subtitles->view());
         return nullptr;
@@ -215,7 +215,7 @@ private:
 
     /// Chooses the subtitle track titled `title` from the menu, as a viewer would.
     bool chooseSubtitle(const std::string& title) {
-        for (const auto& plugin : player_->plugins) {
+        for (const auto& plugin : player_->plugins()) {
             auto subtitles = std::dynamic_pointer_cast<ZuvoSubtitlePlugin>(plugin);
             if (!subtitles) continue;
             if (performTitled(subtitles->menu(), title)) return true;
@@ -247,6 +247,7 @@ private:
         player_->state()
             .sink([this](const PlayerState& state) {
                 line("state: " + state.description());
+                if (auto* failed = state.get<PlayerState::Error>()) line("error: " + failed->error.fullDescription());
                 if ((state.is<PlayerState::Completed>() || state.isError()) && onFinished) onFinished();
                 if (state.is<PlayerState::Ready>() && options_.subtitle && !subtitleChosen_) {
                     subtitleChosen_ = true;

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     }
     // The player installs a main loop on this thread; the host drives it below.
     auto player = zuvo::ZuvoPlayer::create(zuvo::ZuvoPlayerSettings(false));
-    auto loop = std::dynamic_pointer_cast<zuvo::dispatch::RunLoop>(zuvo::dispatch::MainQueue::loop());
+    auto loop = zuvo::dispatch::RunLoop::installed();
 
     zuvo::CancellableSet subscriptions;
     bool jumped = false;
@@ -25,7 +25,10 @@ int main(int argc, char** argv) {
             std::printf("state %s\n", state.description().c_str());
             if (state.is<zuvo::PlayerState::Ready>()) player->play();
             if (state.is<zuvo::PlayerState::Completed>()) succeeded = true;
-            if (state.isError()) succeeded = false;
+            if (auto* error = state.get<zuvo::PlayerState::Error>()) {
+                std::printf("error %s\n", error->error.fullDescription().c_str());
+                succeeded = false;
+            }
         })
         .store(subscriptions);
     player->currentTime()

@@ -51,9 +51,10 @@ inline std::shared_ptr<zuvo::dispatch::RunLoop> mainLoop() {
 inline void settle() {
     mainLoop()->runFor(0.01);
     zuvo::media::gst::controlQueue().sync([] {});
+    zuvo::media::gst::teardownQueue().sync([] {});
 }
 
-/// playbin or playbin3 configured as the layer configures it (RGBA appsink, clock-keeping audio
+/// playbin or playbin3 configured as the layer configures it (BGRx appsink with QoS, clock-keeping audio
 /// sink, decoder thread cap, flags), driven directly from the benchmark's thread.
 class BarePipeline {
 public:
@@ -62,8 +63,8 @@ public:
         gst_object_ref_sink(pipeline_);
         g_object_set(pipeline_, "uri", uri.c_str(), nullptr);
         GstElement* video = gst_element_factory_make("appsink", nullptr);
-        GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGBA");
-        g_object_set(video, "caps", caps, "sync", TRUE, "max-buffers", 1u, "enable-last-sample", FALSE, nullptr);
+        GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx");
+        g_object_set(video, "caps", caps, "sync", TRUE, "max-buffers", 1u, "enable-last-sample", FALSE, "qos", TRUE, nullptr);
         gst_caps_unref(caps);
         GstAppSinkCallbacks callbacks{};
         callbacks.new_sample = [](GstAppSink* sink, gpointer self) {
@@ -117,6 +118,16 @@ public:
     bool seek(double target) {
         return gst_element_seek(pipeline_, 1.0, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                 GST_SEEK_TYPE_SET, gint64(target * GST_SECOND), GST_SEEK_TYPE_NONE, -1);
+    }
+    /// A seek to the start with `flags` (a looping pipeline's segment seeks).
+    bool seekWith(GstSeekFlags flags) {
+        return gst_element_seek(pipeline_, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, 0, GST_SEEK_TYPE_NONE, -1);
+    }
+    /// True when the end of a segment was posted since the last call; does not wait.
+    bool popSegmentDone() {
+        GstMessage* m = gst_bus_pop_filtered(bus_, GST_MESSAGE_SEGMENT_DONE);
+        if (m) gst_message_unref(m);
+        return m != nullptr;
     }
     double duration() {
         gint64 d = 0;

@@ -2,6 +2,7 @@
 // as the content player does) against a bare playbin on the same file in the same run, from disk
 // and over local HTTP; and the looping engine's gap at the loop point: the interval between the
 // last frame of one pass and the first of the next, against the file's frame interval.
+#include "AutostartDelegate.h"
 #include "GstBenchSupport.h"
 #include "Packages/Tech/ZuvoMP4LoopTech/ZuvoMP4LoopTech.h"
 #include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
@@ -21,28 +22,6 @@ std::string uriOf(const std::string& path, int transport) {
     return transport == 0 ? zuvo::Url::fileUrl(std::string(ZUVO_SAMPLE_MEDIA_DIR) + "/" + path).absoluteString()
                           : server().url(path);
 }
-
-/// Plays the engine once it is ready, as the content player does with autostart.
-class AutostartDelegate final : public zuvo::TechDelegate {
-public:
-    explicit AutostartDelegate(std::weak_ptr<zuvo::Tech> engine) : engine_(std::move(engine)) {}
-    void didChangeState(const zuvo::TechState& state) override {
-        if (state.is<zuvo::TechState::Ready>()) {
-            if (auto engine = engine_.lock()) engine->play();
-        }
-        failed = failed || state.isError();
-    }
-    void didChangeTime(double) override {}
-    void didChangePlaybackType(zuvo::TechPlayableType) override {}
-    void didChangeVolume(float) override {}
-    void didChangeQuality(const zuvo::TechQualityPtr&) override {}
-    void didChangeQualities(const std::vector<zuvo::TechQualityPtr>&) override {}
-
-    bool failed = false;
-
-private:
-    std::weak_ptr<zuvo::Tech> engine_;
-};
 
 template <class Engine>
 struct Playing {

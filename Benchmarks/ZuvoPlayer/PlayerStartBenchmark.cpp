@@ -72,6 +72,6 @@ int main(int argc, char** argv) {
     return zuvo::bench::runWithRatios(
         argc, argv,
         {{.label = "loadProvider to first frame", .subject = "PlayerStart", .baseline = "PlayerStart", .counter = "kit_ms",
-          .goal = zuvo::bench::Goal::ratioAtMost(1.15), .baselineName = "bare playbin3", .baselineCounter = "bare_ms",
+          .goal = zuvo::bench::Goal::ratioAtMost(1.10), .baselineName = "bare playbin3", .baselineCounter = "bare_ms",
           .unit = "ms"}});
 }

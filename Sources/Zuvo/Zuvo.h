@@ -1,10 +1,12 @@
 #pragma once
 
-// What a host application uses of the kit, in one include: the main loop it drives, the
-// observable types it watches the player through, the player's model and content providers,
-// the notifications it posts, logging, the window it draws into, the plugins and the quality
-// titles, and the public playlist reader. The engines, the media and view internals and the
-// loaders stay behind it.
+// What a host application uses of the kit, in one include, each header once: the main loop it
+// drives, the observable types it watches the player through, the player's model and content
+// providers, the notifications it posts, logging, the window it draws into and the media
+// backend it may warm up, the player and its view, the plugins with their settings (the default
+// skin's among them) and the quality titles, and the public playlist reader. The engines, the
+// session and content player, the loaders and the view internals stay behind it. The testing
+// library has a header of its own, <Zuvo/ZuvoTesting.h>.
 
 #include "Core/Dispatch/MainQueue.h"
 #include "Core/Dispatch/RunLoop.h"
@@ -40,6 +42,7 @@
 #include "Core/ZuvoLogger/Logger.h"
 #include "Core/ZuvoLogger/FileLogDestination.h"
 #include "Core/Bundle/Bundle.h"
+#include "Zuvo/KitResourcesBesideHeaders.h"
 
 #include "Platform/UI/Window.h"
 #include "Platform/UI/Screen.h"
@@ -64,8 +67,6 @@
 #include "Packages/Player/PlayerPluginKind.h"
 #include "Packages/Player/Provider.h"
 #include "Packages/ZuvoPlayerFactory/Players/Controller/PlayerPictureInPictureController.h"
-#include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
-#include "Packages/Tech/ZuvoMP4LoopTech/ZuvoMP4LoopTech.h"
 #include "Packages/ZuvoEventBus/ZuvoEventBus.h"
 #include "Packages/ZuvoUI/Common/LayoutDevice.h"
 #include "Internal/Plugin/ZuvoPlayerSkinPlugin.h"
@@ -89,10 +90,4 @@
 #include "Public/PlayerView/PluginRecord.h"
 #include "Public/PlayerView/ZuvoPlayerView.h"
 #include "Public/PlayerView/ZuvoPlayerViewBuilder.h"
-#include "Public/Plugin/ZuvoPlayerErrorPlugin.h"
-#include "Packages/Plugins/ZuvoQualityPlugin/ZuvoQualityPlugin.h"
-#include "Packages/Plugins/ZuvoSubtitlePlugin/ZuvoSubtitlePlugin.h"
 #include "Packages/Plugins/ZuvoSubtitlePlugin/View/ZuvoSubtitleView.h"
-#include "Packages/Plugins/ZuvoStatisticsPlugin/ZuvoStatisticsPlugin.h"
-#include "Packages/Plugins/ZuvoBlackoutPlugin/ZuvoBlackoutPlugin.h"
-#include "Packages/Plugins/ZuvoActivityIndicatorPlugin/ZuvoActivityIndicatorPlugin.h"

@@ -1,8 +1,5 @@
 #include "Core/Bundle/Bundle.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -26,36 +23,6 @@ std::optional<std::string> readFile(const fs::path& path) {
 bool isDirectory(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(path, error);
-}
-
-// The folder of the binary that holds the kit's code (the shared library, or the executable
-// the static kit is linked into).
-std::optional<fs::path> kitBinaryDirectory() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&parseStringsTable), &info) == 0 || !info.dli_fname) return std::nullopt;
-    std::error_code error;
-    auto path = fs::canonical(fs::path(info.dli_fname), error);
-    if (error) return std::nullopt;
-    return path.parent_path();
-}
-
-std::shared_ptr<Bundle> findKitBundle() {
-    std::vector<fs::path> candidates;
-    if (auto dir = kitBinaryDirectory()) {
-        candidates.push_back(*dir / "ZuvoResources");
-        candidates.push_back(*dir / ".." / "share" / "zuvo" / "Resources");
-        bool inBuildTree = dir->string().rfind(ZUVO_BUILD_DIR, 0) == 0;
-        if (inBuildTree) candidates.push_back(ZUVO_BUILD_RESOURCES_DIR);
-    }
-    candidates.push_back(ZUVO_INSTALL_RESOURCES_DIR);
-    candidates.push_back(ZUVO_BUILD_RESOURCES_DIR);
-    for (const auto& candidate : candidates) {
-        std::error_code error;
-        if (fs::exists(candidate / "Info.json", error)) {
-            return Bundle::open(fs::weakly_canonical(candidate).string());
-        }
-    }
-    return std::make_shared<Bundle>(ZUVO_BUILD_RESOURCES_DIR);
 }
 
 std::shared_ptr<Bundle> findMainBundle() {
@@ -92,11 +59,6 @@ Bundle::Bundle(std::string path) : path_(std::move(path)), info_(nlohmann::json:
             tables_[entry.path().stem().string()] = parseStringsTable(*text);
         }
     }
-}
-
-std::shared_ptr<Bundle> Bundle::kit() {
-    static std::shared_ptr<Bundle> bundle = findKitBundle();
-    return bundle;
 }
 
 std::shared_ptr<Bundle> Bundle::main() {

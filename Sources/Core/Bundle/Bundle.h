@@ -14,8 +14,15 @@ namespace zuvo {
 /// `<lang>.lproj/Localizable.strings`, and other files (images under `Images/`).
 class Bundle {
 public:
-    /// The kit's own resource bundle, found beside the installed kit or in the build tree.
+    /// The kit's own resource bundle (KitBundleLocation.cpp tells where it is looked for). Any thread.
     static std::shared_ptr<Bundle> kit();
+    /// Makes the folder at `path` the kit's bundle from now on, for a host that keeps the kit's
+    /// resources elsewhere; call it before the first player. Any thread.
+    static void setKitPath(const std::string& path);
+    /// Adds a folder to look in for the kit's resources, after `setKitPath` and the variable
+    /// ZUVO_RESOURCES_DIR; the kit's headers add the one beside them in the installed prefix.
+    /// Returns true, so that a header can record it in a static initialiser.
+    static bool addKitCandidate(const std::string& path);
     /// The host application's bundle: `Resources/` beside the executable (or one set by the host).
     static std::shared_ptr<Bundle> main();
     static void setMain(std::shared_ptr<Bundle> bundle);

@@ -1,8 +1,12 @@
 #include "Core/Dispatch/RunLoop.h"
 
+#include "Core/Dispatch/MainQueue.h"
+
 namespace zuvo::dispatch {
 
 RunLoop::RunLoop() : origin_(std::chrono::steady_clock::now()) {}
+
+std::shared_ptr<RunLoop> RunLoop::installed() { return std::dynamic_pointer_cast<RunLoop>(MainQueue::loop()); }
 
 double RunLoop::now() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace zuvo::dispatch {
 
@@ -13,6 +14,10 @@ namespace zuvo::dispatch {
 class RunLoop final : public MainLoop {
 public:
     RunLoop();
+
+    /// The main queue's loop when it is a `RunLoop` (the one `ZuvoPlayer::create` installs for a
+    /// host that installed none), else null: the loop a host drives.
+    static std::shared_ptr<RunLoop> installed();
 
     double now() const override;
 

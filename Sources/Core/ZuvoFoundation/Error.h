@@ -1,7 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 namespace zuvo {
 
@@ -19,9 +22,40 @@ public:
     virtual std::string localizedDescription() const {
         return "The operation couldn't be completed. (" + description() + ")";
     }
+    /// The error this one carries, if any (an engine error carries the platform's).
+    virtual const Error* cause() const { return nullptr; }
+
+    /// The chain of causes, outermost first, then the readable text of the innermost:
+    /// "PlayerError.other: TechError.assetStatus: HlsError.http: HTTP 404 Not Found (http://...)".
+    std::string fullDescription() const {
+        std::string chain;
+        const Error* innermost = this;
+        for (const Error* level = this; level; level = level->cause()) {
+            chain += level->typeName() + "." + level->caseName() + ": ";
+            innermost = level;
+        }
+        return chain + innermost->localizedDescription();
+    }
 };
 
 using ErrorPtr = std::shared_ptr<const Error>;
+
+/// The error that the current case of a tagged-union error carries in its `error` field (an
+/// `ErrorPtr` or an error value), or null.
+template <class... Cases>
+const Error* carriedError(const std::variant<Cases...>& value) {
+    return std::visit(
+        [](const auto& current) -> const Error* {
+            if constexpr (requires { current.error; }) {
+                using Field = std::remove_cvref_t<decltype(current.error)>;
+                if constexpr (std::derived_from<Field, Error>) return &current.error;
+                else return current.error.get();
+            } else {
+                return nullptr;
+            }
+        },
+        value);
+}
 
 /// Wraps a copy of an error value so it can travel as an untyped `ErrorPtr`.
 template <class E>

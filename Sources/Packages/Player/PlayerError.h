@@ -46,6 +46,7 @@ public:
     /// "provider", "other", "unsupported", "unrecognized" or "loop".
     std::string caseName() const override;
     std::string localizedDescription() const override;
+    const Error* cause() const override { return carriedError(value_); }
 
 private:
     using Storage = std::variant<Provider, Other, Unsupported, Unrecognized, Loop>;

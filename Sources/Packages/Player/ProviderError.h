@@ -46,6 +46,7 @@ public:
     /// "native", "wrongUrl", "casting", "noPlayable", "noMime", "unsupported", "data" or "unknown".
     std::string caseName() const override;
     std::string localizedDescription() const override;
+    const Error* cause() const override { return carriedError(value_); }
 
 private:
     using Storage = std::variant<Native, WrongUrl, Casting, NoPlayable, NoMime, Unsupported, Data, Unknown>;

@@ -46,6 +46,7 @@ void PlayerLayer::setFrame(const VideoFrame& frame) {
         std::lock_guard lock(mutex_);
         frame_ = frame;
     }
+    if (frame.format == PixelFormat::bgrx) return setNativeVideoFrame(frame.width, frame.height, frame.stride, frame.pixels);
     setVideoFrame(frame.width, frame.height, frame.stride, frame.pixels.get());
 }
 

@@ -24,7 +24,7 @@ public:
     std::shared_ptr<Player> player() const;
     void setPlayer(std::shared_ptr<Player> player);
 
-    /// The latest frame as the player delivered it (RGBA).
+    /// The latest frame as the player delivered it.
     std::optional<VideoFrame> latestFrame() const;
     /// True once a frame of the current player has arrived.
     bool isReadyForDisplay() const;

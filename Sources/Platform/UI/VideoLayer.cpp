@@ -16,6 +16,13 @@ VideoFrame::VideoFrame(int width, int height)
                                                    width, height, width * 4);
 }
 
+VideoFrame::VideoFrame(int width, int height, int stride, std::shared_ptr<const std::uint8_t> pixels)
+    : width_(width), height_(height), borrowed_(std::move(pixels)) {
+    // Only read from: cairo draws from a source surface without writing to it.
+    auto* data = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(borrowed_.get()));
+    surface_ = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, width, height, stride);
+}
+
 VideoFrame::~VideoFrame() { cairo_surface_destroy(surface_); }
 
 static_assert(std::endian::native == std::endian::little, "the frame conversion assumes a little-endian machine");
@@ -50,14 +57,26 @@ void VideoLayer::setVideoFrame(int width, int height, int stride, const std::uin
     }
     if (!frame) frame = std::make_shared<VideoFrame>(width, height);
     frame->fill(rgba, stride);
+    publish(std::move(frame));
+}
+
+void VideoLayer::setNativeVideoFrame(int width, int height, int stride, std::shared_ptr<const std::uint8_t> pixels) {
+    if (width <= 0 || height <= 0 || !pixels || stride < width * 4 || stride % 4 != 0) return;
+    publish(std::make_shared<VideoFrame>(width, height, stride, std::move(pixels)));
+}
+
+void VideoLayer::publish(std::shared_ptr<VideoFrame> frame) {
     std::uint64_t serial;
+    std::shared_ptr<VideoFrame> previous;
     {
         std::lock_guard lock(*mutex_);
         // Numbered as it is published: a clear while it was filled has a serial of its own.
         serial = serial_.fetch_add(1) + 1;
         frame->serial_ = serial;
-        spare_ = std::move(current_);
-        current_ = std::move(frame);
+        previous = std::exchange(current_, std::move(frame));
+        // A buffer of the layer's own is kept for the next conversion; a producer's buffer goes
+        // back to its producer at once.
+        if (previous && previous->ownsPixels()) spare_ = std::move(previous);
     }
     notify(serial);
 }

@@ -16,11 +16,16 @@ namespace zuvo::ui {
 
 enum class VideoGravity { resizeAspect, resizeAspectFill, resize };
 
-/// One decoded picture, converted once to the renderer's pixel format (premultiplied
-/// native-endian ARGB32; video pixels are opaque). Immutable once published.
+/// One decoded picture in the renderer's pixel format (native-endian 32-bit xRGB words: B, G,
+/// R, x bytes on this machine; video pixels are opaque): either converted once into a buffer of
+/// its own, or the producer's own buffer kept as it is. Immutable once published.
 class VideoFrame {
 public:
+    /// A frame with a buffer of its own, for `fill`.
     VideoFrame(int width, int height);
+    /// The producer's pixels in the renderer's format, rows `stride` bytes apart, kept (not
+    /// copied) while the frame lives.
+    VideoFrame(int width, int height, int stride, std::shared_ptr<const std::uint8_t> pixels);
     ~VideoFrame();
     VideoFrame(const VideoFrame&) = delete;
     VideoFrame& operator=(const VideoFrame&) = delete;
@@ -30,8 +35,9 @@ public:
     std::uint64_t serial() const { return serial_; }
     cairo_surface_t* surface() const { return surface_; }
 
-    /// Converts RGBA rows (`stride` bytes apart) into this frame.
+    /// Converts RGBA rows (`stride` bytes apart) into this frame's own buffer.
     void fill(const std::uint8_t* rgba, int stride);
+    bool ownsPixels() const { return !borrowed_; }
 
 private:
     friend class VideoLayer;
@@ -39,6 +45,7 @@ private:
     std::uint64_t serial_ = 0;
     int leases_ = 0;  // readers holding the frame, counted under the layer's lock
     std::vector<std::uint32_t> pixels_;
+    std::shared_ptr<const std::uint8_t> borrowed_;
     cairo_surface_t* surface_;
 };
 
@@ -52,6 +59,9 @@ public:
 
     /// Copies an RGBA picture of `width` x `height` pixels with rows `stride` bytes apart.
     void setVideoFrame(int width, int height, int stride, const std::uint8_t* rgba);
+    /// Shows a picture already in the renderer's format (see `VideoFrame`) without copying it:
+    /// the layer keeps `pixels` while the frame is current or a reader holds it.
+    void setNativeVideoFrame(int width, int height, int stride, std::shared_ptr<const std::uint8_t> pixels);
     void clearVideoFrame();
     /// The latest frame; it is not written to while a reader holds it.
     std::shared_ptr<const VideoFrame> currentFrame() const;
@@ -67,6 +77,7 @@ public:
     Rect videoRect() const;
 
 private:
+    void publish(std::shared_ptr<VideoFrame> frame);
     void notify(std::uint64_t serial);
 
     // Shared with the leases handed out by `currentFrame`, which may outlive the layer.

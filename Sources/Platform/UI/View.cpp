@@ -130,6 +130,7 @@ void View::insertAt(std::shared_ptr<View> view, std::size_t index) {
     if (!inLayoutSubviews_) setNeedsLayout();
     markLayoutChanged();
     didAddSubview(view.get());
+    view->didMoveToSuperview();
 }
 
 void View::removeFromSuperview() {

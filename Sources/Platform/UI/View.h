@@ -180,6 +180,8 @@ protected:
     virtual void subviewVisibilityChanged(View* subview) {}
     virtual void willRemoveSubview(View* subview) {}
     virtual void didAddSubview(View* subview) {}
+    /// Called on the view itself once it has been added to a superview.
+    virtual void didMoveToSuperview() {}
     /// Sets the traits of this view's tree, telling each view whose traits change.
     void propagateTraits(const TraitCollection& traits);
     EdgeInsets rootSafeAreaInsets_;

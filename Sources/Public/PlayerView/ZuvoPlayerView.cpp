@@ -8,7 +8,7 @@ namespace {
 
 std::vector<std::shared_ptr<ViewablePlayerPlugin>> viewablePlugins(const ZuvoPlayer& player) {
     std::vector<std::shared_ptr<ViewablePlayerPlugin>> viewable;
-    for (const auto& plugin : player.plugins)
+    for (const auto& plugin : player.plugins())
         if (auto v = std::dynamic_pointer_cast<ViewablePlayerPlugin>(plugin)) viewable.push_back(std::move(v));
     return viewable;
 }
@@ -16,7 +16,7 @@ std::vector<std::shared_ptr<ViewablePlayerPlugin>> viewablePlugins(const ZuvoPla
 }  // namespace
 
 std::shared_ptr<ZuvoPlayerView> ZuvoPlayerView::create(std::shared_ptr<ZuvoPlayer> player) {
-    return std::make_shared<ZuvoPlayerView>(std::move(player));
+    return std::shared_ptr<ZuvoPlayerView>(new ZuvoPlayerView(std::move(player)));
 }
 
 ZuvoPlayerView::ZuvoPlayerView(std::shared_ptr<ZuvoPlayer> player) : ui::View(ui::Rect{}), player_(std::move(player)) {
@@ -46,6 +46,15 @@ void ZuvoPlayerView::setupPluginViews() {
         constraints.push_back(view->bottomAnchor().constraintEqualTo(bottomAnchor()));
     }
     ui::LayoutConstraint::activate(constraints);
+}
+
+void ZuvoPlayerView::didMoveToSuperview() {
+    ui::View* parent = superview();
+    if (!fillsSuperview_ || !parent) return;
+    ui::LayoutConstraint::activate({leadingAnchor().constraintEqualTo(parent->leadingAnchor()),
+                                    trailingAnchor().constraintEqualTo(parent->trailingAnchor()),
+                                    topAnchor().constraintEqualTo(parent->topAnchor()),
+                                    bottomAnchor().constraintEqualTo(parent->bottomAnchor())});
 }
 
 void ZuvoPlayerView::traitCollectionDidChange(std::optional<ui::TraitCollection> previous) {

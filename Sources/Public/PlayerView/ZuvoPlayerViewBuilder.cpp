@@ -6,6 +6,7 @@
 #include "Packages/Plugins/ZuvoStatisticsPlugin/ZuvoStatisticsPlugin.h"
 #include "Packages/Plugins/ZuvoSubtitlePlugin/ZuvoSubtitlePlugin.h"
 #include "Public/Plugin/ZuvoPlayerErrorPlugin.h"
+#include "Public/ZuvoPlayer/MainThreadCheck.h"
 #include "Public/ZuvoPlayer/ZuvoPlayer.h"
 
 #include <algorithm>
@@ -45,17 +46,18 @@ ZuvoPlayerViewBuilder& ZuvoPlayerViewBuilder::defaultSkin(PlayerPluginSettingsPt
 }
 
 std::shared_ptr<ZuvoPlayerView> ZuvoPlayerViewBuilder::build(const std::shared_ptr<ZuvoPlayer>& player) {
+    if (!isOnMainThread("build")) return nullptr;
     dropPreviousBuild(*player);
     std::vector<PluginRecord> sorted = recordsToBuild();
     std::stable_sort(sorted.begin(), sorted.end());
     const PlayerPtr asPlayer = player;
     builtFor_ = player;
+    std::vector<PlayerPluginPtr> made;
     for (const auto& record : sorted) {
-        if (auto plugin = record.plugin.make(asPlayer, player->eventBus(), record.settings)) {
-            built_.push_back(plugin);
-            player->plugins.push_back(std::move(plugin));
-        }
+        if (auto plugin = record.plugin.make(asPlayer, player->eventBus(), record.settings)) made.push_back(std::move(plugin));
     }
+    built_.assign(made.begin(), made.end());
+    player->attachPlugins(std::move(made));
     return ZuvoPlayerView::create(player);
 }
 
@@ -72,7 +74,7 @@ void ZuvoPlayerViewBuilder::dropPreviousBuild(ZuvoPlayer& player) {
     auto madeBefore = [&](const PlayerPluginPtr& plugin) {
         return std::any_of(previous.begin(), previous.end(), [&](const auto& made) { return made.lock() == plugin; });
     };
-    std::erase_if(player.plugins, madeBefore);
+    player.detachPlugins(madeBefore);
 }
 
 }  // namespace zuvo

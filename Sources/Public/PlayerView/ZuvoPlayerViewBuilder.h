@@ -13,7 +13,8 @@ class ZuvoPlayer;
 /// Assembles a player view: starts from the kit's default plugins (statistics, blackout,
 /// activity indicator, subtitles, error overlay), lets the host add or clear plugins and choose
 /// the default skin, then makes the plugins for a player in priority order. Each call returns
-/// the builder, so calls chain. Used on the main queue.
+/// the builder, so calls chain. Used on the main thread: `build` from another thread is refused
+/// (the error line "ZuvoPlayer.thread.wrong" and no view).
 class ZuvoPlayerViewBuilder {
 public:
     ZuvoPlayerViewBuilder();

@@ -7,11 +7,10 @@
 #include "Core/ZuvoFoundation/Extensions/UUID.h"
 #include "Core/ZuvoLogger/Logger.h"
 
-#include <algorithm>
-#include <cassert>
+#include "Public/ZuvoPlayer/MainThreadCheck.h"
 
-#define ZUVO_PLAYER_ASSERT_MAIN_THREAD() \
-    assert(::zuvo::dispatch::isMainThread() && "the player is used on the main queue only")
+#include <algorithm>
+#include <cmath>
 
 namespace zuvo {
 
@@ -36,7 +35,7 @@ void onMainQueue(std::function<void()> block) {
 std::shared_ptr<ZuvoPlayer> ZuvoPlayer::create(ZuvoPlayerSettings settings, std::optional<PlayerLocale> locale,
                                                ContentPlayerFactory factory) {
     dispatch::MainQueue::installOrAdopt();
-    return std::make_shared<ZuvoPlayer>(settings, locale, std::move(factory));
+    return std::shared_ptr<ZuvoPlayer>(new ZuvoPlayer(settings, locale, std::move(factory)));
 }
 
 ZuvoPlayer::ZuvoPlayer(ZuvoPlayerSettings settings, std::optional<PlayerLocale> locale, ContentPlayerFactory factory)
@@ -48,9 +47,19 @@ ZuvoPlayer::~ZuvoPlayer() {
     session_.reset();
 }
 
+void ZuvoPlayer::attachPlugins(std::vector<PlayerPluginPtr> plugins) {
+    plugins_.insert(plugins_.end(), plugins.begin(), plugins.end());
+}
+
+void ZuvoPlayer::detachPlugins(const std::function<bool(const PlayerPluginPtr&)>& made) { std::erase_if(plugins_, made); }
+
+std::shared_ptr<PlaybackSessionDelegate> ZuvoPlayer::asSessionDelegate() {
+    return {shared_from_this(), static_cast<PlaybackSessionDelegate*>(this)};
+}
+
 std::vector<PlayerSettingsRecordPtr> ZuvoPlayer::menu() const {
     std::vector<PlayerSettingsRecordPtr> records;
-    for (const auto& plugin : plugins) {
+    for (const auto& plugin : plugins_) {
         if (auto settingsPlugin = std::dynamic_pointer_cast<SettingsPlayerPlugin>(plugin)) {
             auto own = settingsPlugin->menu();
             records.insert(records.end(), own.begin(), own.end());
@@ -62,6 +71,7 @@ std::vector<PlayerSettingsRecordPtr> ZuvoPlayer::menu() const {
 }
 
 void ZuvoPlayer::loadContent(ContentType content) {
+    if (!isOnMainThread("loadContent")) return;
     auto common = std::make_shared<CommonPlayerContent>(std::move(content), std::vector<PlayerStatisticRecordPtr>{},
                                                         std::vector<PlayerSubtitleRecordPtr>{});
     loadProvider(std::make_shared<CommonProvider>(std::move(common)), PlayerTimeouts(5000, 3000), false, 0);
@@ -69,7 +79,7 @@ void ZuvoPlayer::loadContent(ContentType content) {
 
 void ZuvoPlayer::loadProvider(ProviderPtr provider, PlayerTimeouts timeouts, bool autoplay, double position,
                               std::optional<PlayerPreferredQuality> quality) {
-    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (!isOnMainThread("loadProvider")) return;
     std::weak_ptr<ZuvoPlayer> weak = weak_from_this();
     auto kept = provider;
     double given = timeouts.playlist / 1000;
@@ -109,49 +119,49 @@ void ZuvoPlayer::startSession(const PlayerContentPtr& content, const PlayerTimeo
             if (auto self = weak.lock()) self->_cache.send(buffered);
         })
         .store(cancellables);
-    session->setDelegate(weak_from_this());
+    session->setDelegate(asSessionDelegate());
     session->start(position, autoplay, quality);
 }
 
 std::shared_ptr<ContentPlayer> ZuvoPlayer::contentPlayer() const { return session_ ? session_->contentPlayer() : nullptr; }
 
 void ZuvoPlayer::play() {
-    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (!isOnMainThread("play")) return;
     if (auto player = contentPlayer()) player->play();
 }
 
 void ZuvoPlayer::pause() {
-    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (!isOnMainThread("pause")) return;
     if (auto player = contentPlayer()) player->tech()->pause();
 }
 
 void ZuvoPlayer::stop() {
-    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (!isOnMainThread("stop")) return;
     if (auto player = contentPlayer()) player->tech()->stop();
 }
 
 void ZuvoPlayer::end() {
-    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (!isOnMainThread("end")) return;
     if (auto player = contentPlayer()) player->tech()->end();
 }
 
 void ZuvoPlayer::seek(double time) {
-    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (!isOnMainThread("seek")) return;
     if (auto player = contentPlayer()) player->seek(time);
 }
 
 void ZuvoPlayer::changeRate(PlayerPlaybackRate rate) {
-    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (!isOnMainThread("changeRate")) return;
     if (auto player = contentPlayer()) player->setPlaybackRate(rate);
 }
 
 void ZuvoPlayer::changeVolume(float volume) {
-    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
-    if (auto player = contentPlayer()) player->tech()->setVolume(volume);
+    if (!isOnMainThread("changeVolume") || std::isnan(volume)) return;
+    if (auto player = contentPlayer()) player->tech()->setVolume(std::clamp(volume, 0.0f, 1.0f));
 }
 
 void ZuvoPlayer::select(const PlayerQualityRecordPtr& quality) {
-    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (!isOnMainThread("select")) return;
     auto player = contentPlayer();
     if (!player || !quality) return;
     const auto current = _qualities.value();
@@ -167,12 +177,12 @@ std::vector<PlayerAudioTrack> ZuvoPlayer::audioTracks() const {
 }
 
 void ZuvoPlayer::selectAudioTrack(const std::string& id) {
-    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (!isOnMainThread("selectAudioTrack")) return;
     if (auto player = contentPlayer()) player->selectAudioTrack(id);
 }
 
 void ZuvoPlayer::update(ui::Layer& hostLayer, const ui::Rect& bounds) {
-    ZUVO_PLAYER_ASSERT_MAIN_THREAD();
+    if (!isOnMainThread("update")) return;
     layer_->setFrame(bounds);
     for (const auto& sublayer : layer_->sublayers()) sublayer->setFrame(bounds);
     if (layer_->superlayer() == &hostLayer) return;

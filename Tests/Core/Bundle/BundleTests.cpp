@@ -52,6 +52,22 @@ TEST(BundleTests, KitBundleHoldsInfoStringsAndImages) {
     EXPECT_FALSE(kit->pathForResource("xx", "lproj").has_value());
 }
 
+// A host that keeps the kit's resources elsewhere names the folder; the kit uses it from then
+// on, instead of the one it found.
+TEST(BundleTests, TheKitFolderAHostSetsReplacesTheFoundOne) {
+    const std::string found = Bundle::kit()->bundlePath();
+    TemporaryBundle own;
+    own.write("Info.json", R"({"CFBundleShortVersionString": "9.8.7"})");
+    own.write("Images/play.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1 1'/>");
+    Bundle::setKitPath(own.path.string());
+    const auto kit = Bundle::kit();
+    Bundle::setKitPath(found);
+    EXPECT_EQ(kit->bundlePath(), own.path.string());
+    EXPECT_EQ(kit->infoString("CFBundleShortVersionString"), "9.8.7");
+    EXPECT_EQ(kit->pathForResource("play", "svg", "Images"), (own.path / "Images" / "play.svg").string());
+    EXPECT_EQ(Bundle::kit()->bundlePath(), found);
+}
+
 TEST(BundleTests, VersionDefaultsApplyKeyByKey) {
     TemporaryBundle empty;
     EXPECT_EQ(ZuvoPlayerVersion::from(*Bundle::open(empty.path.string())), (ZuvoPlayerVersion{"1.0.0", "1"}));

@@ -1,5 +1,6 @@
 #include "Core/Dispatch/MainQueue.h"
 #include "Core/Dispatch/RunLoop.h"
+#include "Core/Dispatch/VirtualRunLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,17 @@ protected:
     void TearDown() override { MainQueue::install(nullptr); }
     std::shared_ptr<RunLoop> loop = std::make_shared<RunLoop>();
 };
+
+TEST(RunLoopInstalledTests, IsTheMainQueuesLoopOnlyWhenThatIsAWallClockLoop) {
+    EXPECT_EQ(RunLoop::installed(), nullptr);
+    auto wallClock = std::make_shared<RunLoop>();
+    MainQueue::install(wallClock);
+    EXPECT_EQ(RunLoop::installed(), wallClock);
+    MainQueue::install(std::make_shared<VirtualRunLoop>());
+    EXPECT_EQ(RunLoop::installed(), nullptr);
+    MainQueue::install(nullptr);
+    EXPECT_EQ(RunLoop::installed(), nullptr);
+}
 
 TEST_F(RunLoopTests, RunsDelayedWorkOnTheWallClockAndStops) {
     int order = 0;

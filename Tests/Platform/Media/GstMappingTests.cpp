@@ -86,6 +86,30 @@ TEST(GstMappingTests, ACustomSchemeIsReadByTheKitsSourceAndNoSchemeOfGStreamersI
     gst_object_unref(custom);
 }
 
+/// The scheduling flags a source answers with, before it starts.
+GstSchedulingFlags schedulingFlags(GstElement* source) {
+    GstQuery* query = gst_query_new_scheduling();
+    GstSchedulingFlags flags = GstSchedulingFlags(0);
+    if (gst_element_query(source, query)) gst_query_parse_scheduling(query, &flags, nullptr, nullptr, nullptr);
+    gst_query_unref(query);
+    return flags;
+}
+
+// playbin3 puts a multiqueue (with its threads) after the demuxer of any source that is not a
+// stream; the kit's source must count as one, as GStreamer's HTTP source does.
+TEST(GstMappingTests, TheCustomSchemeSourceIsAStreamAsGStreamersHttpSourceIs) {
+    ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
+    ensureInitialized();
+    ASSERT_TRUE(registerCustomSchemeSource("zuvo.test.stream-scheme"));
+    for (const char* uri : {"http://127.0.0.1/master.m3u8", "zuvo.test.stream-scheme://127.0.0.1/master.m3u8"}) {
+        GstElement* source = gst_element_make_from_uri(GST_URI_SRC, uri, nullptr, nullptr);
+        ASSERT_NE(source, nullptr) << uri;
+        gst_object_ref_sink(source);
+        EXPECT_TRUE(schedulingFlags(source) & GST_SCHEDULING_FLAG_BANDWIDTH_LIMITED) << uri;
+        gst_object_unref(source);
+    }
+}
+
 TEST(GstMappingTests, TheHttpStatusDetailDecidesOverTheErrorCode) {
     struct Case {
         int status;

@@ -1,15 +1,30 @@
 #include "GstMediaTest.h"
+#include "Platform/Media/Gst/GstRuntime.h"
 #include "Platform/Media/PlayerLayer.h"
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 namespace zuvo::media::test {
 namespace {
 
-class GstOwnershipTests : public GstMediaTest {};
+class GstOwnershipTests : public GstMediaTest {
+protected:
+    /// An HLS player playing the master whose accurate seek has just landed.
+    std::shared_ptr<InspectablePlayer> hlsPlayerRightAfterALandedSeek() {
+        auto player = InspectablePlayer::create(PlayerItem::create(media("hls/master.m3u8"), AssetContentType::hls));
+        player->play();
+        EXPECT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; }));
+        letHlsBufferSettle();
+        bool landed = false;
+        player->seek(Time::fromSeconds(30), Time::zero(), Time::zero(), [&](bool finished) { landed = finished; });
+        EXPECT_TRUE(waitFor([&] { return landed; }, 10)) << "the seek did not land";
+        return landed ? player : nullptr;
+    }
+};
 
 TEST_F(GstOwnershipTests, ReleasingAPlayerWhileFramesFlowStopsItsPipelineBeforeTheCallReturns) {
     for (auto [path, type] : {std::pair{"mp4/short.mp4", AssetContentType::file},
@@ -56,18 +71,29 @@ TEST_F(GstOwnershipTests, APipelineReleasedBeforeItsFirstPrerollStopsOnlyOnceTha
 TEST_F(GstOwnershipTests, AnHlsPipelineReplacedAsItsSeekLandsStopsOnlyOnceItsDownloadsSettled) {
     // Stopping hlsdemux2 cancels the fragment downloads that the landed seek has just restarted,
     // which now and then makes it abort the process, as a second seek would.
-    auto player = InspectablePlayer::create(PlayerItem::create(media("hls/master.m3u8"), AssetContentType::hls));
-    player->play();
-    ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; }));
-    letHlsBufferSettle();
-    bool landed = false;
-    player->seek(Time::fromSeconds(30), Time::zero(), Time::zero(), [&](bool finished) { landed = finished; });
-    ASSERT_TRUE(waitFor([&] { return landed; }, 10)) << "the seek did not land";
+    auto player = hlsPlayerRightAfterALandedSeek();
+    ASSERT_TRUE(player);
     auto playbin = player->playbin();
     player.reset();
     EXPECT_TRUE(playbin->isSilenced());
     EXPECT_FALSE(playbin->isShutDown()) << "stopped while the seek's downloads were starting";
     EXPECT_TRUE(waitFor([&] { return playbin->isShutDown(); }, 3)) << "never stopped";
+}
+
+TEST_F(GstOwnershipTests, AReplacedHlsPipelineStopsWhileTheControlQueueIsBusyWithAnotherPipeline) {
+    // Its stop takes milliseconds; on the control queue it would hold up the next pipeline's
+    // start, as a host switching streams or qualities makes one follow the other.
+    // Released right after a landed seek, it stops once its downloads have settled.
+    auto player = hlsPlayerRightAfterALandedSeek();
+    ASSERT_TRUE(player);
+    auto playbin = player->playbin();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    gst::controlQueue().async([released] { released.wait_for(std::chrono::seconds(10)); });
+    player.reset();
+    EXPECT_TRUE(waitFor([&] { return playbin->isShutDown(); }, 3)) << "the stop waited for the control queue";
+    release.set_value();
+    gst::controlQueue().sync([] {});
 }
 
 }  // namespace

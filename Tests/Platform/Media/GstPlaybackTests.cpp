@@ -384,6 +384,8 @@ TEST_F(GstPlaybackTests, FramesReachTheVideoLayer) {
     EXPECT_EQ(frame->width, 320);
     EXPECT_EQ(frame->height, 180);
     auto shown = layer->currentFrame();
+    EXPECT_EQ(cairo_image_surface_get_data(shown->surface()), frame->pixels.get())
+        << "the layer shows the pipeline's buffer, not a converted copy";
     auto png = ::testing::TempDir() + "gst-frame-at-4s.png";
     ASSERT_EQ(cairo_surface_write_to_png(shown->surface(), png.c_str()), CAIRO_STATUS_SUCCESS);
     RecordProperty("frame", png);

@@ -220,6 +220,49 @@ TEST_F(RenderingTests, VideoFrameIsCompositedUnderTheOverlayWithoutRedrawingIt) 
     expectColor(boxed, 25, 20, Color::white(1));
 }
 
+TEST_F(RenderingTests, ANativeFrameIsShownFromTheProducersBufferWhichGoesBackOnceNothingHoldsIt) {
+    auto window = Window::create({40, 20});
+    auto video = VideoLayer::create();
+    video->setFrame({0, 0, 40, 20});
+    window->layer().addSublayer(video);
+    // A 2 x 1 picture in B, G, R, x bytes, rows padded to 16 bytes: blue, then red; the
+    // unused bytes are not alpha.
+    std::atomic<int> released{0};
+    auto producerFrame = [&](std::uint8_t first, std::uint8_t second) {
+        auto* bytes = new std::uint8_t[16]{};
+        bytes[first] = 255, bytes[4 + second] = 255;
+        return std::shared_ptr<const std::uint8_t>(bytes, [&released](const std::uint8_t* b) {
+            delete[] b;
+            ++released;
+        });
+    };
+    auto blueRed = producerFrame(0, 2);
+    const std::uint8_t* blueRedBytes = blueRed.get();
+    video->setNativeVideoFrame(2, 1, 16, std::move(blueRed));
+    Renderer renderer(1);
+    const Bitmap& shown = renderer.render(*window);
+    expectColor(shown, 5, 10, Color::rgba(0, 0, 1));
+    expectColor(shown, 35, 10, Color::rgba(1, 0, 0));
+    auto held = video->currentFrame();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(cairo_image_surface_get_data(held->surface()), blueRedBytes) << "the producer's bytes, not a copy";
+
+    video->setNativeVideoFrame(2, 1, 16, producerFrame(1, 1));
+    EXPECT_EQ(released, 0) << "a reader still holds the first frame";
+    held.reset();
+    EXPECT_EQ(released, 1) << "nothing holds the first frame any more";
+    expectColor(renderer.render(*window), 5, 10, Color::rgba(0, 1, 0));
+    video->clearVideoFrame();
+    EXPECT_EQ(released, 2);
+
+    // Rows shorter than the picture or not a whole number of pixels apart are refused.
+    for (int stride : {4, 10}) {
+        video->setNativeVideoFrame(2, 1, stride, producerFrame(0, 0));
+        EXPECT_EQ(video->currentFrame(), nullptr) << stride;
+    }
+    EXPECT_EQ(released, 4);
+}
+
 TEST_F(RenderingTests, CountsTheVideoPicturesThatReachTheOutput) {
     struct Case {
         const char* name;

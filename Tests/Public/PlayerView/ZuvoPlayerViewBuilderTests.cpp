@@ -10,13 +10,18 @@
 #include "Public/PlayerView/ZuvoPlayerViewBuilder.h"
 #include "Public/ZuvoPlayer/ZuvoPlayer.h"
 #include "Support/VirtualTimeTest.h"
+#include "../ZuvoPlayer/AttachPlugins.h"
 
+#include <type_traits>
 #include <typeinfo>
 
 namespace zuvo {
 namespace {
 
 using Priority = PluginRecord::Priority;
+
+static_assert(!std::is_constructible_v<ZuvoPlayerView, std::shared_ptr<ZuvoPlayer>>,
+              "a player view is made only by the builder");
 
 /// A plugin that notes its creation and its geometry changes in a shared log.
 struct LoggingPlugin : ViewablePlayerPlugin {
@@ -77,13 +82,13 @@ TEST_F(PlayerViewBuilderTest, PrioritiesClampAndOrderUiLevelsThenUserInitiatedTh
 TEST_F(PlayerViewBuilderTest, TheDefaultsWithTheSkinAreMadeAndStackedInPriorityOrder) {
     auto player = makePlayer();
     auto view = ZuvoPlayerViewBuilder().build(player);
-    ASSERT_EQ(player->plugins.size(), 6u);
-    EXPECT_TRUE(is<ZuvoBlackoutPlugin>(player->plugins[0]));
-    EXPECT_TRUE(is<ZuvoSubtitlePlugin>(player->plugins[1]));
-    EXPECT_TRUE(is<ZuvoActivityIndicatorPlugin>(player->plugins[2]));
-    EXPECT_TRUE(is<ZuvoPlayerSkinPlugin>(player->plugins[3]));
-    EXPECT_TRUE(is<ZuvoPlayerErrorPlugin>(player->plugins[4]));
-    EXPECT_TRUE(is<ZuvoStatisticsPlugin>(player->plugins[5]));
+    ASSERT_EQ(player->plugins().size(), 6u);
+    EXPECT_TRUE(is<ZuvoBlackoutPlugin>(player->plugins()[0]));
+    EXPECT_TRUE(is<ZuvoSubtitlePlugin>(player->plugins()[1]));
+    EXPECT_TRUE(is<ZuvoActivityIndicatorPlugin>(player->plugins()[2]));
+    EXPECT_TRUE(is<ZuvoPlayerSkinPlugin>(player->plugins()[3]));
+    EXPECT_TRUE(is<ZuvoPlayerErrorPlugin>(player->plugins()[4]));
+    EXPECT_TRUE(is<ZuvoStatisticsPlugin>(player->plugins()[5]));
 
     auto window = ui::Window::create({640, 360});
     window->addSubview(view);
@@ -93,7 +98,7 @@ TEST_F(PlayerViewBuilderTest, TheDefaultsWithTheSkinAreMadeAndStackedInPriorityO
     // Bottom to top: blackout, subtitles, activity indicator, skin, error overlay, each filling the view.
     ASSERT_EQ(view->subviews().size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
-        auto viewable = std::dynamic_pointer_cast<ViewablePlayerPlugin>(player->plugins[i]);
+        auto viewable = std::dynamic_pointer_cast<ViewablePlayerPlugin>(player->plugins()[i]);
         EXPECT_EQ(view->subviews()[i], viewable->view()) << i;
         EXPECT_EQ(view->subviews()[i]->frame(), (ui::Rect{0, 0, 640, 360})) << i;
     }
@@ -108,17 +113,43 @@ TEST_F(PlayerViewBuilderTest, TheDefaultsWithTheSkinAreMadeAndStackedInPriorityO
     EXPECT_EQ(view->constraints().size(), constraintsBefore);
 }
 
+// A host that only adds the view gets a laid-out player: the view fills the window and follows
+// its resizes, as does the video layer. A host that lays the view out itself turns that off.
+TEST_F(PlayerViewBuilderTest, TheViewFillsItsSuperviewAndFollowsItsResizesUnlessTheHostPlacesIt) {
+    auto window = ui::Window::create({1280, 720});
+    auto player = makePlayer();
+    auto view = ZuvoPlayerViewBuilder().build(player);
+    window->addSubview(view);
+    window->layoutIfNeeded();
+    EXPECT_EQ(view->frame(), (ui::Rect{0, 0, 1280, 720}));
+    EXPECT_EQ(player->layer()->frame(), (ui::Rect{0, 0, 1280, 720}));
+    window->setFrame({0, 0, 640, 480});
+    window->layoutIfNeeded();
+    EXPECT_EQ(view->frame(), (ui::Rect{0, 0, 640, 480}));
+    EXPECT_EQ(player->layer()->frame(), (ui::Rect{0, 0, 640, 480}));
+
+    auto placed = ZuvoPlayerViewBuilder().build(makePlayer());
+    placed->setFillsSuperview(false);
+    window->addSubview(placed);
+    ui::LayoutConstraint::activate({placed->leadingAnchor().constraintEqualTo(window->leadingAnchor(), 20),
+                                    placed->topAnchor().constraintEqualTo(window->topAnchor(), 10),
+                                    placed->widthAnchor().constraintEqualToConstant(320),
+                                    placed->heightAnchor().constraintEqualToConstant(180)});
+    window->layoutIfNeeded();
+    EXPECT_EQ(placed->frame(), (ui::Rect{20, 10, 320, 180}));
+}
+
 TEST_F(PlayerViewBuilderTest, ClearedDefaultsLeaveTheSkinAloneAndNoSkinLeavesTheFive) {
     auto cleared = makePlayer();
     ZuvoPlayerViewBuilder().clearPlugins().build(cleared);
-    ASSERT_EQ(cleared->plugins.size(), 1u);
-    EXPECT_TRUE(is<ZuvoPlayerSkinPlugin>(cleared->plugins[0]));
+    ASSERT_EQ(cleared->plugins().size(), 1u);
+    EXPECT_TRUE(is<ZuvoPlayerSkinPlugin>(cleared->plugins()[0]));
 
     auto noSkin = makePlayer();
     ZuvoPlayerViewBuilder().defaultSkin(false).build(noSkin);
-    ASSERT_EQ(noSkin->plugins.size(), 5u);
-    EXPECT_TRUE(is<ZuvoActivityIndicatorPlugin>(noSkin->plugins[2]));
-    EXPECT_TRUE(is<ZuvoPlayerErrorPlugin>(noSkin->plugins[3]));  // right above the activity indicator
+    ASSERT_EQ(noSkin->plugins().size(), 5u);
+    EXPECT_TRUE(is<ZuvoActivityIndicatorPlugin>(noSkin->plugins()[2]));
+    EXPECT_TRUE(is<ZuvoPlayerErrorPlugin>(noSkin->plugins()[3]));  // right above the activity indicator
 }
 
 TEST_F(PlayerViewBuilderTest, AttachedRecordsKeepListOrderWithinAPriority) {
@@ -131,9 +162,9 @@ TEST_F(PlayerViewBuilderTest, AttachedRecordsKeepListOrderWithinAPriority) {
                                    PluginRecord(logging("at10", log), Priority::ui(10))});
     builder.build(player);
     EXPECT_EQ(log, (std::vector<std::string>{"made at10", "made at950", "made user", "made system"}));
-    ASSERT_EQ(player->plugins.size(), 5u);
-    EXPECT_TRUE(is<ZuvoPlayerSkinPlugin>(player->plugins[2]));  // after the attached level 950
-    EXPECT_TRUE(is<LoggingPlugin>(player->plugins[1]));
+    ASSERT_EQ(player->plugins().size(), 5u);
+    EXPECT_TRUE(is<ZuvoPlayerSkinPlugin>(player->plugins()[2]));  // after the attached level 950
+    EXPECT_TRUE(is<LoggingPlugin>(player->plugins()[1]));
     EXPECT_EQ(builder.plugins.size(), 4u) << "the skin's record is not added to the builder's own";
 }
 
@@ -143,27 +174,27 @@ TEST_F(PlayerViewBuilderTest, BuildingTwiceReplacesTheFirstBuildsPlugins) {
     std::vector<std::string> log;
     auto player = makePlayer();
     auto hostOwn = std::make_shared<LoggingPlugin>("host", log);
-    player->plugins.push_back(hostOwn);
+    test::attachPlugins(player, {hostOwn});  // with a builder of the host's own
     ZuvoPlayerViewBuilder builder;
     builder.clearPlugins().attach({PluginRecord(logging("a", log), Priority::ui(10))});
     const auto skins = [](const ZuvoPlayer& p) {
-        return std::count_if(p.plugins.begin(), p.plugins.end(), [](auto& plugin) { return is<ZuvoPlayerSkinPlugin>(plugin); });
+        return std::count_if(p.plugins().begin(), p.plugins().end(), [](auto& plugin) { return is<ZuvoPlayerSkinPlugin>(plugin); });
     };
     builder.build(player);
-    const auto first = player->plugins;
+    const auto first = player->plugins();
     auto view = builder.build(player);
-    ASSERT_EQ(player->plugins.size(), 3u);
-    EXPECT_EQ(player->plugins[0], hostOwn);
+    ASSERT_EQ(player->plugins().size(), 3u);
+    EXPECT_EQ(player->plugins()[0], hostOwn);
     EXPECT_EQ(skins(*player), 1);
     for (std::size_t i = 1; i < first.size(); ++i) {
-        EXPECT_EQ(std::count(player->plugins.begin(), player->plugins.end(), first[i]), 0) << "replaced " << i;
+        EXPECT_EQ(std::count(player->plugins().begin(), player->plugins().end(), first[i]), 0) << "replaced " << i;
     }
 
     auto other = makePlayer();
     builder.build(other);
-    EXPECT_EQ(other->plugins.size(), 2u);
+    EXPECT_EQ(other->plugins().size(), 2u);
     EXPECT_EQ(skins(*other), 1);
-    EXPECT_EQ(player->plugins.size(), 3u) << "another player's build leaves this one alone";
+    EXPECT_EQ(player->plugins().size(), 3u) << "another player's build leaves this one alone";
 
     auto window = ui::Window::create({360, 640});
     window->addSubview(view);

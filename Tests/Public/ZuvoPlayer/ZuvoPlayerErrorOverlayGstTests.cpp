@@ -16,7 +16,7 @@ TEST_F(ZuvoPlayerErrorOverlayGstTests, TheNextContentPlaysWithoutThePanelOfTheLa
     auto player = ZuvoPlayer::create(ZuvoPlayerSettings(false), PlayerLocale::eng);
     auto view = ZuvoPlayerViewBuilder().build(player);
     std::shared_ptr<ZuvoPlayerErrorPlugin> overlay;
-    for (const auto& plugin : player->plugins) {
+    for (const auto& plugin : player->plugins()) {
         if (auto found = std::dynamic_pointer_cast<ZuvoPlayerErrorPlugin>(plugin)) overlay = found;
     }
     ASSERT_NE(overlay, nullptr);

@@ -1,3 +1,4 @@
+#include "AttachPlugins.h"
 #include "ZuvoPlayerTestSupport.h"
 
 namespace zuvo::test {
@@ -129,9 +130,10 @@ class QuietPlugin final : public PlayerPlugin {};
 
 TEST_F(ZuvoPlayerFacadeTests, TheMenuJoinsTheSettingsPluginsAndSortsStablyByIndex) {
     auto entry = [](const char* id, long index) { return std::make_shared<MenuEntry>(id, index); };
-    player->plugins = {std::make_shared<MenuPlugin>(std::vector<PlayerSettingsRecordPtr>{entry("a2", 2), entry("a0", 0)}),
-                       std::make_shared<QuietPlugin>(),
-                       std::make_shared<MenuPlugin>(std::vector<PlayerSettingsRecordPtr>{entry("b1", 1), entry("b0", 0)})};
+    test::attachPlugins(player,
+                        {std::make_shared<MenuPlugin>(std::vector<PlayerSettingsRecordPtr>{entry("a2", 2), entry("a0", 0)}),
+                         std::make_shared<QuietPlugin>(),
+                         std::make_shared<MenuPlugin>(std::vector<PlayerSettingsRecordPtr>{entry("b1", 1), entry("b0", 0)})});
     Log ids;
     for (const auto& record : player->menu()) ids.push_back(record->id());
     EXPECT_EQ(ids, (Log{"a0", "b0", "b1", "a2"}));
@@ -180,7 +182,7 @@ TEST_F(ZuvoPlayerFacadeTests, APluginHoldingThePlayerWeaklyDoesNotKeepItAlive) {
     };
     auto plugin = std::make_shared<Weak>();
     plugin->player = player;
-    player->plugins.push_back(plugin);
+    test::attachPlugins(player, {plugin});
     std::weak_ptr<ZuvoPlayer> watch = player;
     handles.removeAll();
     player.reset();

@@ -1,6 +1,7 @@
 // The plugins' own endpoints failing while an HLS stream plays on GStreamer: a subtitle track
 // that cannot be loaded, statistics endpoints that never answer. Playback goes on in each row,
 // and the player still obeys. docs/FAULTS.md lists these rows.
+#include "AttachPlugins.h"
 #include "HlsPlayerFaultTest.h"
 #include "Packages/Plugins/ZuvoStatisticsPlugin/ZuvoStatisticsPlugin.h"
 #include "Packages/Plugins/ZuvoSubtitlePlugin/ZuvoSubtitlePlugin.h"
@@ -34,7 +35,7 @@ protected:
         HlsPlayerFaultTest::SetUp();
         if (IsSkipped()) return;
         plugin = ZuvoSubtitlePlugin::create(player, player->eventBus(), nullptr);
-        player->plugins.push_back(plugin);
+        test::attachPlugins(player, {plugin});
     }
 
     static std::string track(const std::string& title, const std::string& url) {
@@ -130,7 +131,7 @@ protected:
         if (IsSkipped()) return;
         auto plugin = ZuvoStatisticsPlugin::create(player, player->eventBus(), nullptr);
         weakPlugin = plugin;
-        player->plugins.push_back(plugin);
+        test::attachPlugins(player, {plugin});
     }
 
     static std::string record(const std::string& name, const std::string& url, const char* method) {

@@ -36,6 +36,7 @@ public:
     std::string caseName() const override;
     /// For `assetStatus`, the carried error's readable text.
     std::string localizedDescription() const override;
+    const Error* cause() const override { return carriedError(value_); }
 
     friend bool operator==(const TechError& a, const TechError& b) { return a.description() == b.description(); }
 

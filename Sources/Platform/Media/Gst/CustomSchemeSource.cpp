@@ -81,6 +81,20 @@ gboolean stop(GstBaseSrc* src) {
 
 gboolean isSeekable(GstBaseSrc*) { return FALSE; }
 
+/// Says the source is a stream, as GStreamer's HTTP sources do: playbin3 then builds the
+/// pipeline a bare http:// URI gets, without the extra multiqueue (and its threads) it puts
+/// after a demuxer of a local source.
+gboolean query(GstBaseSrc* src, GstQuery* query) {
+    if (!GST_BASE_SRC_CLASS(zuvo_custom_scheme_src_parent_class)->query(src, query)) return FALSE;
+    if (GST_QUERY_TYPE(query) != GST_QUERY_SCHEDULING) return TRUE;
+    GstSchedulingFlags flags;
+    gint minimum = 0, maximum = 0, align = 0;
+    gst_query_parse_scheduling(query, &flags, &minimum, &maximum, &align);
+    gst_query_set_scheduling(query, GstSchedulingFlags(flags | GST_SCHEDULING_FLAG_BANDWIDTH_LIMITED), minimum, maximum,
+                             align);
+    return TRUE;
+}
+
 gboolean getSize(GstBaseSrc* src, guint64* size) {
     auto* state = self(src)->state;
     std::lock_guard lock(state->mutex);
@@ -183,6 +197,7 @@ static void zuvo_custom_scheme_src_class_init(ZuvoCustomSchemeSrcClass* klass) {
     baseClass->start = start;
     baseClass->stop = stop;
     baseClass->is_seekable = isSeekable;
+    baseClass->query = query;
     baseClass->get_size = getSize;
     baseClass->unlock = unlock;
     baseClass->unlock_stop = unlockStop;

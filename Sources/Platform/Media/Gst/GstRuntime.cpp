@@ -103,4 +103,9 @@ dispatch::SerialQueue& controlQueue() {
     return queue;
 }
 
+dispatch::SerialQueue& teardownQueue() {
+    static dispatch::SerialQueue queue("zuvo.media.gst-teardown");
+    return queue;
+}
+
 }  // namespace zuvo::media::gst

@@ -30,4 +30,8 @@ std::uint64_t audioBuffersRendered();
 /// which must not wait behind other work.
 dispatch::SerialQueue& controlQueue();
 
+/// The queue that stops retired pipelines, beside the control queue: a stop waits for no other
+/// pipeline's work, nor the other way round.
+dispatch::SerialQueue& teardownQueue();
+
 }  // namespace zuvo::media::gst

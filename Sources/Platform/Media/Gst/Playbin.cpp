@@ -83,7 +83,8 @@ void Playbin::build() {
     g_object_set(pipeline_, "uri", uri_.c_str(), nullptr);
 
     GstElement* videoSink = gst_element_factory_make("appsink", "zuvo-video");
-    GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGBA");
+    // The view toolkit's own pixel format, so that a frame is shown from the pipeline's buffer.
+    GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx");
     g_object_set(videoSink, "caps", caps, "sync", TRUE, "max-buffers", 1u, "drop", FALSE, "enable-last-sample", FALSE,
                  "qos", TRUE, nullptr);
     gst_caps_unref(caps);
@@ -119,6 +120,12 @@ void Playbin::runOnControlQueue(std::function<void(Playbin&)> work) {
     auto self = weak_from_this().lock();
     if (!self) return;
     controlQueue().async([self = std::move(self), work = std::move(work)] { work(*self); });
+}
+
+void Playbin::stopOnTeardownQueue() {
+    auto self = weak_from_this().lock();
+    if (!self) return;
+    teardownQueue().async([self = std::move(self)] { self->shutdown(); });
 }
 
 // Receivers -----------------------------------------------------------------------------------
@@ -253,10 +260,8 @@ double Playbin::secondsUntilSettled() const {
 
 void Playbin::shutdownWhenSettled() {
     double wait = secondsUntilSettled();
-    if (wait <= 0) return runOnControlQueue([](Playbin& self) { self.shutdown(); });
-    dispatch::mainQueue().asyncAfter(wait, [self = shared_from_this()] {
-        self->runOnControlQueue([](Playbin& p) { p.shutdown(); });
-    });
+    if (wait <= 0) return stopOnTeardownQueue();
+    dispatch::mainQueue().asyncAfter(wait, [self = shared_from_this()] { self->stopOnTeardownQueue(); });
 }
 
 void Playbin::abandon() {
@@ -441,7 +446,7 @@ void Playbin::handle(GstMessage* message) {
             auto event = Event::of(Event::Type::error, 0, mediaErrorFrom(error, debug, uri_, httpStatusDetail(message)));
             event.missingDecoder = error && (g_error_matches(error, GST_CORE_ERROR, GST_CORE_ERROR_MISSING_PLUGIN) ||
                                              g_error_matches(error, GST_STREAM_ERROR, GST_STREAM_ERROR_CODEC_NOT_FOUND));
-            if (retired_) runOnControlQueue([](Playbin& self) { self.shutdown(); });
+            if (retired_) stopOnTeardownQueue();
             emit(event);
             g_clear_error(&error);
             g_free(debug);
@@ -576,6 +581,7 @@ void Playbin::deliverFrame(GstElement* appsink, bool preroll) {
                        gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ);
     if (!mapped->isMapped) return;
     VideoFrame frame;
+    frame.format = PixelFormat::bgrx;
     frame.width = GST_VIDEO_FRAME_WIDTH(&mapped->frame);
     frame.height = GST_VIDEO_FRAME_HEIGHT(&mapped->frame);
     frame.stride = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped->frame, 0);

@@ -29,10 +29,11 @@ typedef struct _GstStreamCollection GstStreamCollection;
 namespace zuvo::media::gst {
 
 /// One GStreamer playback pipeline for one item: `playbin3` for HLS (and the custom scheme),
-/// `playbin` for files. Video goes to an appsink as RGBA frames into the player's video output;
-/// audio to the default sink or a silent, clock-keeping one.
+/// `playbin` for files. Video goes to an appsink as BGRx frames (the view toolkit's own format)
+/// into the player's video output; audio to the default sink or a silent, clock-keeping one.
 ///
-/// State changes and seeks run on the control queue (`runOnControlQueue`); `shutdown`, queries
+/// State changes and seeks run on the control queue (`runOnControlQueue`), a retired pipeline's
+/// stop on the teardown queue; `shutdown`, queries
 /// and the volume are thread-safe. Bus messages are turned into `Event`s on the GStreamer thread
 /// that posts them and handed to the event handler there.
 ///
@@ -188,8 +189,11 @@ private:
     std::vector<std::pair<std::int64_t, std::int64_t>> downloadedRanges() const;
     /// Seconds until `hlsSettleSeconds` have passed since the last ASYNC_DONE (0 for playbin).
     double secondsUntilSettled() const;
-    /// Stops on the control queue once settled.
+    /// Stops on the teardown queue once settled.
     void shutdownWhenSettled();
+    /// A retired pipeline's stop takes milliseconds (HLS); on a queue of its own it holds up no
+    /// other pipeline's start or seek.
+    void stopOnTeardownQueue();
 
     static int onBusMessage(GstBus* bus, GstMessage* message, void* data);
     static void onSourceSetup(GstElement* pipeline, GstElement* source, void* data);

@@ -32,6 +32,15 @@ ErrorPtr HlsError::underlyingError() const {
 
 std::string HlsError::caseName() const { return kCaseNames[storage_.index()]; }
 
+std::string HlsError::localizedDescription() const {
+    if (!is<Http>()) return Error::localizedDescription();
+    const auto& http = get<Http>();
+    std::string text = "HTTP";
+    if (http.code) text += " " + std::to_string(*http.code);
+    if (http.description) text += " " + *http.description;
+    return text;
+}
+
 bool operator==(const HlsError& a, const HlsError& b) {
     if (a.storage_.index() != b.storage_.index()) return false;
     if (a.is<HlsError::Http>()) {

@@ -70,9 +70,12 @@ public:
 
     /// The error a case carries (assetMetadata, network, unknown, parsingFailed), else null.
     ErrorPtr underlyingError() const;
+    const Error* cause() const override { return carriedError(storage_); }
 
     std::string typeName() const override { return "HlsError"; }
     std::string caseName() const override;
+    /// For `http`, "HTTP 404 not found" (the status and its text, as far as known).
+    std::string localizedDescription() const override;
 
     friend bool operator==(const HlsError& a, const HlsError& b);
 
