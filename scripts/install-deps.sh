@@ -14,7 +14,7 @@ PACKAGES=(
   # networking
   libcurl4-openssl-dev libssl-dev ca-certificates zlib1g-dev
   # rendering and windowing
-  libcairo2-dev libpango1.0-dev librsvg2-dev libsdl2-dev fonts-roboto
+  libcairo2-dev libpango1.0-dev librsvg2-dev libsdl2-dev libx11-dev libpng-dev fonts-roboto
   # media
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad

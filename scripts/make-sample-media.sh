@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Generates the kit's sample media with ffmpeg into the folder given as the first argument:
 #
-#   hls/master.m3u8        three-quality on-demand HLS stream, about 70 s (H.264 + AAC)
+#   hls/master.m3u8        three-quality on-demand HLS stream, about 70 s (H.264 + AAC):
+#                          640x360, 854x480 and 1280x720 (three quality classes), 0.5-1.6 Mbit/s
 #   hls/v{0,1,2}/index.m3u8  its media playlists, 2-second MPEG-TS segments
 #   live/master.m3u8       the same segments as a live-style stream (no end tag)
 #   live/v{0,1,2}/index.m3u8
@@ -10,6 +11,7 @@
 #   mp4/fraction.mp4       5.6 s, 160x90, H.264 + AAC (a length that no whole second reaches)
 #   mp4/loop.mp4           2 s, 160x90 at 25 fps (several loops in a few seconds)
 #   mp4/long.mp4           301 s, 160x90 at 10 fps (one second too long for looping)
+#   mp4/audio-only.mp4     8 s of AAC sound, no video track
 #   subtitles/eng.srt, subtitles/rus.srt  cues matching the HLS stream
 #   renditions/...         fMP4 streams with separate audio renditions (make-hls-renditions-media.sh)
 #
@@ -37,14 +39,14 @@ make_hls() {
     -f lavfi -i "sine=frequency=440:beep_factor=4:sample_rate=44100:duration=$seconds" \
     "${aac[@]}" -b:a 64k "$tmp/hls/audio.m4a"
   "$ffmpeg" "${quiet[@]}" \
-    -f lavfi -i "testsrc2=size=480x270:rate=$fps:duration=$seconds,format=yuv420p" \
+    -f lavfi -i "testsrc2=size=1280x720:rate=$fps:duration=$seconds,format=yuv420p" \
     -i "$tmp/hls/audio.m4a" \
-    -filter_complex "[0:v]split=3[a][b][c];[a]scale=160:90:flags=fast_bilinear[v0];[b]scale=320:180:flags=fast_bilinear[v1];[c]copy[v2]" \
+    -filter_complex "[0:v]split=3[a][b][c];[a]scale=640:360:flags=fast_bilinear[v0];[b]scale=854:480:flags=fast_bilinear[v1];[c]copy[v2]" \
     -map "[v0]" -map 1:a -map "[v1]" -map 1:a -map "[v2]" -map 1:a \
     "${h264[@]}" -g "$fps" -keyint_min "$fps" -sc_threshold 0 \
-    -b:v:0 120k -maxrate:v:0 150k -bufsize:v:0 300k \
-    -b:v:1 250k -maxrate:v:1 300k -bufsize:v:1 600k \
-    -b:v:2 500k -maxrate:v:2 600k -bufsize:v:2 1200k \
+    -b:v:0 400k -maxrate:v:0 500k -bufsize:v:0 1000k \
+    -b:v:1 700k -maxrate:v:1 850k -bufsize:v:1 1700k \
+    -b:v:2 1400k -maxrate:v:2 1700k -bufsize:v:2 3400k \
     -c:a copy \
     -muxdelay 0 -muxpreload 0 \
     -f hls -hls_time 2 -hls_playlist_type vod -hls_list_size 0 \
@@ -78,6 +80,10 @@ make_mp4() {
     -f lavfi -i "sine=frequency=330:sample_rate=22050:duration=301" \
     "${h264[@]}" -g 50 -b:v 40k -c:a aac -ac 1 -ar 22050 -b:a 24k \
     -movflags +faststart -shortest "$tmp/mp4/long.mp4"
+  # Sound without a picture: content with no video track.
+  "$ffmpeg" "${quiet[@]}" \
+    -f lavfi -i "sine=frequency=520:beep_factor=2:sample_rate=44100:duration=8" \
+    "${aac[@]}" -b:a 64k -movflags +faststart "$tmp/mp4/audio-only.mp4"
   # A short clip for looping: a few loops take seconds.
   "$ffmpeg" "${quiet[@]}" \
     -f lavfi -i "testsrc2=size=160x90:rate=25:duration=2,format=yuv420p" \

@@ -1,5 +1,7 @@
 #include "ContentService.h"
 
+#include "AcceptedConnections.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -18,6 +20,9 @@ ContentService::ContentService(std::string mediaDir, StatisticObserver onStatist
 
 ContentService::~ContentService() {
     server_->http.stop();
+    // The server's threads would otherwise wait out the keep-alive time of the kit's idle
+    // connections before they end.
+    if (port_ > 0) shutDownAcceptedConnections(port_);
     if (server_->thread.joinable()) server_->thread.join();
 }
 
@@ -52,7 +57,6 @@ bool ContentService::start() {
         return false;
     }
     auto& http = server_->http;
-    http.set_keep_alive_timeout(1);  // so that stopping never waits long for an idle connection
     // Headers and body go out in separate writes; with Nagle's algorithm on, an answer on a
     // reused connection (the master playlist after the content description) waits 40 ms for
     // the client's delayed ACK.

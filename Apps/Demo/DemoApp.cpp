@@ -6,6 +6,7 @@
 #include "FramePump.h"
 #include "HeadlessHost.h"
 #include "MediaWarmUp.h"
+#include "PipWindow.h"
 #include "SettingsMenu.h"
 #include "WindowHost.h"
 
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 #include <ostream>
 
@@ -51,11 +53,20 @@ std::string clock(double seconds) {
     return text;
 }
 
-std::string qualityText(const PlayerQualityRecordPtr& quality) {
-    if (!quality) return "-";
-    const auto size = quality->resolution();
-    if (size.height > 0) return std::to_string(static_cast<long>(size.height)) + "p";
-    return quality->bandwidth() > 0 ? std::to_string(quality->bandwidth() / 1000) + " kbit/s" : "auto";
+/// Seconds the seek buttons and the arrow keys move.
+constexpr double kSeekStep = 15;
+
+bool isAuto(const PlayerQualityRecord& quality) {
+    const auto size = quality.resolution();
+    return size.width <= 0 && size.height <= 0 && quality.bandwidth() <= 0;
+}
+
+/// The fixed quality among `qualities` whose picture is `size` tall.
+PlayerQualityRecordPtr qualityOfSize(const std::vector<PlayerQualityRecordPtr>& qualities, ui::Size size) {
+    for (const auto& quality : qualities)
+        if (quality && !isAuto(*quality) && std::lround(quality->resolution().height) == std::lround(size.height))
+            return quality;
+    return nullptr;
 }
 
 /// The view the demo shows: the player view with the host's menu above it, both filling it.
@@ -82,18 +93,22 @@ private:
 /// One playback: the player, its view and what the host does with both.
 class DemoSession {
 public:
-    DemoSession(const DemoOptions& options, std::ostream& out) : options_(options), out_(out) {
+    /// With `pictureInPicture` the player offers it and the skin shows its button.
+    DemoSession(const DemoOptions& options, bool pictureInPicture, std::ostream& out) : options_(options), out_(out) {
         const auto locale = options.locale == "rus" ? PlayerLocale::rus : PlayerLocale::eng;
-        player_ = ZuvoPlayer::create(ZuvoPlayerSettings(false), locale);
+        player_ = ZuvoPlayer::create(ZuvoPlayerSettings(pictureInPicture), locale);
         menu_ = SettingsMenu::create();
+        std::function<void(bool)> onPip;
+        if (pictureInPicture) onPip = [this](bool) { togglePictureInPicture(); };
         auto skinSettings = std::make_shared<ZuvoPlayerSkinPlugin::Settings>(
-            [this] { toggleMenu(); }, std::function<void(bool)>{},
+            [this] { toggleMenu(); }, onPip,
             [this](bool fullscreen) {
+                line(fullscreen ? "full screen: on" : "full screen: off");
                 if (onFullscreen) onFullscreen(fullscreen);
             });
         // The quality menu names each quality by its class ("720р HD") in the player's language.
-        auto titles = std::make_shared<ZuvoQualityPlugin::Settings>(
-            std::make_shared<DefaultQualityTitleMapper>(VideoQualityTitleFormat::common, locale));
+        titles_ = std::make_shared<DefaultQualityTitleMapper>(VideoQualityTitleFormat::common, locale);
+        auto titles = std::make_shared<ZuvoQualityPlugin::Settings>(titles_);
         auto quality = PluginRecord(PlayerPluginKind::of<ZuvoQualityPlugin>(), PluginRecord::Priority::ui(800), titles);
         // The audio menu appears for streams with several audio renditions (languages).
         auto audio = PluginRecord(PlayerPluginKind::of<ZuvoAudioPlugin>(), PluginRecord::Priority::ui(810));
@@ -112,12 +127,52 @@ public:
         player_->loadProvider(std::move(provider), PlayerTimeouts(10000, 10000), true, options_.position);
     }
 
+    /// Pauses while playing or on the way to it (buffering, seeking), plays otherwise.
     void togglePlay() {
-        if (player_->state().value().is<PlayerState::Playing>()) player_->pause();
+        if (isPlaying()) player_->pause();
         else player_->play();
     }
     void seekBy(double seconds) {
         player_->seek(std::max(0.0, player_->currentTime().value() + seconds));
+    }
+    /// Full screen on or off as the skin's button does it, so that the button, the skin's
+    /// layout and the window (through `onFullscreen`) stay one state.
+    void toggleFullscreen() {
+        const auto skin = skinPlugin();
+        if (!skin) return;
+        skin->viewModeChanged(skin->viewMode == ZuvoViewMode::fullscreen ? ZuvoViewMode::normal
+                                                                        : ZuvoViewMode::fullscreen);
+    }
+    bool isFullscreen() const {
+        const auto skin = skinPlugin();
+        return skin && skin->viewMode == ZuvoViewMode::fullscreen;
+    }
+    /// Opens the menu at the subtitle list.
+    void openSubtitlesMenu() {
+        for (const auto& plugin : player_->plugins())
+            if (auto subtitles = std::dynamic_pointer_cast<ZuvoSubtitlePlugin>(plugin)) {
+                menu_->open(player_->menu());
+                if (!subtitles->menu().empty()) menu_->showSubmenu(subtitles->menu().front());
+                return;
+            }
+    }
+    bool failed() const { return failed_; }
+
+    /// Picture in picture on or off, through the player's controller.
+    void togglePictureInPicture() {
+        const auto pip = player_->pipController().value();
+        if (!pip || !pip->isPossible().value()) {
+            line("picture in picture: not possible now");
+            return;
+        }
+        if (pip->isActive().value()) pip->stop();
+        else pip->start();
+    }
+    /// Playing, or on the way back to it: what a play/pause button shows pause for.
+    bool isPlaying() const {
+        const auto state = player_->state().value();
+        return state.is<PlayerState::Playing>() || state.is<PlayerState::Buffering>() ||
+               (state.is<PlayerState::Seeking>() && wasPlaying_);
     }
     void volumeBy(float step) {
         player_->changeVolume(std::clamp(player_->volume().value() + step, 0.0f, 1.0f));
@@ -130,11 +185,28 @@ public:
     std::string status() const {
         const double buffered = std::max(0.0, player_->cache().value() - player_->currentTime().value());
         char text[256];
-        std::snprintf(text, sizeof text, "zuvo-demo | %s | %s / %s | quality %s | buffer %.1f s | volume %.0f%%",
+        std::snprintf(text, sizeof text, "zuvo-demo | %s | %s / %s | quality %s | buffer %.1f s | volume %s",
                       shortState(player_->state().value()).c_str(), clock(player_->currentTime().value()).c_str(),
-                      clock(player_->duration().value()).c_str(), qualityText(player_->currentQuality().value()).c_str(),
-                      buffered, player_->volume().value() * 100);
+                      durationText().c_str(), qualityText().c_str(), buffered, volumeText().c_str());
         return text;
+    }
+
+    /// The quality as the menu names it; in auto, with the variant that plays now.
+    std::string qualityText() const {
+        const auto quality = player_->currentQuality().value();
+        if (!quality) return "-";
+        const std::string title = titles_->map(*quality).value_or("?");
+        if (!isAuto(*quality)) return title;
+        const auto playing = playingSize_ ? qualityOfSize(player_->qualities().value(), *playingSize_) : nullptr;
+        return playing ? title + " (" + titles_->map(*playing).value_or("?") + ")" : title;
+    }
+
+    /// Called after each render with the picture's size, to name the variant auto plays.
+    void pictureSize(std::optional<ui::Size> size) {
+        if (!size || (playingSize_ && *playingSize_ == *size)) return;
+        playingSize_ = size;
+        const auto quality = player_->currentQuality().value();
+        if (quality && isAuto(*quality)) line("quality: " + qualityText());
     }
 
     /// A statistics request the content service received (any thread).
@@ -150,6 +222,8 @@ public:
     }
 
     std::function<void(bool)> onFullscreen;
+    /// Playback failed (after the error was printed).
+    std::function<void()> onFailed;
     /// Playback ended (completed or failed).
     std::function<void()> onFinished;
 
@@ -238,6 +312,20 @@ private:
         return false;
     }
 
+    std::shared_ptr<ZuvoPlayerSkinPlugin> skinPlugin() const {
+        for (const auto& plugin : player_->plugins())
+            if (auto skin = std::dynamic_pointer_cast<ZuvoPlayerSkinPlugin>(plugin)) return skin;
+        return nullptr;
+    }
+
+    /// The player has no volume of its own to tell until a content was ready.
+    std::string volumeText() const {
+        return sawReady_ ? std::to_string(std::lround(player_->volume().value() * 100)) + "%" : "-";
+    }
+
+    /// A live stream has no duration: it shows as the skin shows it.
+    std::string durationText() const { return live_ ? "LIVE" : clock(player_->duration().value()); }
+
     static std::string shortState(const PlayerState& state) {
         const std::string text = state.description();
         return text.substr(0, text.find('('));
@@ -247,12 +335,23 @@ private:
         player_->state()
             .sink([this](const PlayerState& state) {
                 line("state: " + state.description());
-                if (auto* failed = state.get<PlayerState::Error>()) line("error: " + failed->error.fullDescription());
+                if (!state.is<PlayerState::Seeking>()) wasPlaying_ = state.is<PlayerState::Playing>() || state.is<PlayerState::Buffering>();
+                if (const auto* error = state.get<PlayerState::Error>()) {
+                    failed_ = true;
+                    line("error: " + error->error.fullDescription());
+                    if (onFailed) onFailed();
+                }
+                if (const auto* ready = state.get<PlayerState::Ready>()) {
+                    live_ = !ready->duration || !(*ready->duration > 0);
+                    sawReady_ = true;
+                }
                 if ((state.is<PlayerState::Completed>() || state.isError()) && onFinished) onFinished();
                 if (state.is<PlayerState::Ready>() && options_.subtitle && !subtitleChosen_) {
                     subtitleChosen_ = true;
                     // A command, so not from inside the player's own publication.
-                    dispatch::mainQueue().async([this] {
+                    // The session may be gone by then (a run of one frame).
+                    dispatch::mainQueue().async([this, alive = std::weak_ptr<int>(lifetime_)] {
+                        if (alive.expired()) return;
                         line(chooseSubtitle(*options_.subtitle) ? "subtitles: " + *options_.subtitle
                                                                  : "subtitles: no track titled " + *options_.subtitle);
                     });
@@ -264,35 +363,61 @@ private:
                 const long second = static_cast<long>(time);
                 if (second == lastSecond_) return;
                 lastSecond_ = second;
-                line("time: " + clock(time) + " / " + clock(player_->duration().value()) + ", buffered to " +
+                line("time: " + clock(time) + " / " + durationText() + ", buffered to " +
                      clock(player_->cache().value()));
+            })
+            .store(cancellables_);
+        player_->volume()
+            .sink([this](float volume) {
+                // Until a content is ready the player has no volume of its own to tell.
+                const long percent = std::lround(volume * 100);
+                if (sawReady_ && percent != lastVolume_) line("volume: " + std::to_string(percent) + "%");
+                lastVolume_ = percent;
             })
             .store(cancellables_);
         player_->currentQuality()
             .sink([this](const PlayerQualityRecordPtr& quality) {
-                if (quality) line("quality: " + qualityText(quality) + " (" + quality->id() + ")");
+                if (quality) line("quality: " + qualityText());
             })
             .store(cancellables_);
     }
 
     const DemoOptions& options_;
     std::ostream& out_;
+    /// Expires with the session: work it posted finds it gone.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     std::mutex outMutex_;
     std::shared_ptr<ZuvoPlayer> player_;
+    std::shared_ptr<DefaultQualityTitleMapper> titles_;
+    std::optional<ui::Size> playingSize_;
+    bool live_ = false;
+    bool sawReady_ = false;
+    /// Playing when the current seek began.
+    bool wasPlaying_ = false;
+    bool failed_ = false;
     std::shared_ptr<ZuvoPlayerView> view_;
     std::shared_ptr<SettingsMenu> menu_;
     std::shared_ptr<ui::View> root_;
     CancellableSet cancellables_;
     long lastSecond_ = -1;
+    long lastVolume_ = -1;
     bool subtitleChosen_ = false;
     std::string lastSubtitle_;
     std::string lastSettingsButton_;
     int reportedMenu_ = -1;
 };
 
+/// The URL to play: as given, or a file's URL for a plain path to a file.
+std::optional<Url> urlToPlay(const std::string& argument) {
+    if (argument.find("://") != std::string::npos) return Url::fromString(argument);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(argument, ec)) return std::nullopt;
+    return Url::fileUrl(std::filesystem::absolute(argument, ec).lexically_normal().string());
+}
+
 ProviderPtr providerFor(const DemoOptions& options, const ContentService* service) {
     if (options.url) {
-        const auto url = Url::fromString(*options.url);
+        const auto url = urlToPlay(*options.url);
         if (!url) return nullptr;
         const ContentType content = options.loop ? ContentType::mp4(*url, true) : ContentType::autoType(*url);
         return std::make_shared<CommonProvider>(std::make_shared<CommonPlayerContent>(
@@ -305,15 +430,39 @@ ProviderPtr providerFor(const DemoOptions& options, const ContentService* servic
 
 void handleKey(const std::string& key, DemoSession& session, WindowHost& window) {
     if (key == "Space") session.togglePlay();
-    else if (key == "Left") session.seekBy(-10);
-    else if (key == "Right") session.seekBy(10);
+    else if (key == "Left") session.seekBy(-kSeekStep);
+    else if (key == "Right") session.seekBy(kSeekStep);
     else if (key == "Up") session.volumeBy(0.1f);
     else if (key == "Down") session.volumeBy(-0.1f);
-    else if (key == "F") window.setFullscreen(!window.isFullscreen());
+    else if (key == "F") session.toggleFullscreen();
     else if (key == "M") session.toggleMenu();
+    else if (key == "S") session.openSubtitlesMenu();
+    else if (key == "P") session.togglePictureInPicture();
     else if (key == "Escape" && session.menu().isOpen()) session.menu().close();
+    else if (key == "Escape" && session.isFullscreen()) session.toggleFullscreen();
     else if (key == "Q" || key == "Escape") window.quit();
+    else return;
+    session.line("key: " + key);
 }
+
+/// The plain headless run of the sample shows each menu once: the settings menu, then each of its lists,
+/// one per PNG file, then closes it.
+void tourMenus(DemoSession& session, int snapshot) {
+    auto& menu = session.menu();
+    if (snapshot == 1) {
+        session.toggleMenu();
+        return;
+    }
+    if (!menu.isOpen()) return;
+    const int list = snapshot - 2;
+    session.toggleMenu();  // closes it
+    session.toggleMenu();  // at its top level again
+    const auto lists = menu.submenus();
+    if (list >= 0 && std::size_t(list) < lists.size()) menu.showSubmenu(lists[std::size_t(list)]);
+    else menu.close();
+}
+
+bool isDefaultRun(const DemoOptions& options) { return !options.url && !options.hash && !options.serviceBaseUrl; }
 
 void postFocus(bool focused) {
     NotificationCenter::defaultCenter()->post(focused ? ApplicationNotification::didBecomeActive
@@ -329,7 +478,9 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         err << "zuvo-demo: unknown device class " << *options.device << "\n";
         return 2;
     }
+    media::MediaBackend::setPlaysAudio(options.audio);
     const MediaWarmUp warmUp;
+    ui::Screen::main().setBrightness(options.brightness);
 
     DemoSession* sessionForStatistics = nullptr;
     std::mutex statisticsMutex;
@@ -348,7 +499,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     }
     const ProviderPtr provider = providerFor(options, service.get());
     if (!provider) {
-        err << "zuvo-demo: not a URL: " << options.url.value_or("") << "\n";
+        err << "zuvo-demo: neither a URL nor a file: " << options.url.value_or("") << "\n";
         return 2;
     }
 
@@ -361,8 +512,20 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     if (!options.device) followWindowSize(options.width, options.height);
     out << "laid out for the " << layoutDeviceClassName() << " class\n";
 
+    // The default headless run shows the sample's subtitles, as a viewer would turn them on.
+    DemoOptions run = options;
+    const bool showsTheSample = !window && isDefaultRun(options) && !options.subtitle;
+    if (showsTheSample) run.subtitle = "English";
     DemoScreen screen(options.width, options.height);
-    auto session = std::make_unique<DemoSession>(options, out);
+    auto session = std::make_unique<DemoSession>(run, window != nullptr, out);
+    std::shared_ptr<PipWindow> pip;
+    if (window) {
+        pip = std::make_shared<PipWindow>(PipView::Actions{[&] { session->togglePlay(); },
+                                                           [&](double seconds) { session->seekBy(seconds); }, nullptr,
+                                                           [&] { return session->isPlaying(); }});
+        pip->onChange = [&](bool open) { session->line(open ? "picture in picture: on" : "picture in picture: off"); };
+        media::MediaBackend::current()->setPictureInPictureHost(pip);
+    }
     {
         std::lock_guard lock(statisticsMutex);
         sessionForStatistics = session.get();
@@ -372,6 +535,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     counter.afterRender = [&] {
         session->reportSubtitle();
         session->reportControls();
+        session->pictureSize(shownVideoSize(screen.window()->layer()));
     };
     counter.onFirstVideoFrame = [&] {
         char text[96];
@@ -381,23 +545,35 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     session->load(provider);
 
     const RunLimits limits{options.duration, options.frames};
+    // A failed playback ends a run that was to end by itself; in a window without limits the
+    // error stays on screen for the viewer.
+    const bool endsByItself = !window || limits.seconds || limits.videoFrames;
     if (window) {
         session->onFullscreen = [&](bool fullscreen) { window->setFullscreen(fullscreen); };
+        if (endsByItself) session->onFailed = [&] { window->quit(); };
         WindowEvents events;
         events.onKey = [&](const std::string& key) { handleKey(key, *session, *window); };
+        events.onDoubleClick = [&] { session->toggleFullscreen(); };
         events.onFocus = postFocus;
         events.onResize = [&](int width, int height) {
             if (!options.device && followWindowSize(width, height))
                 session->line("laid out for the " + layoutDeviceClassName() + " class");
         };
         events.status = [&] { return session->status(); };
+        events.afterPresent = [&] { pip->renderFrame(); };
+        events.otherWindow = [&](const SDL_Event& event) { pip->handle(event); };
         window->run(screen, *loop, counter, events, limits);
     } else {
         HeadlessHost headless(options.outDir, options.snapshotInterval);
-        headless.onSnapshot = [&](const std::string& path) { session->line("wrote " + path); };
+        int snapshots = 0;
+        headless.onSnapshot = [&](const std::string& path) {
+            session->line("wrote " + path);
+            if (showsTheSample) tourMenus(*session, ++snapshots);
+        };
         // Without a limit a headless run lasts as long as the content, and a moment more.
         if (!limits.seconds && !limits.videoFrames)
             session->onFinished = [&] { dispatch::mainQueue().asyncAfter(1.5, [&] { headless.quit(); }); };
+        session->onFailed = [&] { dispatch::mainQueue().asyncAfter(1.5, [&] { headless.quit(); }); };
         headless.run(screen, *loop, counter, limits);
         out << "headless frames are in " << options.outDir << "\n";
     }
@@ -407,9 +583,14 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         sessionForStatistics = nullptr;
     }
     screen.setContent(nullptr);
+    const bool failed = session->failed();
+    if (pip) {
+        media::MediaBackend::current()->setPictureInPictureHost(nullptr);
+        pip.reset();
+    }
     session.reset();
     loop->runPending();
-    return 0;
+    return failed && endsByItself ? 1 : 0;
 }
 
 }  // namespace zuvo::demo

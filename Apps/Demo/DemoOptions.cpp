@@ -24,6 +24,7 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--device", [](DemoOptions& o, const std::string& v) { o.device = v; return true; }},
         {"--subtitle", [](DemoOptions& o, const std::string& v) { o.subtitle = v; return !v.empty(); }},
         {"--locale", [](DemoOptions& o, const std::string& v) { o.locale = v; return v == "eng" || v == "rus"; }},
+        {"--brightness", [](DemoOptions& o, const std::string& v) { return number(v, o.brightness) && o.brightness >= 0 && o.brightness <= 1; }},
         {"--position", [](DemoOptions& o, const std::string& v) { return number(v, o.position) && o.position >= 0; }},
         {"--media", [](DemoOptions& o, const std::string& v) { o.mediaDir = v; return true; }},
         {"--duration", [](DemoOptions& o, const std::string& v) { double d; return number(v, d) && d > 0 && (o.duration = d, true); }},
@@ -49,6 +50,8 @@ ParsedOptions parseDemoOptions(const std::vector<std::string>& arguments) {
             options.help = true;
         } else if (argument == "--headless") {
             options.headless = true;
+        } else if (argument == "--no-audio") {
+            options.audio = false;
         } else if (argument == "--loop") {
             options.loop = true;
         } else if (auto setter = valueOptions().find(argument); setter != valueOptions().end()) {
@@ -76,6 +79,7 @@ std::string demoUsage() {
            "\n"
            "  URL                  an HLS playlist (.m3u8) or MP4 file (.mp4) to play instead\n"
            "  --loop               play the MP4 URL as a file that repeats without end\n"
+           "  --no-audio           neither decode nor play the sound\n"
            "  --hash HASH          ask the content service for this content hash\n"
            "  --service BASE_URL   the content service to ask (default: the embedded one); the hash\n"
            "                       follows BASE_URL directly, e.g. http://127.0.0.1:8000/play/opt/\n"
@@ -84,6 +88,8 @@ std::string demoUsage() {
            "  --locale eng|rus     the language of the skin's texts (default eng)\n"
            "  --subtitle TITLE     show the subtitle track with this title (e.g. English) from the start\n"
            "  --position SECONDS   where playback starts\n"
+           "  --brightness B       the screen brightness the picture starts at, 0 to 1 (default 0.5,\n"
+           "                       as decoded); the skin's brightness slider changes it\n"
            "  --size WxH           the window's or headless view's size in points (default 960x540)\n"
            "  --media DIR          the generated sample media (default: the build tree's SampleMedia)\n"
            "  --headless           no window: print progress and write PNG files of the view\n"
@@ -94,8 +100,10 @@ std::string demoUsage() {
            "  --frames N           end after N rendered frames of video\n"
            "  --help               this text\n"
            "\n"
-           "Keys in the window: space play/pause, left/right seek 10 s, up/down volume, f full screen,\n"
-           "m settings menu, s subtitles menu, q quit. Click or tap the video to show the controls.\n";
+           "Keys in the window: space play/pause, left/right seek 15 s, up/down volume, f full screen,\n"
+           "m settings menu, s subtitles menu, p picture in picture, esc close the menu or leave full\n"
+           "screen, q quit.\n"
+           "Click the video to show the controls; double-click it for full screen.\n";
 }
 
 }  // namespace zuvo::demo

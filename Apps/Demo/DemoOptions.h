@@ -12,6 +12,8 @@ struct DemoOptions {
     std::optional<std::string> url;
     /// Plays `url` as an MP4 file that repeats without end.
     bool loop = false;
+    /// Plays the sound (off: it is neither decoded nor played).
+    bool audio = true;
     /// A content hash to ask the content service for; with `serviceBaseUrl` it names another
     /// service, otherwise the embedded one.
     std::optional<std::string> hash;
@@ -23,6 +25,8 @@ struct DemoOptions {
     /// The subtitle track to show from the start, by its title in the menu.
     std::optional<std::string> subtitle;
     double position = 0;
+    /// The screen brightness at start (0...1); 0.5 shows the video as decoded.
+    double brightness = 0.5;
     /// Where the generated sample media lies (the build tree's SampleMedia by default).
     std::optional<std::string> mediaDir;
 

@@ -3,11 +3,12 @@
 namespace zuvo::demo {
 namespace {
 
-ui::TraitCollection traitsFor(int width, int height) {
+// A desktop window is not a phone turned on its side: its shape never asks for the skin's
+// full-screen mode (which only the viewer chooses), so both size classes are regular at any size.
+ui::TraitCollection windowTraits() {
     ui::TraitCollection traits;
-    const bool landscape = width > height;
-    traits.verticalSizeClass = landscape ? ui::UserInterfaceSizeClass::compact : ui::UserInterfaceSizeClass::regular;
-    traits.horizontalSizeClass = landscape ? ui::UserInterfaceSizeClass::regular : ui::UserInterfaceSizeClass::compact;
+    traits.verticalSizeClass = ui::UserInterfaceSizeClass::regular;
+    traits.horizontalSizeClass = ui::UserInterfaceSizeClass::regular;
     return traits;
 }
 
@@ -15,7 +16,7 @@ ui::TraitCollection traitsFor(int width, int height) {
 
 DemoScreen::DemoScreen(int width, int height)
     : window_(ui::Window::create({double(width), double(height)})), width_(width), height_(height) {
-    window_->setTraitCollection(traitsFor(width, height));
+    window_->setTraitCollection(windowTraits());
 }
 
 void DemoScreen::setContent(std::shared_ptr<ui::View> content) {
@@ -32,7 +33,7 @@ void DemoScreen::resize(int width, int height) {
     height_ = height;
     window_->setFrame({0, 0, double(width), double(height)});
     if (content_) content_->setFrame({0, 0, double(width), double(height)});
-    window_->setTraitCollection(traitsFor(width, height));
+    window_->setTraitCollection(windowTraits());
 }
 
 void DemoScreen::pointer(ui::PointerEvent::Type type, double x, double y) {

@@ -8,8 +8,8 @@
 namespace zuvo::demo {
 
 /// What the demo shows: a root window of the kit's toolkit holding one content view that fills
-/// it, rendered to a bitmap. A landscape shape gives the compact vertical size class (the
-/// skin's full-screen layout), a portrait one the regular class, as on a phone.
+/// it, rendered to a bitmap. Its size classes are regular at every size, as a desktop window's
+/// are: the window's shape never switches the skin to full screen.
 class DemoScreen {
 public:
     DemoScreen(int width, int height);

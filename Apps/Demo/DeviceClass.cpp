@@ -34,9 +34,23 @@ bool setLayoutDeviceClass(const std::string& name) {
     return true;
 }
 
+DeviceType classForShorterSide(int side) {
+    // The skin's sizes are made for the shorter sides of each class's screens, in points: the
+    // compact phones' 320, the phones' 375 to 430, the tablets' 744 to 834 and the large
+    // tablets' 1024. A window takes the class whose screens it is nearest to by ratio: the
+    // bands end at the geometric means of neighbouring classes (sqrt(320 * 375) = 346, ...).
+    struct Band {
+        int below;
+        DeviceType type;
+    };
+    static const Band bands[] = {{346, DeviceType::iphoneSE}, {566, DeviceType::iphone}, {924, DeviceType::ipadS}};
+    for (const auto& band : bands)
+        if (side < band.below) return band.type;
+    return DeviceType::ipadL;
+}
+
 bool followWindowSize(int width, int height) {
-    // A window whose shorter side reaches a tablet's gets the tablet's larger controls.
-    const DeviceType type = std::min(width, height) >= 700 ? DeviceType::ipadS : DeviceType::iphone;
+    const DeviceType type = classForShorterSide(std::min(width, height));
     if (LayoutDevice::chosenType() == type) return false;
     LayoutDevice::setType(type);
     return true;

@@ -10,8 +10,9 @@ namespace zuvo::demo {
 /// when the name means nothing.
 bool setLayoutDeviceClass(const std::string& name);
 
-/// Lays the skin out for the window's size: a tablet class for a large window, the phone class
-/// for a small one. True when that changed the class (the skin is then made anew for it).
+/// Lays the skin out for the window's size: the class whose screens are nearest to the window's
+/// shorter side (compact phone, phone, tablet, large tablet). True when that changed the class
+/// (the skin is then made anew for it).
 bool followWindowSize(int width, int height);
 
 /// The class laid out for now, as a word.

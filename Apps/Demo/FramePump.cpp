@@ -10,6 +10,15 @@ std::uint64_t shownVideoSerial(const ui::Layer& layer) {
     return serial;
 }
 
+std::optional<ui::Size> shownVideoSize(const ui::Layer& layer) {
+    if (layer.isHidden() || layer.presentationOpacity() <= 0) return std::nullopt;
+    if (const auto* video = dynamic_cast<const ui::VideoLayer*>(&layer))
+        if (const auto frame = video->currentFrame()) return ui::Size{double(frame->width()), double(frame->height())};
+    for (const auto& sublayer : layer.sublayers())
+        if (auto size = shownVideoSize(*sublayer)) return size;
+    return std::nullopt;
+}
+
 void FrameCounter::rendered(DemoScreen& screen) {
     const bool changed = screen.lastRenderChanged();
     if (changed) ++frames_;

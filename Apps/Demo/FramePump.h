@@ -43,4 +43,7 @@ private:
 /// nor an ancestor hidden or transparent), and when such a layer is shown or hidden.
 std::uint64_t shownVideoSerial(const ui::Layer& layer);
 
+/// The size of the picture in the first shown video layer of the tree that holds one.
+std::optional<ui::Size> shownVideoSize(const ui::Layer& layer);
+
 }  // namespace zuvo::demo

@@ -1,5 +1,7 @@
 #include "SettingsMenu.h"
 
+#include <algorithm>
+
 namespace zuvo::demo {
 namespace {
 
@@ -94,6 +96,21 @@ std::vector<ui::Point> SettingsMenu::rowCentres() {
         centres.push_back(row->convertTo({size.width / 2, size.height / 2}, rootView()));
     }
     return centres;
+}
+
+std::vector<PlayerSettingsRecordPtr> SettingsMenu::submenus() const {
+    std::vector<PlayerSettingsRecordPtr> found;
+    if (levels_.empty()) return found;
+    for (const auto& record : levels_.back())
+        if (record->element().is<PlayerSettingsElementRecord::Submenu>()) found.push_back(record);
+    return found;
+}
+
+bool SettingsMenu::showSubmenu(const PlayerSettingsRecordPtr& record) {
+    const auto all = submenus();
+    if (!record || std::find(all.begin(), all.end(), record) == all.end()) return false;
+    show(record->element().get<PlayerSettingsElementRecord::Submenu>()->records, true);
+    return true;
 }
 
 bool SettingsMenu::choose(std::size_t index) {

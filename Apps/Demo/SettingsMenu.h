@@ -27,6 +27,11 @@ public:
     bool choose(std::size_t index);
     /// The centres of the rows in the window's coordinates, once laid out.
     std::vector<ui::Point> rowCentres();
+    /// The nested lists of the level shown, in menu order.
+    std::vector<PlayerSettingsRecordPtr> submenus() const;
+    /// Opens the nested list `record` of the level shown, as a tap on its row does; false when
+    /// the level holds no such list.
+    bool showSubmenu(const PlayerSettingsRecordPtr& record);
     /// Changes whenever other rows are shown.
     int generation() const { return generation_; }
 

@@ -2,14 +2,14 @@
 
 #include "DemoScreen.h"
 #include "FramePump.h"
+#include "SdlCanvas.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+union SDL_Event;
 
 namespace zuvo::demo {
 
@@ -18,10 +18,16 @@ struct WindowEvents {
     /// A key, as SDL names it ("Space", "Left", "F", ...).
     std::function<void(const std::string& key)> onKey;
     std::function<void(bool focused)> onFocus;
+    /// A double click of the left button.
+    std::function<void()> onDoubleClick;
     /// The window's new size in points, after the screen took it.
     std::function<void(int width, int height)> onResize;
     /// The text of the window's title, asked about once a second.
     std::function<std::string()> status;
+    /// After each frame of the window was shown (other windows draw theirs then).
+    std::function<void()> afterPresent;
+    /// Pointer and window events of the application's other windows (keys go to `onKey`).
+    std::function<void(const SDL_Event&)> otherWindow;
 };
 
 /// A real window (SDL2) showing the screen at the display's frame rate: the main queue's work
@@ -35,6 +41,8 @@ public:
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
+    /// Full screen on or off: asked of the window manager, or done by covering the display where
+    /// there is none.
     void setFullscreen(bool fullscreen);
     bool isFullscreen() const { return fullscreen_; }
     /// Ends `run` after the current frame.
@@ -47,13 +55,17 @@ public:
 private:
     WindowHost() = default;
     bool handleEvents(DemoScreen& screen, const WindowEvents& events);
-    void present(const ui::Bitmap& bitmap);
+    bool forAnotherWindow(const SDL_Event& event) const;
+    void coverDisplay();
+    void restoreWindowed();
 
+    struct Rect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    Rect windowed_;
+
+    std::unique_ptr<SdlCanvas> canvas_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
     bool fullscreen_ = false;
     bool quit_ = false;
     bool pointerDown_ = false;

@@ -1,5 +1,6 @@
-/* The smallest GStreamer player of a stream's first picture: playbin3 on a URI with fakesinks
- * for video and audio, ending the process at the first video buffer. The start-up benchmark
+/* The smallest GStreamer player of a stream's first picture: playbin3 on a URI with a fakesink
+ * for video and the sound not selected (as the other players in the benchmark leave it off),
+ * ending the process at the first video buffer. The start-up benchmark
  * runs it beside the demo as the floor of what a GStreamer player can do.
  * Usage: zuvo-bench-playbin3-first-frame URI */
 #include <gst/gst.h>
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     g_object_set(video, "signal-handoffs", TRUE, NULL);
     g_signal_connect(video, "handoff", G_CALLBACK(firstBuffer), NULL);
     g_object_set(playbin, "uri", argv[1], "video-sink", video, "audio-sink", audio, NULL);
+    guint flags = 0;
+    g_object_get(playbin, "flags", &flags, NULL);
+    g_object_set(playbin, "flags", flags & ~(guint)(1 << 1), NULL); /* GST_PLAY_FLAG_AUDIO */
 
     GMainLoop* loop = g_main_loop_new(NULL, FALSE);
     GstBus* bus = gst_element_get_bus(playbin);

@@ -1,8 +1,12 @@
 // Start-up as a viewer feels it: from process start to the first picture of the same local HLS
-// stream (the generated three-quality sample over loopback), for the demo on its embedded
-// default (headless, its own content service and provider request included), mpv, and the
-// smallest playbin3 program. The three run interleaved, round after round, so that the
-// machine's slow and fast phases fall on all alike.
+// master (the generated three-quality sample over loopback), each program a whole process
+// timed from outside, from its spawn to its exit after the first frame: the demo (headless,
+// --frames 1), mpv (--frames=1, no video output) and the smallest playbin3 program. Sound is
+// off on every side (mpv with a null audio output would drain about half a second of sound
+// before it exits; the demo and playbin3 neither decode nor play it either). The programs run
+// interleaved, round after round, so that the machine's slow and fast phases fall on all alike.
+// The demo on its embedded default (its own content service and provider request) is timed
+// beside them, outside the rows.
 //
 // Usage: StartupBenchmark [--rounds N] [--warmup N] [--work DIR]
 // (DIR: where the programs' error logs and the demo's PNG files go, by default beside the binary.)
@@ -72,10 +76,11 @@ bool succeeded(const char* what, const TimedRun& run, bool needsMarker, const st
 }
 
 struct Subjects {
-    Samples demoSeen{"demo, first-frame line seen by the harness"};
-    Samples demoReported{"demo, first frame as the demo reports it"};
-    Samples demoExit{"demo, exit (after --frames 1 and its last PNG)"};
-    Samples mpv{"mpv --frames=1, exit"};
+    Samples demoExit{"demo, master URL, exit after --frames 1"};
+    Samples demoSeen{"demo, master URL, first-frame line seen"};
+    Samples demoReported{"demo, master URL, first frame as it reports it"};
+    Samples demoSample{"demo, embedded sample by hash, exit"};
+    Samples mpv{"mpv --frames=1 --no-audio, exit"};
     Samples playbin{"playbin3 program, exit at the first video buffer"};
 };
 
@@ -102,30 +107,45 @@ public:
         runDemo(into);
         if (withMpv_) runMpv(into);
         runPlaybin(into);
+        runDemoSample(into);
     }
 
 private:
+    std::vector<std::string> demo(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), ZUVO_DEMO_BINARY);
+        for (const char* option : {"--headless", "--no-audio", "--frames", "1"}) arguments.push_back(option);
+        arguments.push_back("--out");
+        arguments.push_back(work_ + "/demo-frames");
+        return arguments;
+    }
+
     void runDemo(Subjects* into) {
         const std::string log = work_ + "/demo.stderr";
-        const auto run = zuvo::bench::runTimed(
-            {ZUVO_DEMO_BINARY, "--headless", "--frames", "1", "--out", work_ + "/demo-frames"}, "first frame rendered",
-            log, kTimeout);
+        const auto run = zuvo::bench::runTimed(demo({master_}), "first frame rendered", log, kTimeout);
         if (!into) return;
         if (!succeeded("demo", run, true, log)) {
-            ++into->demoSeen.failures;
+            ++into->demoExit.failures;
             return;
         }
+        into->demoExit.values.push_back(run.exitAt);
         into->demoSeen.values.push_back(*run.markerAt);
         double reported = 0;
         const char* at = std::strstr(run.markerLine.c_str(), "first frame rendered");
         if (at && std::sscanf(at, "first frame rendered %lf", &reported) == 1) into->demoReported.values.push_back(reported);
-        into->demoExit.values.push_back(run.exitAt);
+    }
+
+    void runDemoSample(Subjects* into) {
+        const std::string log = work_ + "/demo-sample.stderr";
+        const auto run = zuvo::bench::runTimed(demo({}), "first frame rendered", log, kTimeout);
+        if (!into) return;
+        if (succeeded("demo on its sample", run, true, log)) into->demoSample.values.push_back(run.exitAt);
+        else ++into->demoSample.failures;
     }
 
     void runMpv(Subjects* into) {
         const std::string log = work_ + "/mpv.stderr";
-        const auto run =
-            zuvo::bench::runTimed({"mpv", "--no-config", "--vo=null", "--ao=null", "--frames=1", master_}, "", log, kTimeout);
+        const auto run = zuvo::bench::runTimed({"mpv", "--no-config", "--vo=null", "--no-audio", "--frames=1", master_},
+                                               "", log, kTimeout);
         if (!into) return;
         if (succeeded("mpv", run, false, log)) into->mpv.values.push_back(run.exitAt);
         else ++into->mpv.failures;
@@ -146,7 +166,7 @@ private:
 
 void printTable(const Subjects& s) {
     std::printf("\n%-52s %9s %9s %6s\n", "seconds from spawn", "median", "min", "runs");
-    for (const Samples* samples : {&s.demoSeen, &s.demoReported, &s.demoExit, &s.mpv, &s.playbin}) {
+    for (const Samples* samples : {&s.demoExit, &s.demoSeen, &s.demoReported, &s.demoSample, &s.mpv, &s.playbin}) {
         std::printf("%-52s %9.3f %9.3f %6zu", samples->name.c_str(), samples->median(), samples->min(),
                     samples->values.size());
         if (samples->failures) std::printf("  (%d failed)", samples->failures);
@@ -209,14 +229,16 @@ int main(int argc, char** argv) {
     std::printf("load after: %s\n\n", loadAverage().c_str());
 
     const auto rows = {
-        row("start-up to first frame, demo / mpv", subjects.demoSeen, "mpv", subjects.mpv, 1.0, false),
-        row("start-up to first frame, demo / playbin3 program", subjects.demoSeen, "playbin3 program", subjects.playbin,
-            1.15, true),
+        row("start-up to first frame, whole process, demo / mpv", subjects.demoExit, "mpv", subjects.mpv, 1.0, false),
+        // The playbin3 program ends the moment its first buffer arrives, so its exit is its first
+        // frame: the demo's first-frame line, as the harness sees it, is the like moment.
+        row("start-up to first frame, demo's first-frame line / playbin3 program", subjects.demoSeen,
+            "playbin3 program", subjects.playbin, 1.15, true),
     };
     for (const auto& r : rows)
         std::printf("%-50s %6.2fx  goal %s: %s\n", r.row.c_str(), r.ratio(), r.goal.c_str(),
                     r.holds() ? "holds" : "missed");
     for (const auto& r : rows) zuvo::bench::printBenchRow(r);
     // Without mpv its row is only listed as skipped; the demo and playbin3 must have run.
-    return subjects.demoSeen.values.empty() || subjects.playbin.values.empty() ? 1 : 0;
+    return subjects.demoExit.values.empty() || subjects.playbin.values.empty() ? 1 : 0;
 }

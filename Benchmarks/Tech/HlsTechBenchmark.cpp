@@ -27,7 +27,7 @@ const double closeSeekTargets[] = {23.5, 6.28, 41.04, 2.2, 8.8, 17.36, 5.12, 33.
 /// 0.3 s settle time after a landed seek, so the engine holds it back until the downloads settle.
 constexpr double closeSeekGap = 0.1;
 /// The variants of the sample: bandwidth and picture width.
-const std::pair<std::int64_t, int> variants[] = {{202988, 160}, {345988, 320}, {620988, 480}};
+const std::pair<std::int64_t, int> variants[] = {{510988, 640}, {840988, 854}, {1610988, 1280}};
 
 /// Keeps the states an engine reports.
 class Watch final : public zuvo::TechDelegate {

@@ -55,6 +55,7 @@
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/Media/MediaBackend.h"
 #include "Platform/Media/AudioSession.h"
+#include "Platform/Media/PictureInPictureController.h"
 #include "Platform/Media/PictureInPictureHost.h"
 #include "Packages/ZuvoUI/Common/Device.h"
 

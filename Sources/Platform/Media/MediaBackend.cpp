@@ -2,6 +2,7 @@
 
 #include "Platform/Media/AudioSession.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace zuvo::media {
@@ -26,6 +27,19 @@ std::shared_ptr<MediaBackend>& defaultBackend() {
 }  // namespace
 
 MediaBackend::~MediaBackend() = default;
+
+namespace {
+
+std::atomic<bool>& soundOn() {
+    static std::atomic<bool> on{true};
+    return on;
+}
+
+}  // namespace
+
+bool MediaBackend::playsAudio() { return soundOn().load(); }
+
+void MediaBackend::setPlaysAudio(bool plays) { soundOn().store(plays); }
 
 void MediaBackend::install(std::shared_ptr<MediaBackend> backend) {
     std::lock_guard lock(backendMutex());

@@ -33,6 +33,12 @@ public:
     /// The backend's one audio session.
     virtual std::shared_ptr<AudioSession> audioSession();
 
+    /// Whether the players made from now on play sound (the default). Without it they neither
+    /// select nor decode audio: a host with no use for sound, or a measurement of the picture
+    /// alone, turns it off. Any thread.
+    static bool playsAudio();
+    static void setPlaysAudio(bool plays);
+
     /// The host's floating window; null (the default) means picture in picture is unsupported.
     std::shared_ptr<PictureInPictureHost> pictureInPictureHost() const { return pipHost_; }
     void setPictureInPictureHost(std::shared_ptr<PictureInPictureHost> host) { pipHost_ = std::move(host); }

@@ -19,14 +19,29 @@ std::shared_ptr<ZuvoPlayerView> ZuvoPlayerView::create(std::shared_ptr<ZuvoPlaye
     return std::shared_ptr<ZuvoPlayerView>(new ZuvoPlayerView(std::move(player)));
 }
 
-ZuvoPlayerView::ZuvoPlayerView(std::shared_ptr<ZuvoPlayer> player) : ui::View(ui::Rect{}), player_(std::move(player)) {
+ZuvoPlayerView::ZuvoPlayerView(std::shared_ptr<ZuvoPlayer> player)
+    : ui::View(ui::Rect{}), player_(std::move(player)), audioOnly_(AudioOnlyPlaceholder::create()) {
     setBackgroundColor(ui::Color::black());
     setTranslatesAutoresizingMaskIntoConstraints(false);
+    ui::View::addSubview(audioOnly_);
+    // Each new content starts without the icon; its tracks are usually known once it is ready.
+    player_->state()
+        .sink([this](const PlayerState&) { audioOnly_->update(layer()); })
+        .store(cancellables_);
+    // The tracks may be learnt after the last state change (a file engine asks for them after
+    // the item is ready): the playing time's updates catch them.
+    player_->currentTime()
+        .sink([this](double) { audioOnly_->update(layer()); })
+        .store(cancellables_);
 }
 
 void ZuvoPlayerView::layoutSubviews() {
     ui::View::layoutSubviews();
     player_->update(layer(), bounds());
+    // Above the video layer, which `update` may have just added, and below the plugins' views.
+    audioOnly_->removeFromSuperview();
+    ui::View::addSubview(audioOnly_);
+    audioOnly_->setFrame(AudioOnlyPlaceholder::frameIn(bounds()));
     setupPluginViews();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Core/ZuvoFoundation/Combine/AnyCancellable.h"
 #include "Platform/UI/View.h"
+#include "Public/PlayerView/AudioOnlyPlaceholder.h"
 
 #include <memory>
 
@@ -38,6 +40,9 @@ private:
     void didMoveToSuperview() override;
 
     std::shared_ptr<ZuvoPlayer> player_;
+    /// Over the video and under the plugins' views.
+    std::shared_ptr<AudioOnlyPlaceholder> audioOnly_;
+    CancellableSet cancellables_;
     bool fillsSuperview_ = true;
 };
 

@@ -60,6 +60,24 @@ TEST(ContentService, TheSampleHashDecodesThroughTheKitsProvider) {
     EXPECT_EQ(received.lines, (std::vector<std::string>{"POST /stat/video_start?content=x {\"e\":1}"}));
 }
 
+// The kit keeps its connections open between requests; the server's default keep-alive time
+// is 5 s, so a stop that waited for them would take that long.
+TEST(ContentService, StoppingEndsIdleKeptAliveConnectionsAtOnce) {
+    auto service = std::make_unique<ContentService>(test::sampleMediaDir(), nullptr);
+    ASSERT_TRUE(service->start()) << service->error();
+    httplib::Client client(service->origin());
+    client.set_keep_alive(true);
+    const auto master = client.Get("/media/hls/master.m3u8");
+    ASSERT_TRUE(master);
+    ASSERT_EQ(master->status, 200);
+    const auto start = std::chrono::steady_clock::now();
+    service.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    // The client's own connection to the port is not one the service accepted: it stays the
+    // client's, and the next request fails cleanly instead of reaching a stopped server.
+    EXPECT_FALSE(client.Get("/media/hls/master.m3u8"));
+}
+
 TEST(ContentService, WithoutSampleMediaItRefusesToStart) {
     ContentService service("/nonexistent/zuvo-media", nullptr);
     EXPECT_FALSE(service.start());

@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Media/GstSanitizerSkip.h"
+#include "Support/HttpTestServer.h"
+#include "Support/SampleMedia.h"
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -116,6 +121,163 @@ TEST(DemoRun, AChosenSubtitleTrackIsShownAboveTheVideo) {
         if (picture.ok()) best = std::max(best, picture.whiteShare(x, y, x + w, y + h) * w * h);
     }
     EXPECT_GT(best, 25) << "white pixels in the subtitle's box\n" << run.output;
+}
+
+/// The exit status a shell sees.
+int exitStatus(const DemoOutput& run) { return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1; }
+
+struct EndCase {
+    const char* name;
+    std::string arguments;
+    int status;
+    std::vector<std::string> printed;
+};
+
+// Each run ends by itself: a failure is printed with its causes and ends with status 1 (2 for
+// an argument that is neither a URL nor a file), and a plain path plays like its file URL.
+TEST(DemoRun, RunsEndWithTheirErrorsDescribedAndAStatusThatSaysSo) {
+    ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
+    const std::string out = scratchDir("ends");
+    const EndCase cases[] = {
+        {"NoServerAtTheUrl", "http://127.0.0.1:9/none/master.m3u8 --frames 1", 1,
+         {"error: PlayerError.other: TechError."}},
+        {"UnknownContentHash", "--hash no-such-content --frames 1", 1,
+         {"error: PlayerError.provider: ProviderError."}},
+        {"MissingFile", "no-such-dir/no-such-file.mp4 --frames 1", 2, {"neither a URL nor a file: no-such-dir"}},
+        {"PlainPathToAFile", zuvo::test::samplePath("mp4/short.mp4") + " --frames 2", 0, {"first frame rendered"}},
+    };
+    for (const auto& c : cases) {
+        const DemoOutput run = runDemo("--headless --out " + out + " " + c.arguments);
+        EXPECT_EQ(exitStatus(run), c.status) << c.name << "\n" << run.output;
+        for (const auto& part : c.printed) EXPECT_TRUE(has(run.output, part)) << c.name << ": " << part << "\n" << run.output;
+        EXPECT_EQ(has(run.output, "error: "), c.status == 1) << c.name << "\n" << run.output;
+    }
+}
+
+// The plain headless run of the sample turns the subtitles on and opens the settings menu and
+// each of its lists once, each shown in the next PNG file written.
+TEST(DemoRun, TheSampleRunShowsSubtitlesAndEachMenuInItsFrames) {
+    ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
+    const std::string out = scratchDir("tour");
+    const DemoOutput run = runDemo("--headless --duration 7 --snapshot-every 1 --out " + out);
+    ASSERT_EQ(exitStatus(run), 0) << run.output;
+    EXPECT_TRUE(has(run.output, "subtitles: English")) << run.output;
+    EXPECT_TRUE(std::regex_search(run.output, std::regex("subtitle: Subtitle \\d"))) << run.output;
+    // "menu: row N 'TITLE' at X,Y" for each row, then the next "wrote PATH" is a frame with them.
+    const std::regex row(R"(menu: row \d+ '([^']*)' at (\d+),(\d+))");
+    const std::regex wrote(R"(wrote (\S+))");
+    struct Row {
+        std::string title;
+        int x, y;
+    };
+    std::vector<Row> pending;
+    std::vector<std::string> titles;
+    std::istringstream lines(run.output);
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_match(line, match, row)) {
+            pending.push_back({match[1], std::stoi(match[2]), std::stoi(match[3])});
+            titles.push_back(match[1]);
+        } else if (std::regex_match(line, match, wrote) && !pending.empty()) {
+            Picture picture(match[1]);
+            ASSERT_TRUE(picture.ok()) << match[1];
+            // Each row's white title, in a box around its centre.
+            for (const auto& r : pending)
+                EXPECT_GT(picture.whiteShare(r.x - 120, r.y - 10, r.x + 120, r.y + 10), 0.01) << r.title << " in " << match[1];
+            pending.clear();
+        }
+    }
+    const auto listed = [&](const std::string& title) {
+        return std::any_of(titles.begin(), titles.end(), [&](const auto& t) { return has(t, title); });
+    };
+    EXPECT_TRUE(listed("Quality  >")) << run.output;
+    EXPECT_TRUE(listed("Subtitles  >")) << run.output;
+    EXPECT_TRUE(listed("720")) << "the quality list\n" << run.output;
+    EXPECT_TRUE(listed("English")) << "the subtitle list\n" << run.output;
+}
+
+/// The mean of the red, green and blue values (0...255) in the box.
+double meanLevel(const Picture& picture, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    long count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++count) {
+            const std::uint32_t p = picture.at(x, y);
+            sum += (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3.0;
+        }
+    return count ? sum / double(count) : 0;
+}
+
+// The same moment of the sample at three brightness settings: the picture's own pixels follow.
+TEST(DemoRun, BrightnessDarkensAndLightensThePicture) {
+    ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
+    std::vector<double> levels;
+    for (const char* brightness : {"0.1", "0.5", "0.9"}) {
+        const std::string out = scratchDir(std::string("brightness-") + brightness);
+        const DemoOutput run = runDemo("--headless --position 20 --frames 2 --brightness " +
+                                       std::string(brightness) + " --out " + out);
+        ASSERT_EQ(exitStatus(run), 0) << run.output;
+        Picture picture(out + "/frame-0001.png");
+        ASSERT_TRUE(picture.ok()) << run.output;
+        // The test card's colour bars, away from the controls.
+        levels.push_back(meanLevel(picture, 20, 100, 940, 200));
+    }
+    EXPECT_LT(levels[0], levels[1] * 0.5) << "0.1 against 0.5";
+    EXPECT_GT(levels[2], levels[1] + 30) << "0.9 against 0.5";
+}
+
+// The window's size picks the device class, and each class shows the subtitles in its own type
+// size, drawn in white in the frames.
+TEST(DemoRun, EachWindowSizeShowsSubtitlesInItsClasssTypeSize) {
+    ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
+    struct ClassCase {
+        const char* size;
+        const char* laidOutFor;
+        int fontSize;
+    };
+    const std::regex shown(R"(subtitle: (.+) at (\d+),(\d+) (\d+)x(\d+))");
+    for (const ClassCase c : {ClassCase{"960x540", "phone", 12}, ClassCase{"1024x768", "tablet-small", 24},
+                              ClassCase{"1366x1024", "tablet-large", 32}}) {
+        const std::string out = scratchDir(std::string("class-") + c.laidOutFor);
+        const DemoOutput run = runDemo("--headless --subtitle English --position 1 --duration 2.5 --snapshot-every 1 --size " +
+                                       std::string(c.size) + " --out " + out);
+        ASSERT_EQ(exitStatus(run), 0) << run.output;
+        EXPECT_TRUE(has(run.output, std::string("laid out for the ") + c.laidOutFor + " class")) << c.size << "\n" << run.output;
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(run.output, match, shown)) << c.size << "\n" << run.output;
+        const int x = std::stoi(match[2]), y = std::stoi(match[3]), w = std::stoi(match[4]), h = std::stoi(match[5]);
+        EXPECT_GE(h, c.fontSize) << c.size;
+        EXPECT_LT(h, c.fontSize * 2) << c.size;
+        double best = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            Picture picture(entry.path().string());
+            if (picture.ok()) best = std::max(best, picture.whiteShare(x, y, x + w, y + h) * w * h);
+        }
+        // "Subtitle 1" in white: its glyphs cover about twice the type size squared.
+        EXPECT_GT(best, c.fontSize * c.fontSize / 6.0) << c.size << ": white pixels in the subtitle's box";
+    }
+}
+
+// Sound without a picture, from a file and from an HLS stream of audio alone: the view shows
+// the kit's sound icon above its middle, on black, with the controls up or not.
+TEST(DemoRun, AudioOnlyContentShowsItsPlaceholder) {
+    ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
+    zuvo::test::HttpTestServer server;
+    server.serveDirectory("/media", zuvo::test::sampleMediaDir());
+    for (const std::string& content : {zuvo::test::samplePath("mp4/audio-only.mp4"),
+                                       server.url("/media/renditions/audio-only.m3u8")}) {
+        const std::string out = scratchDir("audio-only");
+        const DemoOutput run = runDemo("--headless --duration 4.5 --out " + out + " " + content);
+        ASSERT_EQ(exitStatus(run), 0) << run.output;
+        ASSERT_TRUE(has(run.output, "state: ready")) << run.output;
+        std::string last;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) last = std::max(last, entry.path().string());
+        Picture picture(last);
+        ASSERT_TRUE(picture.ok()) << last;
+        // The 72-point icon centred across, its middle 72 points above the view's (960 x 540).
+        EXPECT_GT(meanLevel(picture, 444, 162, 516, 234), 25) << content << " in " << last;
+        EXPECT_LT(meanLevel(picture, 0, 300, 960, 460), 2) << content << ": the rest stays black";
+    }
 }
 
 TEST(DemoRun, HelpListsTheOptionsAndBadArgumentsFail) {

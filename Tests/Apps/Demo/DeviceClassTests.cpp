@@ -13,12 +13,17 @@ TEST(DeviceClassTests, TheClassFollowsTheWindowsShorterSideAndReportsOnlyAChange
         const char* laidOutFor;
         bool changed;
     };
+    // The bands end where a window is as near to one class's screens as to the next's.
     const Step steps[] = {
-        {960, 540, "phone", true},           // the first call names the class
-        {1280, 600, "phone", false},         // wider, still short
-        {1024, 768, "tablet-small", true},   // both sides reach a tablet's
-        {700, 1200, "tablet-small", false},  // portrait, the shorter side as large
-        {699, 1200, "phone", true},
+        {960, 540, "phone", true},            // the first call names the class
+        {1280, 565, "phone", false},          // wider, still nearer a phone's short side
+        {1280, 566, "tablet-small", true},
+        {1024, 768, "tablet-small", false},
+        {923, 1400, "tablet-small", false},   // portrait, the shorter side counts
+        {1366, 924, "tablet-large", true},
+        {1920, 1080, "tablet-large", false},
+        {568, 345, "compact-phone", true},
+        {568, 346, "phone", true},
     };
     for (const auto& step : steps) {
         EXPECT_EQ(followWindowSize(step.width, step.height), step.changed) << step.width << "x" << step.height;

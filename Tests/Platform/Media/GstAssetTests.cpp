@@ -32,7 +32,7 @@ TEST_F(GstAssetTests, ThePipelineAnswersTheKeys) {
         double duration;
         Size size;
     };
-    for (auto c : {Case{"hls/v2/index.m3u8", 70, {480, 270}}, Case{"mp4/short.mp4", 10, {320, 180}},
+    for (auto c : {Case{"hls/v2/index.m3u8", 70, {1280, 720}}, Case{"mp4/short.mp4", 10, {320, 180}},
                    Case{"mp4/long.mp4", 301, {160, 90}}}) {
         auto asset = loaded(c.path);
         for (auto& key : keys) EXPECT_EQ(asset->statusOfValue(key).status, KeyValueStatus::loaded) << c.path << " " << key;
@@ -77,7 +77,7 @@ TEST_F(GstAssetTests, KeysLoadedWhileAPlayerHasTheAssetComeFromItsPipeline) {
     ASSERT_TRUE(waitFor([&] { return loaded; }, 2));
     auto video = asset->tracks(MediaType::video);
     ASSERT_EQ(video.size(), 1u);
-    EXPECT_EQ(video[0].naturalSize, (Size{480, 270}));
+    EXPECT_EQ(video[0].naturalSize, (Size{1280, 720}));
     EXPECT_NEAR(asset->duration().seconds(), 70, 0.05);
     EXPECT_EQ(server->requests("/media/hls/v2/index.m3u8").size(), 1u) << "no second pipeline read the playlist";
 }

@@ -50,7 +50,7 @@ const Fault faults[] = {
     {"SegmentCutShort", "hls/v0/index.m3u8",
      [](auto& s) { answerAll(s, "hls/v0/seg003.ts", Answer::ok(fileBytes("hls/v0/seg003.ts"), "video/mp2t").truncated(4000)); },
      MediaError::Code::network, std::nullopt, 0, 5},
-    {"ServerGoesAway", "hls/v0/index.m3u8", [](auto& s) { s.throttle(40 * 1024); }, MediaError::Code::network,
+    {"ServerGoesAway", "hls/v0/index.m3u8", [](auto& s) { s.throttle(150 * 1024); }, MediaError::Code::network,
      std::nullopt, 0, 6, true},
     {"SegmentNeverAnswered", "hls/v0/index.m3u8",
      [](auto& s) { answerAll(s, "hls/v0/seg003.ts", Answer::status(200).delayed(60)); }, MediaError::Code::timedOut,

@@ -132,14 +132,15 @@ TEST_F(GstPlaybackTests, AFileDownloadedWholeKeepsUpWhateverTheLastBufferingRepo
 }
 
 TEST_F(GstPlaybackTests, AnHlsStreamArrivingFasterThanItPlaysKeepsUpBeforeTheDemuxerHoldsItsWholeTarget) {
-    // The first variant carries about 38 kB of media a second. hlsdemux2 reports buffering
-    // until its target is held: about 2.3 s ahead of the position in the item's loaded range.
+    // The first variant (640x360) carries about 70 kB of media a second. hlsdemux2 reports
+    // buffering until its target is held: about 2.3 s ahead of the position in the item's
+    // loaded range.
     struct Case {
         const char* name;
         std::size_t bytesPerSecond;
         bool keepsUp;
     };
-    const Case cases[] = {{"twice as fast as it plays", 80000, true}, {"half as fast", 19000, false}};
+    const Case cases[] = {{"twice as fast as it plays", 140000, true}, {"half as fast", 35000, false}};
     for (const auto& c : cases) {
         server->throttle(c.bytesPerSecond);
         auto player = Player::create(media("hls/v0/index.m3u8"));

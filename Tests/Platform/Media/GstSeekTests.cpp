@@ -70,7 +70,9 @@ TEST_F(GstSeekTests, AScrubWhileFragmentsDownloadLandsOnTheLastTargetAndPlaysOn)
 
 TEST_F(GstSeekTests, ARateChangeDuringSeeksTakesEffectOnceTheLastOneLands) {
     // playbin3 (HLS) carries the rate in a flushing seek, playbin (a file) changes it instantly.
-    for (auto [path, throttle] : {std::pair{"hls/v0/index.m3u8", 120 * 1024}, std::pair{"mp4/long.mp4", 0}}) {
+    // The HLS throttle is six times the first variant's rate (about 70 kB/s): seeks find a download in
+    // flight, and 1.5x playback does not starve.
+    for (auto [path, throttle] : {std::pair{"hls/v0/index.m3u8", 450 * 1024}, std::pair{"mp4/long.mp4", 0}}) {
         server->throttle(throttle);
         auto player = playingPlayer(path);
         std::vector<std::optional<bool>> results(3);

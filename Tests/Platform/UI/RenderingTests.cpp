@@ -1,8 +1,11 @@
 #include "Platform/UI/Controls/ImageView.h"
 #include "Platform/UI/Controls/Label.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Controls/ActivityIndicatorView.h"
 #include "Platform/UI/Drawing/GraphicsImageRenderer.h"
 #include "Platform/UI/Render/Renderer.h"
+#include "Platform/UI/Render/VideoBrightness.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/Text/TextLayout.h"
 #include "Platform/UI/VideoLayer.h"
 #include "Platform/UI/Window.h"
@@ -11,6 +14,7 @@
 #include <cairo.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -371,6 +375,97 @@ bool samePixels(const Bitmap& a, const Bitmap& b, int& differing) {
     return differing == 0;
 }
 
+// The screen's brightness is carried by the picture (a desktop display cannot be dimmed): the
+// video darkens or lightens, the controls over it keep their colours, and a change of the
+// brightness alone shows at the next render.
+TEST_F(RenderingTests, ScreenBrightnessChangesTheVideoButNotTheControlsOverIt) {
+    struct Restore {
+        ~Restore() { Screen::main().setBrightness(kNeutralBrightness); }
+    } restore;
+    auto window = Window::create({40, 20});
+    auto video = VideoLayer::create();
+    video->setFrame({0, 0, 40, 20});
+    window->layer().addSublayer(video);
+    auto control = View::create({30, 0, 10, 20});
+    control->setBackgroundColor(Color::white(1));
+    window->addSubview(control);
+    std::vector<std::uint8_t> grey(2 * 2 * 4, 128);
+    for (int i = 0; i < 4; ++i) grey[i * 4 + 3] = 255;
+    video->setVideoFrame(2, 2, 8, grey.data());
+    Renderer renderer(1);
+    struct Case {
+        double brightness;
+        double videoGrey;
+    };
+    // Neutral as decoded; a fifth of the light at 0; 0.4 of full light added at 1.
+    for (const Case c : {Case{0.5, 128 / 255.0}, Case{0, 0.2 * 128 / 255.0}, Case{1, 128 / 255.0 + 0.4},
+                         Case{0.25, 0.6 * 128 / 255.0}, Case{0.5, 128 / 255.0}}) {
+        SCOPED_TRACE(c.brightness);
+        Screen::main().setBrightness(c.brightness);
+        const Bitmap& out = renderer.render(*window);
+        expectColor(out, 10, 10, Color::rgba(c.videoGrey, c.videoGrey, c.videoGrey), 0.02);
+        expectColor(out, 35, 10, Color::white(1));
+    }
+}
+
+// A spinner stretched over its superview (as a plugin's view is) keeps its style's size in the
+// middle, scaled only by its transform, at any size of the superview.
+TEST_F(RenderingTests, AStretchedSpinnerKeepsItsSizeInTheMiddle) {
+    struct Case {
+        Size window;
+        double scale;
+    };
+    for (const Case c : {Case{{300, 200}, 1}, Case{{800, 450}, 1}, Case{{800, 450}, 2}}) {
+        SCOPED_TRACE(c.window.width * 10 + c.scale);
+        auto window = Window::create(c.window);
+        auto spinner = ActivityIndicatorView::create(ActivityIndicatorView::Style::large);
+        spinner->setColor(Color::white(1));
+        spinner->setFrame({0, 0, c.window.width, c.window.height});
+        spinner->setTransform(Transform::makeScale(c.scale, c.scale));
+        window->addSubview(spinner);
+        spinner->startAnimating();
+        Renderer renderer(1);
+        const Bitmap& out = renderer.render(*window);
+        // Lit pixels lie within the scaled 37-point square around the centre, and some do.
+        const double half = 37 * c.scale / 2 + 1;
+        long inside = 0, outside = 0;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) {
+                if (out.pixel(x, y).red < 0.1) continue;  // the window is black
+                const bool near = std::abs(x + 0.5 - c.window.width / 2) <= half && std::abs(y + 0.5 - c.window.height / 2) <= half;
+                ++(near ? inside : outside);
+            }
+        EXPECT_GT(inside, 20 * c.scale * c.scale);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+// PNG files hold what the bitmap holds: opaque, translucent and clear pixels come back from a
+// reader as they were (premultiplied again, within one step of rounding), and a file that
+// cannot be made is an error.
+TEST(PngFileTests, PixelsRoundTripThroughTheFileAndUnwritablePathsFail) {
+    const std::uint32_t pixels[] = {0xFF102030, 0x80402010, 0x00000000, 0xFFFFFFFF,
+                                    0x01010000, 0x7F7F7F7F, 0xFF000000, 0xC0C00000};
+    Bitmap bitmap(4, 2);
+    for (int y = 0; y < 2; ++y)
+        std::memcpy(bitmap.mutableData() + std::size_t(y) * std::size_t(bitmap.stride()), pixels + y * 4, 16);
+    const std::string path = outputPath("png-round-trip");
+    ASSERT_TRUE(bitmap.writePng(path));
+    cairo_surface_t* read = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(read), 4);
+    ASSERT_EQ(cairo_image_surface_get_height(read), 2);
+    for (int i = 0; i < 8; ++i) {
+        const auto* row = cairo_image_surface_get_data(read) + (i / 4) * cairo_image_surface_get_stride(read);
+        std::uint32_t back;
+        std::memcpy(&back, row + (i % 4) * 4, 4);
+        for (int shift : {24, 16, 8, 0})
+            EXPECT_NEAR(int((back >> shift) & 0xFF), int((pixels[i] >> shift) & 0xFF), 1) << "pixel " << i << " shift " << shift;
+    }
+    cairo_surface_destroy(read);
+    EXPECT_FALSE(bitmap.writePng("/nonexistent-dir/zuvo/frame.png"));
+}
+
 class IncrementalRenderingTests : public test::VirtualTimeTest {};
 
 TEST_F(IncrementalRenderingTests, RedrawingOnlyChangedContentMatchesAFreshRender) {
@@ -406,6 +501,63 @@ TEST_F(IncrementalRenderingTests, RedrawingOnlyChangedContentMatchesAFreshRender
     EXPECT_EQ(incremental.lastStats().contentsRedrawn, 0u);
     Renderer fresh2(2);
     EXPECT_TRUE(samePixels(moved, fresh2.render(*window), differing)) << differing << " pixels differ";
+}
+
+TEST_F(IncrementalRenderingTests, WhatAPictureHidUnderItShowsOnceThePictureGoes) {
+    // The window's ground and a view below the video lie wholly under an opaque picture.
+    auto window = Window::create({80, 40});
+    window->setBackgroundColor(Color::rgba(0, 0, 1));
+    auto below = View::create({10, 10, 20, 20});
+    below->setBackgroundColor(Color::rgba(1, 0, 0));
+    window->addSubview(below);
+    auto video = VideoLayer::create();
+    video->setFrame({0, 0, 80, 40});
+    window->layer().addSublayer(video);
+    std::vector<std::uint8_t> green(8 * 4 * 4, 0);
+    for (std::size_t i = 1; i < green.size(); i += 2) green[i] = 255;  // green, opaque
+    video->setVideoFrame(8, 4, 32, green.data());  // the layer's shape: it covers the whole window
+    Renderer renderer(1);
+    expectColor(renderer.render(*window), 20, 20, Color::rgba(0, 1, 0));
+    expectColor(renderer.bitmap(), 50, 20, Color::rgba(0, 1, 0));
+    EXPECT_EQ(renderer.lastStats().layersDrawn, 0u);  // nothing under the picture is drawn
+
+    video->clearVideoFrame();
+    const Bitmap& uncovered = renderer.render(*window);
+    expectColor(uncovered, 20, 20, Color::rgba(1, 0, 0));
+    expectColor(uncovered, 50, 20, Color::rgba(0, 0, 1));
+    Renderer fresh(1);
+    int differing = 0;
+    EXPECT_TRUE(samePixels(uncovered, fresh.render(*window), differing)) << differing << " pixels differ";
+}
+
+TEST_F(IncrementalRenderingTests, ASceneBuiltAnewMatchesAFreshRendererWhateverTheOldOneDrew) {
+    // The new scene's views have the old ones' sizes, so their bitmaps take the old memory.
+    auto build = [](const std::string& text, Color ground) {
+        auto window = Window::create({120, 60});
+        auto label = Label::create(text);
+        label->setFont(Font::named("Roboto", 14).value());
+        label->setTextColor(Color::white(1));
+        label->setFrame({10, 10, 80, 20});
+        window->addSubview(label);
+        auto panel = View::create({60, 30, 50, 25});
+        panel->setBackgroundColor(ground);
+        auto inner = Label::create(text);
+        inner->setFrame({5, 5, 40, 15});
+        panel->addSubview(inner);
+        window->addSubview(panel);
+        window->layoutIfNeeded();
+        return window;
+    };
+    Renderer reused(2);
+    {
+        auto old = build("WWWWWWWW", Color::rgba(1, 1, 1, 0.8));
+        reused.render(*old);
+    }
+    auto window = build("i", Color::rgba(0, 0, 0, 0.3));
+    const Bitmap& drawn = reused.render(*window);
+    Renderer fresh(2);
+    int differing = 0;
+    EXPECT_TRUE(samePixels(drawn, fresh.render(*window), differing)) << differing << " pixels differ";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Public/PlayerView/AudioOnlyPlaceholder.h"
+
 #include "Internal/Plugin/ZuvoPlayerSkinPlugin.h"
 #include "Packages/Plugins/ZuvoActivityIndicatorPlugin/ZuvoActivityIndicatorPlugin.h"
 #include "Packages/Plugins/ZuvoBlackoutPlugin/ZuvoBlackoutPlugin.h"
@@ -95,12 +97,15 @@ TEST_F(PlayerViewBuilderTest, TheDefaultsWithTheSkinAreMadeAndStackedInPriorityO
     ui::LayoutConstraint::activate({view->widthAnchor().constraintEqualToConstant(640),
                                     view->heightAnchor().constraintEqualToConstant(360)});
     window->layoutIfNeeded();
-    // Bottom to top: blackout, subtitles, activity indicator, skin, error overlay, each filling the view.
-    ASSERT_EQ(view->subviews().size(), 5u);
+    // Bottom to top: the audio-only placeholder (hidden without content), then blackout,
+    // subtitles, activity indicator, skin, error overlay, each filling the view.
+    ASSERT_EQ(view->subviews().size(), 6u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<AudioOnlyPlaceholder>(view->subviews()[0]));
+    EXPECT_TRUE(view->subviews()[0]->isHidden());
     for (std::size_t i = 0; i < 5; ++i) {
         auto viewable = std::dynamic_pointer_cast<ViewablePlayerPlugin>(player->plugins()[i]);
-        EXPECT_EQ(view->subviews()[i], viewable->view()) << i;
-        EXPECT_EQ(view->subviews()[i]->frame(), (ui::Rect{0, 0, 640, 360})) << i;
+        EXPECT_EQ(view->subviews()[i + 1], viewable->view()) << i;
+        EXPECT_EQ(view->subviews()[i + 1]->frame(), (ui::Rect{0, 0, 640, 360})) << i;
     }
     // Every pass re-adds the views; their constraints do not pile up.
     view->setNeedsLayout();
@@ -201,7 +206,8 @@ TEST_F(PlayerViewBuilderTest, BuildingTwiceReplacesTheFirstBuildsPlugins) {
     ui::LayoutConstraint::activate({view->widthAnchor().constraintEqualToConstant(360),
                                     view->heightAnchor().constraintEqualToConstant(640)});
     window->layoutIfNeeded();
-    EXPECT_EQ(view->subviews().size(), 3u) << "one view per plugin: the host's, a and one skin";
+    // One view per plugin (the host's, a and one skin) over the view's own audio-only placeholder.
+    EXPECT_EQ(view->subviews().size(), 4u) << "one view per plugin: the host's, a and one skin";
 }
 
 TEST_F(PlayerViewBuilderTest, HostViewsAreIgnoredAndRotationReachesViewablePluginsInOrder) {
@@ -218,7 +224,10 @@ TEST_F(PlayerViewBuilderTest, HostViewsAreIgnoredAndRotationReachesViewablePlugi
     view->insertSubview(host, 0);
     view->insertSubviewAbove(host, nullptr);
     view->insertSubviewBelow(host, nullptr);
-    EXPECT_TRUE(view->subviews().empty());
+    // Only the view's own audio-only placeholder is there.
+    ASSERT_EQ(view->subviews().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<AudioOnlyPlaceholder>(view->subviews()[0]));
+    EXPECT_EQ(host->superview(), nullptr);
 
     auto window = ui::Window::create({360, 640});
     window->addSubview(view);

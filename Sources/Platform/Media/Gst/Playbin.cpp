@@ -5,6 +5,7 @@
 #include "Platform/Media/Gst/GstRuntime.h"
 #include "Platform/Media/Gst/PipelineDescription.h"
 #include "Platform/Media/Gst/SoupRequestMonitor.h"
+#include "Platform/Media/MediaBackend.h"
 #include "Platform/Media/MediaError.h"
 
 #include <gst/app/gstappsink.h>
@@ -24,6 +25,7 @@ namespace zuvo::media::gst {
 namespace {
 
 // playbin's GstPlayFlags.
+constexpr guint playFlagAudio = 1 << 1;
 constexpr guint playFlagText = 1 << 2;
 constexpr guint playFlagDownload = 1 << 7;
 
@@ -101,6 +103,7 @@ void Playbin::build() {
     guint flags = 0;
     g_object_get(pipeline_, "flags", &flags, nullptr);
     flags &= ~playFlagText;  // subtitles are drawn by the kit
+    if (!MediaBackend::playsAudio()) flags &= ~playFlagAudio;
     if (element_ == Element::playbin && isHttp_) flags |= playFlagDownload;
     g_object_set(pipeline_, "flags", flags, nullptr);
 

@@ -3,6 +3,7 @@
 #include "Core/Dispatch/MainQueue.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zuvo::ui {
@@ -61,8 +62,11 @@ Size ActivityIndicatorView::intrinsicContentSize() const {
 }
 
 void ActivityIndicatorView::draw(GraphicsContext& context, const Rect&) {
-    Rect b = bounds();
-    double radius = std::min(b.width(), b.height()) / 2;
+    // The style's own size, centred: a view stretched over its superview keeps a spinner of
+    // that size in its middle.
+    const Rect b = bounds();
+    const Size size = intrinsicContentSize();
+    double radius = std::min({b.width(), b.height(), size.width, size.height}) / 2;
     double inner = radius * 0.45, width = radius * (style_ == Style::large ? 0.16 : 0.18);
     int head = isAnimating() ? int(std::floor(dispatch::mainQueue().now() / period * spokes)) % spokes : 0;
     for (int i = 0; i < spokes; ++i) {

@@ -1,5 +1,7 @@
 #include "Platform/UI/Render/Bitmap.h"
 
+#include "Platform/UI/Render/PngFile.h"
+
 #include <cairo.h>
 
 #include <cstring>
@@ -80,7 +82,7 @@ std::vector<std::uint8_t> Bitmap::rgba() const {
 bool Bitmap::writePng(const std::string& path) const {
     if (!surface_) return false;
     cairo_surface_flush(surface_);
-    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return writeArgbPng(path, width(), height(), stride(), data());
 }
 
 bool Bitmap::writePng(const std::string& path, int width, int height, int stride, const std::uint8_t* rgba) {

@@ -4,12 +4,15 @@
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/SceneRevision.h"
 #include "Platform/UI/VideoLayer.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/Render/VideoBrightness.h"
 #include "Platform/UI/View.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zuvo::ui {
 namespace {
@@ -90,11 +93,14 @@ struct Renderer::Traversal {
     int groupDepth = 0;
     int width = 0, height = 0;
     std::optional<PixelBox> damage;
+    /// Drawing into the bottom plane while an opaque video above hides all of it.
+    bool hiddenByVideo = false;
 };
 
 Renderer::Renderer(double scale) : scale_(scale > 0 ? scale : 1) {}
 Renderer::~Renderer() {
     if (scratch_) cairo_surface_destroy(scratch_);
+    dropSpareSurfaces();
 }
 
 void Renderer::setScale(double scale) {
@@ -139,7 +145,13 @@ const Bitmap& Renderer::render(Layer& root, Size size) {
     bool inlineDirty = false;
     for (const auto& [layer, serial] : inlineSerials_)
         if (layer->frameSerial() != serial) inlineDirty = true;
-    bool structural = !valid_ || drawnRevision_ != sceneRevision() || Layer::runningAnimationCount() > 0 || inlineDirty;
+    // A brightness change reaches every picture, inline ones in the planes too.
+    const bool brightnessChanged = videoBrightness_ != Screen::main().brightness();
+    videoBrightness_ = Screen::main().brightness();
+    // The bottom plane was left empty under a picture that no longer covers it.
+    bool uncovered = bottomPlaneOmitted_ && !videoCoversOutput();
+    bool structural = !valid_ || drawnRevision_ != sceneRevision() || Layer::runningAnimationCount() > 0 ||
+                      inlineDirty || uncovered || brightnessChanged;
     std::optional<PixelBox> damage;
     bool redrawn = false;
     if (structural) {
@@ -215,12 +227,16 @@ void Renderer::redrawPlanes(Layer& root, const std::optional<PixelBox>& damage) 
         cairo_fill(cr);
         cairo_destroy(cr);
     }
+    keepSurfacesOfRemovedLayers();
     Traversal t;
     t.width = output_.width();
     t.height = output_.height();
     t.damage = damage;
     openPlane(t, 0);
     t.ctm = Transform::makeScale(scale_, scale_);
+    auto split = firstSplitVideo(root, t.ctm, false);
+    t.hiddenByVideo = split && covers(*split);
+    bottomPlaneOmitted_ = t.hiddenByVideo;
     ++pass_;
     drawLayer(root, t);
     cairo_destroy(t.cr);
@@ -228,6 +244,7 @@ void Renderer::redrawPlanes(Layer& root, const std::optional<PixelBox>& damage) 
     std::erase_if(caches_, [this](const auto& entry) {
         return entry.second->pass != pass_ || entry.second->layer.expired();
     });
+    dropSpareSurfaces();
     // Planes past the last one used hold nothing now.
     planes_.resize(std::max<std::size_t>(t.planeIndex + 1, 1));
     drawnRevision_ = sceneRevision();
@@ -255,6 +272,7 @@ void Renderer::drawLayer(Layer& layer, Traversal& t) {
 void Renderer::splitAtVideo(VideoLayer& video, Traversal& t) {
     // Composited per frame between the planes below and above it.
     videos_.push_back({std::static_pointer_cast<VideoLayer>(video.shared_from_this()), t.ctm, 0});
+    t.hiddenByVideo = false;
     cairo_destroy(t.cr);
     openPlane(t, t.planeIndex + 1);
     for (const auto& sub : video.sublayers()) drawLayer(*sub, t);
@@ -267,6 +285,8 @@ void Renderer::drawTranslucentOrPlain(Layer& layer, Traversal& t, const Transfor
     bool leaf = layer.sublayers().empty() && !dynamic_cast<VideoLayer*>(&layer);
     bool direct = opacity < 1 && leaf && !(hasBackground && layer.delegate());
     bool group = opacity < 1 && !direct;
+    // Nothing inside a group splits the planes, so a group under the covering video stays hidden.
+    if (t.hiddenByVideo && group) return;
     if (group && !beginGroup(layer, t, parentCtm)) return;
     drawOwn(layer, t, direct ? opacity : 1.0);
     drawSublayers(layer, t);
@@ -293,6 +313,7 @@ void Renderer::endGroup(Traversal& t, double opacity) {
 }
 
 void Renderer::drawOwn(Layer& layer, Traversal& t, double alpha) {
+    if (t.hiddenByVideo) return;
     cairo_t* cr = t.cr;
     cairo_save(cr);
     // Clips of ancestors that mask to their bounds.
@@ -310,21 +331,18 @@ void Renderer::drawOwn(Layer& layer, Traversal& t, double alpha) {
         Color bg = *layer.backgroundColor();
         context.fillRoundedRect(bounds, layer.cornerRadius(), bg.withAlpha(bg.alpha * alpha));
         drew = true;
+        t.plane->drawn.add(boxOf(bounds, t.ctm, t.width, t.height));  // before the content looks for clear pixels
     }
     if (auto* video = dynamic_cast<VideoLayer*>(&layer)) {
-        drew = drawInlineVideo(*video, t) || drew;
-    } else if (layer.delegate()) {
-        Rect area = layer.delegate()->drawingRect(layer);
-        if (drawContent(layer, area, t, alpha)) {
+        if (drawInlineVideo(*video, t)) {
             drew = true;
-            t.plane->drawn.add(boxOf(area, t.ctm, t.width, t.height));
+            t.plane->drawn.add(boxOf(bounds, t.ctm, t.width, t.height));
         }
+    } else if (layer.delegate()) {
+        drew = drawContent(layer, layer.delegate()->drawingRect(layer), t, alpha) || drew;
     }
     cairo_restore(cr);
-    if (drew) {
-        ++stats_.layersDrawn;
-        t.plane->drawn.add(boxOf(bounds, t.ctm, t.width, t.height));
-    }
+    if (drew) ++stats_.layersDrawn;
 }
 
 bool Renderer::drawInlineVideo(VideoLayer& video, Traversal& t) {
@@ -368,7 +386,7 @@ Renderer::PixelBox Renderer::subtreeBox(const Layer& layer, const Transform& par
     return box;
 }
 
-bool Renderer::drawContent(Layer& layer, const Rect& area, const Traversal& t, double alpha) {
+bool Renderer::drawContent(Layer& layer, const Rect& area, Traversal& t, double alpha) {
     cairo_t* cr = t.cr;
     const Transform& m = t.ctm;
     if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) {
@@ -385,6 +403,7 @@ bool Renderer::drawContent(Layer& layer, const Rect& area, const Traversal& t, d
         cairo_restore(cr);
         ++stats_.contentsRedrawn;
         uncached_.emplace_back(layer.shared_from_this(), layer.contentRevision());
+        if (drew) t.plane->drawn.add(boxOf(area, m, t.width, t.height));
         return drew;
     }
     double dx0 = m.a * area.minX() + m.tx, dy0 = m.d * area.minY() + m.ty;
@@ -418,7 +437,7 @@ bool Renderer::drawContent(Layer& layer, const Rect& area, const Traversal& t, d
     if (!valid) {
         if (!cache.surface || cache.width != width || cache.height != height) {
             if (cache.surface) cairo_surface_destroy(cache.surface);
-            cache.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+            cache.surface = clearSurface(width, height);
         }
         cairo_t* c = cairo_create(cache.surface);
         if (cache.width == width && cache.height == height) {
@@ -445,9 +464,56 @@ bool Renderer::drawContent(Layer& layer, const Rect& area, const Traversal& t, d
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, cache.surface, ix0, iy0);
-    cairo_paint_with_alpha(cr, alpha);
+    if (alpha >= 1 && landsOnClearPixels({ix0, iy0, ix1, iy1}, t)) {
+        // Over clear pixels a copy gives the same pixels as blending, at a fraction of the cost.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, ix0, iy0, width, height);
+        cairo_fill(cr);
+    } else {
+        cairo_paint_with_alpha(cr, alpha);
+    }
     cairo_restore(cr);
+    // The bitmap's pixels exactly, within the output.
+    t.plane->drawn.add({std::clamp(ix0, 0, t.width), std::clamp(iy0, 0, t.height), std::clamp(ix1, 0, t.width),
+                        std::clamp(iy1, 0, t.height)});
     return true;
+}
+
+bool Renderer::landsOnClearPixels(const PixelBox& box, const Traversal& t) {
+    const PixelBox& drawn = t.plane->drawn;
+    bool apart = drawn.empty() || box.x1 <= drawn.x0 || drawn.x1 <= box.x0 || box.y1 <= drawn.y0 || drawn.y1 <= box.y0;
+    return apart && t.groupDepth == 0 && t.clips.empty();
+}
+
+void Renderer::keepSurfacesOfRemovedLayers() {
+    // A scene built anew draws bitmaps of the sizes the old one had: reusing their memory
+    // saves faulting in fresh pages.
+    std::erase_if(caches_, [this](auto& entry) {
+        if (!entry.second->layer.expired()) return false;
+        if (entry.second->surface) spareSurfaces_.push_back(std::exchange(entry.second->surface, nullptr));
+        return true;
+    });
+}
+
+void Renderer::dropSpareSurfaces() {
+    for (cairo_surface_t* surface : spareSurfaces_) cairo_surface_destroy(surface);
+    spareSurfaces_.clear();
+}
+
+cairo_surface_t* Renderer::clearSurface(int width, int height) {
+    auto spare = std::find_if(spareSurfaces_.begin(), spareSurfaces_.end(), [&](cairo_surface_t* surface) {
+        return cairo_image_surface_get_width(surface) == width && cairo_image_surface_get_height(surface) == height;
+    });
+    if (spare == spareSurfaces_.end()) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* surface = *spare;
+    spareSurfaces_.erase(spare);
+    // Cleared through cairo, which then knows the surface is clear and copies the first
+    // drawing into it instead of blending.
+    cairo_t* c = cairo_create(surface);
+    cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(c);
+    cairo_destroy(c);
+    return surface;
 }
 
 std::type_index Renderer::contentKind(const Layer& layer) {
@@ -469,9 +535,22 @@ bool Renderer::drawsNothing(Layer& layer, const Rect& area, const Transform& loc
     return !drew;
 }
 
-bool Renderer::videoCoversOutput() const {
-    if (videos_.empty()) return false;
-    const VideoDraw& v = videos_.front();
+std::optional<Renderer::VideoDraw> Renderer::firstSplitVideo(Layer& layer, const Transform& parentCtm,
+                                                            bool clipped) {
+    // The conditions of drawLayer and splitAtVideo, without drawing.
+    if (layer.isHidden() || layer.presentationOpacity() < 1) return std::nullopt;
+    if (std::abs(layer.affineTransform().determinant()) < 1e-12) return std::nullopt;
+    Transform ctm = Transform::concat(layer.transformToSuperlayer(), parentCtm);
+    if (auto* video = dynamic_cast<VideoLayer*>(&layer); video && !clipped && !layer.backgroundColor())
+        return VideoDraw{std::static_pointer_cast<VideoLayer>(video->shared_from_this()), ctm, 0};
+    for (const auto& sub : layer.sublayers())
+        if (auto split = firstSplitVideo(*sub, ctm, clipped || layer.masksToBounds())) return split;
+    return std::nullopt;
+}
+
+bool Renderer::videoCoversOutput() const { return !videos_.empty() && covers(videos_.front()); }
+
+bool Renderer::covers(const VideoDraw& v) const {
     auto frame = v.layer->currentFrame();
     if (!frame) return false;
     const Transform& m = v.ctm;
@@ -508,6 +587,7 @@ bool Renderer::drawVideo(const VideoDraw& draw, cairo_t* cr) {
     cairo_pattern_set_filter(cairo_get_source(cr), oneToOne ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);  // no fade into clear at the edges
     cairo_paint(cr);
+    applyBrightness(cr, frame->width(), frame->height(), videoBrightness_);
     return true;
 }
 

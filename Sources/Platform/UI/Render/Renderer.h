@@ -98,7 +98,12 @@ private:
     bool drawVideo(const VideoDraw& draw, cairo_t* cr);
     bool videoChanged() const;
     /// Draws a layer's own content through its cached bitmap where the transform allows.
-    bool drawContent(Layer& layer, const Rect& area, const Traversal& t, double alpha);
+    bool drawContent(Layer& layer, const Rect& area, Traversal& t, double alpha);
+    /// Moves the bitmaps of layers that no longer exist to the spare surfaces.
+    void keepSurfacesOfRemovedLayers();
+    void dropSpareSurfaces();
+    /// A clear surface of that size: a spare one if there is one, else a new one.
+    cairo_surface_t* clearSurface(int width, int height);
     /// The class of what draws a layer's content (its delegate's, else its own).
     static std::type_index contentKind(const Layer& layer);
     /// Whether the layer certainly draws nothing now, found out on a one-pixel scratch
@@ -109,8 +114,15 @@ private:
     PixelBox subtreeBox(const Layer& layer, const Transform& parentCtm, int width, int height) const;
     /// Whether the first video covers the whole output with opaque pixels.
     bool videoCoversOutput() const;
+    bool covers(const VideoDraw& video) const;
+    /// The video layer that ends the bottom plane, where the planes are drawn.
+    static std::optional<VideoDraw> firstSplitVideo(Layer& layer, const Transform& parentCtm, bool clipped);
+    /// Whether `box` of the plane being drawn holds only clear pixels (outside groups and clips).
+    static bool landsOnClearPixels(const PixelBox& box, const Traversal& t);
 
     double scale_;
+    /// The screen brightness the video in the output was drawn at.
+    double videoBrightness_ = -1;
     Color background_ = Color::black();
     Bitmap output_;
     std::vector<std::unique_ptr<Plane>> planes_;
@@ -121,10 +133,13 @@ private:
     bool inlineVideo_ = false;
     std::vector<std::pair<const VideoLayer*, std::uint64_t>> inlineSerials_;
     bool valid_ = false;
+    /// The bottom plane was left empty because the first video hid it.
+    bool bottomPlaneOmitted_ = false;
     Stats stats_;
     std::unordered_map<const Layer*, std::unique_ptr<ContentCache>> caches_;
     std::unordered_map<std::type_index, bool> drewNothingByKind_;
     cairo_surface_t* scratch_ = nullptr;
+    std::vector<cairo_surface_t*> spareSurfaces_;
     std::uint64_t pass_ = 0;
 };
 

@@ -61,6 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {cue("A line of some length\nsecond line that runs on\nthird", 1, 2)}},
         GrammarCase{"cr_at_every_other_byte", "1\n" + t1 + "\na\rb\rc\rd\re\rf\rg\rh\ri\rj\rk\rl\rm\rn\ro\rp\rq\rr\rs\n",
                     {cue("abcdefghijklmnopqrs", 1, 2)}},
+        // The bytes after a text (the next block's CRs and tags) are not the text's.
+        GrammarCase{"short_text_before_crs_and_tags", "1\n" + t1 + "\nab\n\n2\r\n" + t2 + "\r\n<i>c</i>\r\n\r\n",
+                    {cue("ab", 1, 2), cue("c", 3, 4)}},
+        GrammarCase{"cr_near_the_end_of_a_text_of_odd_length",
+                    "1\n" + t1 + "\nabcdefghijklmnopq\rrs\n\n2\r\n" + t2 + "\r\nn\rext\r\n",
+                    {cue("abcdefghijklmnopqrs", 1, 2), cue("next", 3, 4)}},
         GrammarCase{"only_line_breaks_dropped", block(1, t1, "\n\n") + block(2, t2, "kept"), {cue("kept", 3, 4)}},
         GrammarCase{"only_tags_give_empty_text", block(1, t1, "<i></i>"), {cue("", 1, 2)}},
         GrammarCase{"tags_removed", block(1, t1, "<i>one</i> <b>two</b>\n<font color=\"red\">three</font>"),

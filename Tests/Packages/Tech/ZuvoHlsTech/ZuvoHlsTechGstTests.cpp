@@ -97,7 +97,7 @@ TEST_F(ZuvoHlsTechGstTests, EachQualityResumesAtTheSamePosition) {
     ASSERT_TRUE(waitForState(TechState::playing()));
     ASSERT_EQ(seek(30), true);
     ASSERT_TRUE(waitForState(TechState::playing())) << "the seek's restored state is handled";
-    for (std::int64_t bandwidth : {202988, 345988, 620988, 0}) {
+    for (std::int64_t bandwidth : {510988, 840988, 1610988, 0}) {
         auto quality = qualityWithBandwidth(bandwidth);
         ASSERT_NE(quality, nullptr) << bandwidth;
         double position = tech->currentTime();

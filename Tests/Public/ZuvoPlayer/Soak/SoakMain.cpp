@@ -11,6 +11,7 @@
 #include "Platform/Media/Gst/GstRuntime.h"
 
 #include <cstdio>
+#include <malloc.h>
 #include <fstream>
 
 namespace zuvo::soak {
@@ -86,6 +87,10 @@ private:
     MemorySample quietSample() {
         storm_.quiesce();
         media_.forgetRequests();
+        // Freed frames and decoder buffers of 720p video stay in the allocator's per-thread
+        // arenas, counted as resident though nothing holds them; handed back first, the
+        // resident figure is what the process keeps.
+        malloc_trim(0);
         return sampleMemory();
     }
 

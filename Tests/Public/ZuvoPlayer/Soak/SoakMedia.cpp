@@ -19,7 +19,7 @@ const char* const loopPath = "mp4/loop.mp4";
 /// Preferred qualities a host might pass: none, each variant's size, and one between them.
 std::optional<PlayerPreferredQuality> preferredQuality(SoakRandom& random) {
     static const PlayerPreferredQuality wishes[] = {
-        {Size(160, 90), 150'000}, {Size(320, 180), 300'000}, {Size(480, 270), 600'000}, {Size(240, 135), 0}};
+        {Size(640, 360), 500'000}, {Size(854, 480), 850'000}, {Size(1280, 720), 1'700'000}, {Size(720, 405), 0}};
     auto pick = random.index(std::size(wishes) + 1);
     if (pick == std::size(wishes)) return std::nullopt;
     return wishes[pick];

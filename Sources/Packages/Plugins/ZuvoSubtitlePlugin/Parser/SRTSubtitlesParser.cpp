@@ -156,26 +156,30 @@ public:
     explicit Cues(std::size_t expectedBytes) {
         // About one cue per hundred bytes in usual files, its text taking about half of them.
         pending_.reserve(expectedBytes / 100);
-        texts_.reserve(expectedBytes / 2);
+        texts_.resize(expectedBytes / 2);
     }
 
     /// Adds a cue whose text is `region` without CRs, trimmed of line terminators and without
-    /// tags; a text that trims to nothing adds no cue.
-    void add(std::int64_t number, std::string_view region, SubtitleRecord::Timecode timecode) {
-        const std::size_t offset = texts_.size();
-        const CueCharacters characters = appendWithoutCarriageReturns(texts_, trimLineBreaks(region));
+    /// tags; a text that trims to nothing adds no cue. `region` lies in a text that ends at
+    /// `textEnd`.
+    void add(std::int64_t number, std::string_view region, const char* textEnd, SubtitleRecord::Timecode timecode) {
+        const std::size_t offset = used_;
+        const std::string_view trimmed = trimLineBreaks(region);
+        makeRoom(trimmed.size() + 16);
+        const auto readable = static_cast<std::size_t>(textEnd - trimmed.data());
+        char* at = texts_.data() + offset;
+        const auto [characters, copied] = copyWithoutCarriageReturns(at, trimmed, readable);
+        std::size_t size = copied;
         if (characters.carriageReturn) {
             // Trimmed again without the CRs: one may have split a multi-byte line terminator.
-            const std::string_view cue = trimLineBreaks(std::string_view(texts_).substr(offset));
-            const auto from = static_cast<std::size_t>(cue.data() - texts_.data());
-            std::memmove(texts_.data() + offset, texts_.data() + from, cue.size());
-            texts_.resize(offset + cue.size());
+            const std::string_view cue = trimLineBreaks({at, size});
+            std::memmove(at, cue.data(), cue.size());
+            size = cue.size();
         }
-        if (texts_.size() == offset) return;
-        if (characters.lessThan) {
-            texts_.resize(offset + removeTags(texts_.data() + offset, texts_.size() - offset));
-        }
-        pending_.push_back({number, offset, texts_.size() - offset, timecode});
+        if (size == 0) return;
+        if (characters.lessThan) size = removeTags(at, size);
+        used_ = offset + size;
+        pending_.push_back({number, offset, size, timecode});
     }
 
     /// The records by number, equal numbers in file order.
@@ -186,6 +190,7 @@ public:
             std::stable_sort(pending_.begin(), pending_.end(),
                              [](const Pending& a, const Pending& b) { return a.number < b.number; });
         }
+        texts_.resize(used_);
         const auto storage = std::make_shared<const std::string>(std::move(texts_));
         std::vector<SubtitleRecord> records;
         records.reserve(pending_.size());
@@ -203,8 +208,14 @@ private:
         SubtitleRecord::Timecode timecode;
     };
 
+    /// Room for `size` bytes after the texts so far.
+    void makeRoom(std::size_t size) {
+        if (texts_.size() - used_ < size) texts_.resize(std::max(2 * texts_.size(), used_ + size));
+    }
+
     std::vector<Pending> pending_;
-    std::string texts_;
+    std::string texts_;  // the texts in its first `used_` bytes, room after them
+    std::size_t used_ = 0;
 };
 
 /// Reads blocks with the standard timing pattern, in place: the timing follows the number's
@@ -230,7 +241,7 @@ void readStandardBlocks(std::string_view text, Cues& cues) {
         const auto timecode = standardTiming(timing);
         if (!timecode) continue;
         cues.add(blockNumber(text.data() + block.start, text.data() + block.lineFeed),
-                 text.substr(block.timingEnd, blockEnd - block.timingEnd), *timecode);
+                 text.substr(block.timingEnd, blockEnd - block.timingEnd), text.data() + text.size(), *timecode);
     }
 }
 
@@ -253,7 +264,7 @@ void readBlocks(std::string_view text, const TimecodeRegex& regex, Cues& cues) {
         if (!number) continue;
         const auto timecode = scanTiming(block.substr(match->position, match->length));
         if (!timecode) continue;
-        cues.add(*number, cue, *timecode);
+        cues.add(*number, cue, text.data() + text.size(), *timecode);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Parser/SRTText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -46,30 +47,32 @@ std::string_view trimLineBreaks(std::string_view text) {
 }
 
 // Sixteen bytes at a time: a run without CR is stored whole, one with CRs piece by piece. The
-// output never runs ahead of the input, so a 16-byte store at most 16 bytes before the end of
-// the input stays within the text's room.
-CueCharacters appendWithoutCarriageReturns(std::string& out, std::string_view text) {
-    const std::size_t start = out.size();
-    out.resize(start + text.size());
-    char* w = out.data() + start;
+// output never runs ahead of the input, and the room is 16 bytes longer than the text, so a
+// 16-byte store stays within it. Loads may read past the text up to `readable` bytes; the
+// bytes past its end are masked out.
+CopiedCue copyWithoutCarriageReturns(char* out, std::string_view text, std::size_t readable) {
+    char* w = out;
     const char* p = text.data();
     const char* end = p + text.size();
     unsigned carriageReturns = 0, lessThans = 0;
 #if defined(__SSE2__)
+    const char* readEnd = text.data() + std::max(readable, text.size());
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     const __m128i lessThan = _mm_set1_epi8('<');
-    for (; end - p >= 16; p += 16) {
+    for (; p < end && readEnd - p >= 16; p += 16) {
+        const auto count = static_cast<unsigned>(std::min<std::ptrdiff_t>(end - p, 16));
+        const unsigned inText = count == 16 ? 0xFFFFu : (1u << count) - 1;
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, carriageReturn)));
-        lessThans |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lessThan)));
+        const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, carriageReturn))) & inText;
+        lessThans |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lessThan))) & inText;
         carriageReturns |= crs;
         if (crs == 0) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(w), bytes);
-            w += 16;
+            w += count;
             continue;
         }
-        if (end - p < 32) {
-            for (int i = 0; i < 16; ++i) {
+        if (readEnd - p < 32) {
+            for (unsigned i = 0; i < count; ++i) {
                 *w = p[i];
                 w += p[i] != '\r';
             }
@@ -81,7 +84,7 @@ CueCharacters appendWithoutCarriageReturns(std::string& out, std::string_view te
         _mm_storeu_si128(reinterpret_cast<__m128i*>(w), bytes);
         w += cr;
         for (unsigned rest = crs & (crs - 1);; rest &= rest - 1) {
-            const unsigned next = rest ? static_cast<unsigned>(__builtin_ctz(rest)) : 16;
+            const unsigned next = rest ? static_cast<unsigned>(__builtin_ctz(rest)) : count;
             _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + cr + 1)));
             w += next - cr - 1;
             if (!rest) break;
@@ -95,8 +98,15 @@ CueCharacters appendWithoutCarriageReturns(std::string& out, std::string_view te
         lessThans |= *p == '<';
         w += *p != '\r';
     }
-    out.resize(static_cast<std::size_t>(w - out.data()));
-    return {carriageReturns != 0, lessThans != 0};
+    return {{carriageReturns != 0, lessThans != 0}, static_cast<std::size_t>(w - out)};
+}
+
+CueCharacters appendWithoutCarriageReturns(std::string& out, std::string_view text, std::size_t readable) {
+    const std::size_t start = out.size();
+    out.resize(start + text.size() + 16);
+    const CopiedCue copied = copyWithoutCarriageReturns(out.data() + start, text, readable);
+    out.resize(start + copied.size);
+    return copied.characters;
 }
 
 std::string withoutCarriageReturns(std::string_view text) {

@@ -49,7 +49,15 @@ struct CueCharacters {
 /// `text` without CR characters.
 std::string withoutCarriageReturns(std::string_view text);
 /// Appends `text` without its CR characters, telling which of them and of "<" it held.
-CueCharacters appendWithoutCarriageReturns(std::string& out, std::string_view text);
+/// `readable` bytes from the text's start may be read (where the text lies in a larger one),
+/// which lets the copy read whole blocks to its end.
+CueCharacters appendWithoutCarriageReturns(std::string& out, std::string_view text, std::size_t readable = 0);
+struct CopiedCue {
+    CueCharacters characters;
+    std::size_t size = 0;
+};
+/// The same into `out`, which has room for 16 bytes more than `text`; the size copied.
+CopiedCue copyWithoutCarriageReturns(char* out, std::string_view text, std::size_t readable);
 /// Removes the tags of `size` bytes at `text` in place (see `withoutTags`); the new size.
 std::size_t removeTags(char* text, std::size_t size);
 /// `text` without the matches of "<.+?>": "<", at least one character that ends no line, up
