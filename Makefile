@@ -18,10 +18,7 @@ demo: build
 
 # Every test: the whole suite in the default build, the same suite under ASan and UBSan, and the
 # tests of the kit's threads under ThreadSanitizer. On two cores: about 19, 18 and 8 minutes.
-# A failed test is run again, up to three times in all, so that one known timing flake of
-# GStreamer's (a rate carried by a seek right after the first preroll, see docs/FAULTS.md) does not
-# fail the whole run; a test that fails every time still fails it.
-test: CTEST_ARGS = --repeat until-pass:3
+# Every test must pass the first time: a failed test is a defect, never run again.
 test:
 	$(MAKE) check PRESET=default CTEST_ARGS="$(CTEST_ARGS)"
 	$(MAKE) check PRESET=asan CTEST_ARGS="$(CTEST_ARGS)"
