@@ -2,6 +2,7 @@
 
 #include "Core/ZuvoLogger/Logger.h"
 #include "Packages/ZuvoProvider/ZuvoProvider.h"
+#include "LocalFile.h"
 #include "Subcommand.h"
 
 #include <fstream>
@@ -72,12 +73,10 @@ int runContentCommand(const std::vector<std::string>& arguments, std::ostream& o
         err << "usage: zuvo-inspect content FILE\n";
         return exitUsage;
     }
-    std::ifstream file(arguments[0], std::ios::binary);
-    if (!file) {
-        err << "zuvo-inspect: cannot read " << arguments[0] << "\n";
-        return exitUsage;
-    }
-    std::vector<std::uint8_t> body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto text = readLocalFile(arguments[0], err);
+    if (!text) return exitUsage;
+    std::vector<std::uint8_t> body(text->begin(), text->end());
+    text.reset();
 
     logWarningsToStandardError();
     auto result = ZuvoProvider::handleAnswer(body, nullptr);

@@ -13,6 +13,7 @@
 #include "Packages/M3U8Handler/Parser/M3U8Text.h"
 #include "Packages/M3U8Handler/Readers/M3U8StringBufferedReader.h"
 #include "Platform/Net/Session.h"
+#include "LocalFile.h"
 #include "Subcommand.h"
 #include "TimeoutOption.h"
 
@@ -119,12 +120,9 @@ std::optional<Document> readDocument(const std::string& argument, double timeout
         return Document{std::move(*text), std::nullopt};
     }
     const std::string path = url && url->isFileUrl() ? url->path() : argument;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        err << "zuvo-inspect: cannot read " << argument << "\n";
-        return std::nullopt;
-    }
-    return Document{std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), path};
+    auto text = readLocalFile(path, err);
+    if (!text) return std::nullopt;
+    return Document{std::move(*text), path};
 }
 
 bool holdsStreamInf(std::string_view text) {

@@ -2,7 +2,9 @@
 
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Downloader/ZuvoSubtitlesDownloader.h"
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Parser/SRTSubtitlesParser.h"
+#include "LocalFile.h"
 #include "Subcommand.h"
+#include "TimeoutOption.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,32 +18,32 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Outcome = Result<std::string, SubtitleDownloaderError>;
 
-Outcome download(const Url& url) {
+Outcome download(const Url& url, double timeoutSeconds) {
     std::promise<Outcome> done;
-    ZuvoSubtitlesDownloader().load(url, [&done](Outcome outcome) { done.set_value(std::move(outcome)); });
+    ZuvoSubtitlesDownloader(net::defaultMaximumBodyBytes, timeoutSeconds).load(url, [&done](Outcome outcome) {
+        done.set_value(std::move(outcome));
+    });
     return done.get_future().get();
 }
 
 }  // namespace
 
-int runSRTCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    if (arguments.size() != 1) {
-        err << "usage: zuvo-inspect srt FILE|URL\n";
+int runSRTCommand(const std::vector<std::string>& givenArguments, std::ostream& out, std::ostream& err) {
+    auto arguments = givenArguments;
+    double timeoutSeconds = defaultTimeoutSeconds;
+    if (!takeTimeoutOption(arguments, timeoutSeconds) || arguments.size() != 1) {
+        err << "usage: zuvo-inspect srt [--timeout SECONDS] FILE|URL\n";
         return exitUsage;
     }
     const std::string& argument = arguments[0];
     const auto url = Url::fromString(argument);
     std::optional<Outcome> outcome;
     if (url && url->scheme() && (*url->scheme() == "http" || *url->scheme() == "https")) {
-        outcome = download(*url);
+        outcome = download(*url, timeoutSeconds);
     } else {
-        std::ifstream file(url && url->isFileUrl() ? url->path() : argument, std::ios::binary);
-        if (!file) {
-            err << "zuvo-inspect: cannot read " << argument << "\n";
-            return exitUsage;
-        }
-        const std::string body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        auto text = ZuvoSubtitlesDownloader::decode(body);
+        auto body = readLocalFile(url && url->isFileUrl() ? url->path() : argument, err);
+        if (!body) return exitUsage;
+        auto text = ZuvoSubtitlesDownloader::decode(*body);
         outcome = text ? Outcome::success(std::move(*text)) : Outcome::failure(SubtitleDownloaderError::empty());
     }
     if (outcome->isFailure()) {

@@ -16,7 +16,7 @@ const std::vector<Subcommand>& subcommands() {
          runM3U8Command},
         {"qualities", "[--timeout SECONDS] URL", "load a master playlist as the HLS engine does; print its quality records",
          runQualitiesCommand},
-        {"srt", "FILE|URL", "parse SubRip subtitles as the subtitle plugin does; print the cues as JSON", runSRTCommand},
+        {"srt", "[--timeout SECONDS] FILE|URL", "parse SubRip subtitles as the subtitle plugin does; print the cues as JSON", runSRTCommand},
     };
     return table;
 }

@@ -15,6 +15,13 @@ class Provider {
 public:
     virtual ~Provider() = default;
     virtual void retrieveContent(std::function<void(ProviderResult)> completion) const = 0;
+    /// The same, for a player that gives the whole retrieval `seconds`: a provider that asks a
+    /// server fails once they have passed, however slowly its answer arrives. By default, as
+    /// `retrieveContent`.
+    virtual void retrieveContentWithin(double seconds, std::function<void(ProviderResult)> completion) const {
+        (void)seconds;
+        retrieveContent(std::move(completion));
+    }
     /// A short description of the provider for logs.
     virtual std::string description() const = 0;
 };

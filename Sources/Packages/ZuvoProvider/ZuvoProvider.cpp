@@ -23,6 +23,14 @@ ZuvoProvider::ZuvoProvider(std::string hash, std::optional<net::SessionConfigura
       baseUrl(std::move(baseUrl)) {}
 
 void ZuvoProvider::retrieveContent(std::function<void(ProviderResult)> completion) const {
+    request(std::nullopt, std::move(completion));
+}
+
+void ZuvoProvider::retrieveContentWithin(double seconds, std::function<void(ProviderResult)> completion) const {
+    request(seconds > 0 ? std::optional(seconds) : std::nullopt, std::move(completion));
+}
+
+void ZuvoProvider::request(std::optional<double> totalSeconds, std::function<void(ProviderResult)> completion) const {
     // The hash is outside input: escaped as one path segment, it can name nothing but itself.
     auto url = Url::fromString(baseUrl + url::percentEncodePathSegment(hash));
     if (!url) {
@@ -31,6 +39,7 @@ void ZuvoProvider::retrieveContent(std::function<void(ProviderResult)> completio
         return;
     }
     net::Request request(*url, net::CachePolicy::useProtocolCachePolicy, requestTimeoutSeconds);
+    request.totalTimeoutInterval = totalSeconds;
     // The task holds the session, so that a provider dropped right after this call does not
     // cancel its own request (ending a session cancels its tasks).
     session

@@ -29,12 +29,19 @@ public:
                           std::string baseUrl = defaultBaseUrl);
 
     void retrieveContent(std::function<void(ProviderResult)> completion) const override;
+    /// The request fails with `timedOut` once `seconds` have passed since it started (or 60 s
+    /// without a byte, whichever comes first).
+    void retrieveContentWithin(double seconds, std::function<void(ProviderResult)> completion) const override;
     std::string description() const override;
 
     /// What the provider makes of a transfer's outcome (the HTTP status is not looked at):
     /// shared with the tools that decode a saved answer the same way.
     static ProviderResult handleAnswer(const std::optional<std::vector<std::uint8_t>>& data, ErrorPtr error);
 
+private:
+    void request(std::optional<double> totalSeconds, std::function<void(ProviderResult)> completion) const;
+
+public:
     const std::string hash;
     const std::shared_ptr<net::Session> session;
     const std::string baseUrl;

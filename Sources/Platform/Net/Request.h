@@ -31,6 +31,9 @@ struct Request {
     CachePolicy cachePolicy;
     /// Seconds without a byte moving before the transfer fails with a time-out.
     double timeoutInterval;
+    /// The longest the whole transfer may take, however its bytes trickle, in seconds; the
+    /// session's resource time-out applies when absent, and the lower of the two when both are set.
+    std::optional<double> totalTimeoutInterval;
     /// The longest answer body this request accepts, in bytes; the session's limit applies when
     /// absent, and the lower of the two when both are set.
     std::optional<std::uint64_t> maximumBodyBytes;

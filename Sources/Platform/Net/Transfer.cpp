@@ -94,9 +94,10 @@ Transfer::Transfer(std::shared_ptr<DataTask> task, Clock::time_point now)
     } else {
         idleTimeout_ = sessionIdle ? sessionIdle : requestIdle;
     }
-    if (auto resource = secondsOrNone(configuration.timeoutIntervalForResource)) {
-        resourceDeadline_ = now + *resource;
-    }
+    auto resource = secondsOrNone(configuration.timeoutIntervalForResource);
+    auto total = secondsOrNone(task_->originalRequest().totalTimeoutInterval.value_or(0));
+    if (resource && total) resource = std::min(*resource, *total);
+    if (auto limit = resource ? resource : total) resourceDeadline_ = now + *limit;
 }
 
 Transfer::~Transfer() {
@@ -210,7 +211,8 @@ bool Transfer::scheduleRetryAfter(CURLcode result, Clock::time_point now) {
     retryAt_ = next;
     retryPause_ = std::min<Clock::duration>(retryPause_ * 2, longestRetryPause);
     body_.clear();
-    bodyTooLong_ = false;
+    bodyTooLong_ = headerTooLarge_ = headerComplete_ = false;
+    headerBytes_ = 0;
     headers_.clear();
     lastDownloaded_ = lastUploaded_ = 0;
     return true;
@@ -231,7 +233,7 @@ void Transfer::complete(CURLcode result) {
         response.emplace(static_cast<int>(status), finalUrl.value_or(task_->originalRequest().url),
                          std::move(headers_));
     }
-    task_->finish(std::move(body_), std::move(response), nullptr);
+    task_->finish(body_.take(), std::move(response), nullptr);
 }
 
 void Transfer::fail(NetError::Code code, std::string detail) {
@@ -242,6 +244,11 @@ NetError Transfer::errorFor(CURLcode result) const {
     if (bodyTooLong_) {
         return NetError(NetError::Code::dataLengthExceedsMaximum, url_,
                         "more than " + std::to_string(maximumBodyBytes_) + " bytes");
+    }
+    // curl reports a single header line past its own limit as running out of memory.
+    if (headerTooLarge_ || (result == CURLE_OUT_OF_MEMORY && !headerComplete_)) {
+        return NetError(NetError::Code::badServerResponse, url_,
+                        "the answer's header is larger than " + std::to_string(maximumHeaderBytes) + " bytes");
     }
     std::string detail = errorText_[0] != '\0' ? std::string(errorText_) : curl_easy_strerror(result);
     return NetError(codeFor(result), url_, trimmed(detail));
@@ -255,7 +262,7 @@ std::size_t Transfer::onBody(char* data, std::size_t size, std::size_t count, vo
         transfer->bodyTooLong_ = true;
         return 0;
     }
-    transfer->body_.insert(transfer->body_.end(), data, data + bytes);
+    transfer->body_.append(data, bytes);
     transfer->lastActivity_ = Clock::now();
     return bytes;
 }
@@ -265,17 +272,33 @@ std::size_t Transfer::onHeader(char* data, std::size_t size, std::size_t count, 
     std::size_t bytes = size * count;
     std::string_view line(data, bytes);
     transfer->lastActivity_ = Clock::now();
-    if (line.substr(0, 5) == "HTTP/") {
+    bool statusLine = line.substr(0, 5) == "HTTP/";
+    if (statusLine) {
         // Each answer of a redirect chain (and each interim answer) starts a new header block.
         transfer->headers_.clear();
-    } else if (trimmed(line).empty() && transfer->announcesTooLongBody()) {
+        transfer->headerBytes_ = 0;
+        transfer->headerComplete_ = false;
+    }
+    if (!transfer->acceptHeaderBytes(bytes)) return 0;
+    bool blockEnds = trimmed(line).empty();
+    if (blockEnds) transfer->headerComplete_ = true;
+    if (statusLine) return bytes;
+    if (blockEnds && transfer->announcesTooLongBody()) {
         // Taking fewer bytes than offered makes curl end the transfer with a write error.
         transfer->bodyTooLong_ = true;
         return 0;
-    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+    }
+    if (auto colon = line.find(':'); !blockEnds && colon != std::string_view::npos) {
         transfer->headers_.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
     }
     return bytes;
+}
+
+bool Transfer::acceptHeaderBytes(std::size_t bytes) {
+    headerBytes_ += bytes;
+    // Taking fewer bytes than offered makes curl end the transfer with a write error.
+    if (headerBytes_ > maximumHeaderBytes) headerTooLarge_ = true;
+    return !headerTooLarge_;
 }
 
 bool Transfer::announcesTooLongBody() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Net/BodyBuffer.h"
 #include "Platform/Net/NetError.h"
 
 #include <curl/curl.h>
@@ -20,6 +21,8 @@ class DataTask;
 class Transfer {
 public:
     using Clock = std::chrono::steady_clock;
+    /// The longest header block an answer may have (curl refuses a single line past 100 kB).
+    static constexpr std::size_t maximumHeaderBytes = 256 * 1024;
 
     Transfer(std::shared_ptr<DataTask> task, Clock::time_point now);
     ~Transfer();
@@ -56,6 +59,8 @@ private:
 
     /// True at the end of a header block whose answer announces a body over the limit.
     bool announcesTooLongBody() const;
+    /// Counts a header line; false once the block has grown past `maximumHeaderBytes`.
+    bool acceptHeaderBytes(std::size_t bytes);
     void setMethodAndBody();
     void setHeaders();
     NetError errorFor(CURLcode result) const;
@@ -67,13 +72,17 @@ private:
     std::string url_;
     char errorText_[CURL_ERROR_SIZE] = {};
 
-    std::vector<std::uint8_t> body_;
+    BodyBuffer body_;
     std::vector<std::pair<std::string, std::string>> headers_;
 
     bool attached_ = false;
     /// Zero: no limit.
     std::uint64_t maximumBodyBytes_ = 0;
     bool bodyTooLong_ = false;
+    /// Bytes of the current answer's header block so far.
+    std::size_t headerBytes_ = 0;
+    bool headerTooLarge_ = false;
+    bool headerComplete_ = false;
     std::optional<Clock::duration> idleTimeout_;
     std::optional<Clock::time_point> resourceDeadline_;
     Clock::time_point lastActivity_;

@@ -82,7 +82,8 @@ void ZuvoPlayer::loadProvider(ProviderPtr provider, PlayerTimeouts timeouts, boo
     if (!isOnMainThread("loadProvider")) return;
     std::weak_ptr<ZuvoPlayer> weak = weak_from_this();
     auto kept = provider;
-    kept->retrieveContent([weak, provider, timeouts, autoplay, position, quality](ProviderResult result) {
+    double given = timeouts.playlist / 1000;
+    kept->retrieveContentWithin(given, [weak, provider, timeouts, autoplay, position, quality](ProviderResult result) {
         onMainQueue([weak, provider, timeouts, autoplay, position, quality, result = std::move(result)] {
             auto self = weak.lock();
             if (!self) {

@@ -86,7 +86,8 @@ public:
     /// without autoplay, at 0, with time-outs of 5000 ms (playlist) and 3000 ms (track).
     void loadContent(ContentType content);
     /// `load(provider:timeouts:autoplay:position:quality:)`. Nothing changes until the provider
-    /// answers; each answer replaces the session, so the last answer decides what plays.
+    /// answers; each answer replaces the session, so the last answer decides what plays. The
+    /// provider is given the playlist time-out for its answer (`Provider::retrieveContentWithin`).
     void loadProvider(ProviderPtr provider, PlayerTimeouts timeouts, bool autoplay, double position,
                       std::optional<PlayerPreferredQuality> quality = std::nullopt);
 

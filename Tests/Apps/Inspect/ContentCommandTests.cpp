@@ -1,4 +1,5 @@
 #include "InspectRun.h"
+#include "Platform/Net/SessionConfiguration.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -69,4 +70,19 @@ TEST_F(ContentCommandTests, RejectsBadArgumentsAndUnknownCommands) {
 }
 
 }  // namespace
+TEST_F(ContentCommandTests, EveryFileCommandStopsAHugeOrEndlessInputAtTheLimitWithAnError) {
+    // Read whole before, a 1 GiB file took gigabytes and /dev/zero ended in std::bad_alloc.
+    std::string huge = write("");
+    std::filesystem::resize_file(huge, net::defaultMaximumBodyBytes + 1);  // sparse: no disk used
+    for (const char* command : {"content", "m3u8", "srt"}) {
+        for (const std::string& input : {std::string("/dev/zero"), huge}) {
+            SCOPED_TRACE(std::string(command) + " " + input);
+            EXPECT_EQ(run({command, input}), exitUsage);
+            EXPECT_NE(err.str().find("is longer than the largest input allowed (67108864 bytes)"), std::string::npos)
+                << err.str();
+            EXPECT_EQ(out.str(), "");
+        }
+    }
+}
+
 }  // namespace zuvo::inspect

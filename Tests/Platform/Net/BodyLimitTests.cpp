@@ -1,5 +1,6 @@
 #include "Platform/Net/Session.h"
 #include "Support/HttpTestServer.h"
+#include "Support/RawHttpPeer.h"
 #include "CompletionRecorder.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,82 @@ TEST_F(BodyLimitTests, ABodyPastTheLimitStopsTheTransferWithItsOwnError) {
         EXPECT_NE(call.error->localizedDescription().find("longer than the largest body allowed"), std::string::npos);
         EXPECT_FALSE(call.data);
         EXPECT_FALSE(call.response);
+    }
+}
+
+/// Bytes that differ from place to place, so that a block joined out of order shows.
+std::string patterned(std::size_t bytes) {
+    std::string text(bytes, '\0');
+    for (std::size_t i = 0; i < bytes; ++i) text[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+    return text;
+}
+
+CompletionRecorder::Call fetchFrom(const zuvo::test::RawHttpPeer& peer, std::uint64_t limit) {
+    SessionConfiguration configuration;
+    configuration.maximumBodyBytes = limit;
+    auto session = Session::create(configuration);
+    CompletionRecorder recorder;
+    session->dataTask(Request(*Url::fromString(peer.url("/doc"))), recorder.completion())->resume();
+    EXPECT_TRUE(recorder.waitFor(1, 20)) << "the transfer never ended";
+    return recorder.count() ? recorder.first() : CompletionRecorder::Call{};
+}
+
+TEST(CloseDelimitedBodyTests, EndsWithTheConnectionAndStopsAtTheLimitWhenItGoesOn) {
+    // No length and no chunks: only the connection's close ends the body.
+    const std::string body = patterned(2'500'000);
+    struct Case {
+        const char* name;
+        bool endless;
+        bool passes;
+    };
+    const Case cases[] = {{"2.5 MB, then the close", false, true}, {"without end", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zuvo::test::RawHttpPeer peer([&](const zuvo::test::RawHttpPeer::Send& send) {
+            if (!send("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n")) return;
+            do {
+                if (!send(body)) return;
+            } while (c.endless);
+        });
+        auto call = fetchFrom(peer, 4'000'000);
+        if (c.passes) {
+            ASSERT_EQ(call.error, nullptr) << call.error->localizedDescription();
+            EXPECT_TRUE(call.body() == body) << "the body arrived altered: " << call.body().size() << " bytes";
+        } else {
+            EXPECT_EQ(call.errorCode(), Code::dataLengthExceedsMaximum);
+            EXPECT_FALSE(call.data);
+        }
+    }
+}
+
+TEST(HeaderLimitTests, AHeaderPastTheLimitFailsSayingSoAndOneBelowItPasses) {
+    struct Case {
+        const char* name;
+        std::string header;
+        bool passes;
+    };
+    std::string manyLines, someLines;
+    for (int i = 0; i < 8000; ++i) manyLines += "X-Line-" + std::to_string(i) + ": " + std::string(1000, 'm') + "\r\n";
+    for (int i = 0; i < 150; ++i) someLines += "X-Line-" + std::to_string(i) + ": " + std::string(1000, 's') + "\r\n";
+    const Case cases[] = {
+        {"one line of 8 MB", "X-Big: " + std::string(8 << 20, 'b') + "\r\n", false},
+        {"8,000 lines of 1 kB", manyLines, false},
+        {"150 lines of 1 kB", someLines, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zuvo::test::RawHttpPeer peer([&](const zuvo::test::RawHttpPeer::Send& send) {
+            send("HTTP/1.1 200 OK\r\n" + c.header + "Content-Length: 7\r\n\r\n#EXTM3U");
+        });
+        auto call = fetchFrom(peer, 0);
+        if (c.passes) {
+            ASSERT_EQ(call.error, nullptr) << call.error->localizedDescription();
+            EXPECT_EQ(call.body(), "#EXTM3U");
+            continue;
+        }
+        ASSERT_EQ(call.errorCode(), Code::badServerResponse);
+        EXPECT_NE(call.error->localizedDescription().find("header is larger than 262144 bytes"), std::string::npos)
+            << call.error->localizedDescription();
     }
 }
 

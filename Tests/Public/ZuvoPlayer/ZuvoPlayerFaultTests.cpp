@@ -27,14 +27,20 @@ public:
         : inner_(std::move(inner)), failures_(std::move(failures)) {}
 
     void retrieveContent(std::function<void(ProviderResult)> completion) const override {
-        inner_->retrieveContent([failures = failures_, completion = std::move(completion)](ProviderResult result) {
-            if (result.isFailure()) failures->push_back(describe(result.error()));
-            completion(std::move(result));
-        });
+        inner_->retrieveContent(recording(std::move(completion)));
+    }
+    void retrieveContentWithin(double seconds, std::function<void(ProviderResult)> completion) const override {
+        inner_->retrieveContentWithin(seconds, recording(std::move(completion)));
     }
     std::string description() const override { return inner_->description(); }
 
 private:
+    std::function<void(ProviderResult)> recording(std::function<void(ProviderResult)> completion) const {
+        return [failures = failures_, completion = std::move(completion)](ProviderResult result) {
+            if (result.isFailure()) failures->push_back(describe(result.error()));
+            completion(std::move(result));
+        };
+    }
     static std::string describe(const ProviderError& error) {
         auto native = error.get<ProviderError::Native>();
         if (!native) return error.caseName();
@@ -77,11 +83,11 @@ protected:
         media::test::GstMediaTest::TearDown();
     }
 
-    void load(const std::string& hash) {
+    void load(const std::string& hash, double idleTimeout = 0.5, PlayerTimeouts timeouts = PlayerTimeouts(5000, 3000)) {
         net::SessionConfiguration configuration;
-        configuration.timeoutIntervalForRequest = 0.5;
+        configuration.timeoutIntervalForRequest = idleTimeout;
         auto provider = std::make_shared<ZuvoProvider>(hash, configuration, server->url("/play/opt/"));
-        player->loadProvider(std::make_shared<RecordingProvider>(provider, failures), PlayerTimeouts(5000, 3000), true, 0);
+        player->loadProvider(std::make_shared<RecordingProvider>(provider, failures), timeouts, true, 0);
     }
     bool stateReached(const std::string& state, double seconds = 10) {
         return waitFor([&] { return std::find(states.begin(), states.end(), state) != states.end(); }, seconds);
@@ -123,6 +129,30 @@ TEST_F(ContentServiceFaults, EachFaultEndsInTheProviderErrorAndTheNextLoadPlays)
         EXPECT_EQ(made.size(), 1u);
         player->pause();
         EXPECT_TRUE(waitFor([&] { return player->state().value().is<PlayerState::Paused>(); }, 5)) << ::testing::PrintToString(states);
+        made.clear();
+    }
+}
+
+TEST_F(ContentServiceFaults, AnAnswerNotInWithinTheTimeThePlayerWasGivenFailsAsATimeOut) {
+    // The player gives the provider 1.5 s; the session's own idle time-out (60 s) never fires,
+    // as a trickle keeps it from ever firing at all.
+    const Fault faults[] = {
+        {"trickling", Answer::endless(" ", 0.1), "native timedOut"},
+        {"silent", Answer::json(test::contentJson("http://cdn.test/a.mp4")).delayed(30), "native timedOut"},
+    };
+    for (const auto& fault : faults) server->answer(std::string("/play/opt/") + fault.name, fault.answer);
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        states.clear();
+        failures->clear();
+        double asked = loop->now();
+        load(fault.name, 60, PlayerTimeouts(1500, 3000));
+        ASSERT_TRUE(stateReached("error(PlayerError.provider)", 10)) << ::testing::PrintToString(states);
+        EXPECT_GE(loop->now() - asked, 1.4) << "failed before the given time had passed";
+        EXPECT_EQ(*failures, std::vector<std::string>{fault.providerError});
+        EXPECT_TRUE(made.empty());
+        load("good");
+        ASSERT_TRUE(stateReached("playing", 30)) << ::testing::PrintToString(states);
         made.clear();
     }
 }

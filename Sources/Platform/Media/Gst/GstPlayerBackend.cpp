@@ -16,6 +16,10 @@ namespace zuvo::media::gst {
 namespace {
 
 constexpr double bufferPollInterval = 0.25;
+/// Less than a poll interval of playback at the slowest rate (0.25).
+constexpr double minimumPolledAdvanceSeconds = 0.03;
+/// How much further than the time since the last poll a played position may move on.
+constexpr double positionLeapSlackSeconds = 0.3;
 
 double secondsOf(std::chrono::steady_clock::time_point at) {
     return std::chrono::duration<double>(at.time_since_epoch()).count();
@@ -63,13 +67,15 @@ void GstPlayerBackend::buildPlaybin() {
     playbin_->setVolume(volume_);
     playbin_->setLooping(looping_);
     beginFill(playbin_->createdAt(), 0, pendingTarget().value_or(0));
+    awaitBufferReport();
     playbin_->runOnControlQueue([](Playbin& p) { p.setPaused(); });
     pollTimer_ = dispatch::RepeatingTimer::schedule(bufferPollInterval, [weak] {
         if (auto self = weak.lock()) {
             self->updateBuffer();
             self->checkForStall();
             self->notePlayedPosition();
-            if (self->buffering_) self->updateLikelyToKeepUp();
+            bool playingOn = self->pollPlaybackAdvance();
+            if (self->isFilling()) self->updateLikelyToKeepUp(playingOn);
         }
     });
 }
@@ -79,10 +85,12 @@ void GstPlayerBackend::buildPlaybin() {
 void GstPlayerBackend::setItem(const std::shared_ptr<PlayerItem>& item) {
     tearDown();
     item_ = item;
-    prerolled_ = buffering_ = likely_ = failed_ = ended_ = pipelinePlaying_ = wantsPlaying_ = rebuilding_ = false;
+    prerolled_ = buffering_ = awaitingBufferReport_ = likely_ = false;
+    failed_ = ended_ = pipelinePlaying_ = wantsPlaying_ = rebuilding_ = false;
     duration_ = Time::invalid();
     rangeStart_ = lastPosition_ = 0;
     playedPosition_.reset();
+    polledPosition_.reset();
     appliedRate_ = 1;
     seek_.reset();
     wantedSeek_.reset();
@@ -227,8 +235,10 @@ void GstPlayerBackend::sendSeek(Seek seek) {
     seek_ = seek;
     ended_ = false;
     playedPosition_.reset();
+    polledPosition_.reset();
     // The flush empties the buffer: it fills again from the target.
     beginFill(std::chrono::steady_clock::now(), 0, seek.target);
+    awaitBufferReport();
     int flags = seekFlags(seek.accurate, true);
     if (rate_ > 0) appliedRate_ = rate_;  // a waiting rate change travels with the seek
     double rate = appliedRate_;
@@ -252,6 +262,7 @@ void GstPlayerBackend::seekWasRefused(std::uint64_t generation) {
     // A live stream outside its window, or a pipeline that cannot seek: nothing else follows.
     if (!seek_ || seek_->generation != generation) return;
     auto refused = std::exchange(seek_, std::nullopt);
+    awaitingBufferReport_ = false;  // nothing was flushed
     if (seekTimeout_) seekTimeout_->cancel();
     answerSeek(refused, false);
     sendNextSeek();
@@ -316,11 +327,12 @@ void GstPlayerBackend::onEvent(std::uint64_t playbinSerial, const Playbin::Event
             // empty: the event may have waited for a player to take the pipeline over.
             if (!buffering_ && !seek_) beginFill(event.postedAt, prerolled_ ? bufferedAhead() : 0, currentTime().seconds());
             buffering_ = true;
+            awaitingBufferReport_ = false;
             updateLikelyToKeepUp();
             applyRateAndState();
             break;
         case Type::bufferingFinished:
-            buffering_ = false;
+            buffering_ = awaitingBufferReport_ = false;
             updateLikelyToKeepUp();
             applyRateAndState();
             break;
@@ -358,6 +370,13 @@ void GstPlayerBackend::reportInterruption(bool began) {
 void GstPlayerBackend::didPreroll() {
     prerolled_ = true;
     settledAt_ = dispatch::mainQueue().now();
+    settleBufferReportWait();
+    // A demuxer that has not reported yet may never do so (its buffer full at once): its fill is
+    // timed from here, not from the pipeline's making and the playlists' downloads.
+    if (awaitingBufferReport_) {
+        double position = currentTime().seconds();
+        beginFill(std::chrono::steady_clock::now(), bufferedAhead(), std::isfinite(position) ? position : 0);
+    }
     if (std::exchange(rebuilding_, false)) {
         // The item stays as it was; only the new pipeline's rate starts over.
         appliedRate_ = 1;
@@ -366,7 +385,7 @@ void GstPlayerBackend::didPreroll() {
         duration_ = playbin_->duration();
         auto platform = item_->platform();
         platform.setDuration(duration_);
-        likely_ = !buffering_ || fillKeepsUp();
+        likely_ = !isFilling() || fillKeepsUp();
         platform.setPlaybackLikelyToKeepUp(likely_);
         updateBuffer();
         platform.setStatus(PlayerItemStatus::readyToPlay);
@@ -395,6 +414,9 @@ void GstPlayerBackend::didFinishAsync(std::uint64_t generation) {
     rangeStart_ = seek->target;
     answerSeek(seek, true);
     updateBuffer();
+    // The flush emptied the buffer: play on once it fills fast enough.
+    settleBufferReportWait();
+    updateLikelyToKeepUp();
     applyRateAndState();
 }
 
@@ -427,7 +449,17 @@ void GstPlayerBackend::didEnd() {
 
 void GstPlayerBackend::notePlayedPosition() {
     if (!playbin_ || !pipelinePlaying_ || ended_ || pendingTarget()) return;
-    if (auto position = playbin_->positionSeconds()) playedPosition_ = position;
+    auto position = playbin_->positionSeconds();
+    if (!position) return;
+    // Right before the end of stream the position can read its segment's end, whatever the data:
+    // a leap further than playback could have gone since the last poll is that, not playback.
+    double now = dispatch::mainQueue().now();
+    if (playedPosition_ && playedAt_) {
+        double reachable = (now - *playedAt_) * std::max(1.0, appliedRate_) * 1.5 + positionLeapSlackSeconds;
+        if (*position > *playedPosition_ + reachable) return;
+    }
+    playedPosition_ = position;
+    playedAt_ = now;
 }
 
 std::optional<double> GstPlayerBackend::playedSeconds() const {
@@ -511,8 +543,19 @@ bool GstPlayerBackend::fillKeepsUp() const {
     if (isDownloadedWhole()) return true;
     if (!playbin_->hlsBufferedSeconds()) return false;
     double position = pendingTarget().value_or(currentTime().seconds());
-    return fill_.keepsUp(secondsOf(std::chrono::steady_clock::now()), bufferedAhead(),
-                         std::isfinite(position) ? position : 0);
+    if (!std::isfinite(position)) position = 0;
+    double remaining = duration_.isNumeric() ? duration_.seconds() - position : INFINITY;
+    return fill_.keepsUp(secondsOf(std::chrono::steady_clock::now()), bufferedAhead(), position, remaining);
+}
+
+void GstPlayerBackend::awaitBufferReport() {
+    awaitingBufferReport_ = playbin_ && playbin_->element() == Playbin::Element::playbin3;
+}
+
+void GstPlayerBackend::settleBufferReportWait() {
+    // Prerolled data sits in the demuxer's queues; a level of nothing then is one it does not
+    // keep (an audio-only stream), and it reports no buffering either: nothing to wait for.
+    if (awaitingBufferReport_ && !(bufferedAhead() > 0)) awaitingBufferReport_ = false;
 }
 
 bool GstPlayerBackend::isDownloadedWhole() const {
@@ -522,8 +565,18 @@ bool GstPlayerBackend::isDownloadedWhole() const {
            playbin_->isDownloadedWhole();
 }
 
-void GstPlayerBackend::updateLikelyToKeepUp() {
-    bool likely = prerolled_ && (!buffering_ || fillKeepsUp());
+bool GstPlayerBackend::pollPlaybackAdvance() {
+    std::optional<double> position;
+    if (playbin_ && pipelinePlaying_ && !pendingTarget()) position = playbin_->positionSeconds();
+    bool advanced = position && polledPosition_ && *position > *polledPosition_ + minimumPolledAdvanceSeconds;
+    polledPosition_ = position;
+    return advanced;
+}
+
+void GstPlayerBackend::updateLikelyToKeepUp(bool playingOn) {
+    // hlsdemux2's level dips for a moment as playback starts and its queued data moves on to
+    // the decoders; a stream whose position goes on moving is not starved.
+    bool likely = prerolled_ && (!isFilling() || fillKeepsUp() || (likely_ && playingOn));
     if (likely == likely_) return;
     likely_ = likely;
     item_->platform().setPlaybackLikelyToKeepUp(likely);

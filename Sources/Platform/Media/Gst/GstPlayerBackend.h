@@ -22,7 +22,10 @@ namespace zuvo::media::gst {
 ///   post buffering messages) or, for HLS, filling faster than it plays (`BufferFill`: hlsdemux2
 ///   buffers up to its whole target before it reports 100 %, which playback need not wait for),
 ///   or, for a file over HTTP, downloaded whole (whatever the download buffer last reported).
-///   The player waits while playback is not likely to keep up. Loaded ranges come from
+///   A playbin3 pipeline just made or flushed counts as buffering until hlsdemux2's first report,
+///   which may come before or after the preroll (or the seek's ASYNC_DONE); while the position
+///   keeps moving between two polls, playback stays likely to keep up however the demuxer's
+///   level dips. The player waits while playback is not likely to keep up. Loaded ranges come from
 ///   hlsdemux2's buffered level or the download's progress, polled four times a second.
 /// - Seeks: flushing, accurate for zero tolerances, key-unit otherwise. One flushing seek is in
 ///   the pipeline at a time (hlsdemux2 breaks on a second one before the first's ASYNC_DONE): a
@@ -109,8 +112,17 @@ private:
     void applyRateAndState();
     void updateTimeControlStatus();
     /// Recomputes `likely_`; a change reaches the item (once prerolled) and the play state.
-    void updateLikelyToKeepUp();
+    /// `playingOn`: the position moved since the last poll, so the sinks are being fed.
+    void updateLikelyToKeepUp(bool playingOn = false);
+    /// True when the pipeline plays and its position moved on since the last call.
+    bool pollPlaybackAdvance();
     bool fillKeepsUp() const;
+    /// Reported as buffering, or not yet reported since the last flush.
+    bool isFilling() const { return buffering_ || awaitingBufferReport_; }
+    /// After the pipeline was made or flushed: wait for hlsdemux2's first buffering report.
+    void awaitBufferReport();
+    /// At the preroll or a landed seek: no wait when the demuxer keeps no level to judge by.
+    void settleBufferReportWait();
     /// A file over HTTP whose download has ended.
     bool isDownloadedWhole() const;
     /// hlsdemux2's buffered level; 0 without it.
@@ -138,6 +150,10 @@ private:
     bool prerolled_ = false;
     /// The demuxer or download buffer reports buffering (below 100 %).
     bool buffering_ = false;
+    /// A playbin3 pipeline made or flushed a moment ago whose hlsdemux2 has not reported its
+    /// buffer since: it is as good as empty, whether that report comes before the preroll (or
+    /// the seek's ASYNC_DONE) or after it, when the demuxer restarts its downloads.
+    bool awaitingBufferReport_ = false;
     /// Playback is likely to keep up (see the class comment); implies `prerolled_`.
     bool likely_ = false;
     BufferFill fill_;
@@ -152,6 +168,10 @@ private:
     mutable double lastPosition_ = 0;
     /// The position polled last while playing, since the last seek.
     std::optional<double> playedPosition_;
+    /// Main-loop time of that poll.
+    std::optional<double> playedAt_;
+    /// The position at the last poll while playing.
+    std::optional<double> polledPosition_;
     /// Sent to the pipeline, waiting for its ASYNC_DONE.
     std::optional<Seek> seek_;
     /// The newest seek asked for while another was in flight (or before the preroll).

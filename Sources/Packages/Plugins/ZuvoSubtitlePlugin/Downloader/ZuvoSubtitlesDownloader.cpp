@@ -26,6 +26,7 @@ void ZuvoSubtitlesDownloader::load(const Url& from, Completion completion) {
     using Outcome = Result<std::string, SubtitleDownloaderError>;
     net::Request request(from);
     request.maximumBodyBytes = maximumBodyBytes_;
+    request.totalTimeoutInterval = totalTimeoutSeconds_;
     auto task = net::Session::shared()->dataTask(
         std::move(request), [completion = std::move(completion)](std::optional<std::vector<std::uint8_t>> data,
                                                                  std::optional<net::HttpResponse> response,

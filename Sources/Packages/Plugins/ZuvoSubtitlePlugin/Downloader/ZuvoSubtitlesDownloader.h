@@ -12,11 +12,13 @@ namespace zuvo {
 /// Downloads a track with one GET through the shared HTTP session (default cache policy,
 /// 60-second time-out); the completion runs on that session's callback queue. A body longer
 /// than `maximumBodyBytes` stops the transfer and fails as `load` with the error
-/// `dataLengthExceedsMaximum`.
+/// `dataLengthExceedsMaximum`. With `totalTimeoutSeconds`, a download still going on after that
+/// long fails as `load` with `timedOut`, however its bytes trickle.
 class ZuvoSubtitlesDownloader final : public SubtitlesDownloader {
 public:
-    explicit ZuvoSubtitlesDownloader(std::uint64_t maximumBodyBytes = net::defaultMaximumBodyBytes)
-        : maximumBodyBytes_(maximumBodyBytes) {}
+    explicit ZuvoSubtitlesDownloader(std::uint64_t maximumBodyBytes = net::defaultMaximumBodyBytes,
+                                     std::optional<double> totalTimeoutSeconds = std::nullopt)
+        : maximumBodyBytes_(maximumBodyBytes), totalTimeoutSeconds_(totalTimeoutSeconds) {}
 
     void load(const Url& from, Completion completion) override;
 
@@ -26,6 +28,7 @@ public:
 
 private:
     std::uint64_t maximumBodyBytes_;
+    std::optional<double> totalTimeoutSeconds_;
 };
 
 }  // namespace zuvo

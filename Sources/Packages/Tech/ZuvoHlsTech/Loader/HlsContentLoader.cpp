@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Core/ZuvoFoundation/Text/StringHelpers.h"
 #include "Core/ZuvoFoundation/Text/TextDecoding.h"
@@ -98,8 +99,11 @@ void appendLine(std::string_view line, const References& references, std::string
 
 // ---------------------------------------------------------------------------- the records
 
-bool sameVariant(const M3U8MediaPlaylist& a, const M3U8MediaPlaylist& b) {
-    return a.bandwidth == b.bandwidth && a.path == b.path;
+/// What makes two variants the same: bandwidth and path (either may be absent).
+std::string variantKey(const M3U8MediaPlaylist& variant) {
+    std::string key = variant.bandwidth ? std::to_string(*variant.bandwidth) : "-";
+    key += variant.path ? "|" + *variant.path : "";
+    return key;
 }
 
 /// The variant's master with its renditions, when it names renditions of its own to play and
@@ -177,11 +181,10 @@ Result<Records, HlsError> recordsOf(const M3U8MasterPlaylist& master, const Url&
     const auto masterLines = HlsMasterLines::parse(textOf(body));
     std::vector<std::string> lines;
     Variants distinct;
+    std::unordered_set<std::string> seen;
     for (const auto& variant : master.playlists) {
         lines.push_back(HlsContentLoader::makeLogLine(*variant, masterURL));
-        const bool seen = std::any_of(distinct.begin(), distinct.end(),
-                                      [&](const M3U8MediaPlaylist* kept) { return sameVariant(*kept, *variant); });
-        if (!seen) distinct.push_back(variant.get());
+        if (seen.insert(variantKey(*variant)).second) distinct.push_back(variant.get());
     }
     const Paths audioOnly = audioOnlyBesidePictures(distinct, masterLines);
     leaveOut(audioOnly, distinct);

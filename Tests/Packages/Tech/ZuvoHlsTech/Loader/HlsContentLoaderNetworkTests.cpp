@@ -34,9 +34,9 @@ public:
             maximumBodyBytes);
     }
 
-    const Result<HlsContentLoader::Records, HlsError>& wait() {
+    const Result<HlsContentLoader::Records, HlsError>& wait(int seconds = 10) {
         std::unique_lock lock(mutex_);
-        EXPECT_TRUE(done_.wait_for(lock, std::chrono::seconds(10), [&] { return result_.has_value(); }));
+        EXPECT_TRUE(done_.wait_for(lock, std::chrono::seconds(seconds), [&] { return result_.has_value(); }));
         return *result_;
     }
     int calls() {
@@ -148,6 +148,31 @@ TEST(LoaderOverHttpTransfer, AMasterLongerThanTheLimitStopsItsTransferAsANetwork
         EXPECT_EQ(test::describe(run.wait()), "error network dataLengthExceedsMaximum\n") << path;
         EXPECT_EQ(run.calls(), 1);
     }
+}
+
+TEST(LoaderOverHttpTransfer, AMasterOfManyVariantsDropsItsDuplicatesInLinearTime) {
+    // 300,000 entries: each of 100,000 variants twice, and a third one per bandwidth that only
+    // its path tells apart. Comparing each entry with every kept one took minutes at this size.
+    constexpr int variants = 100000;
+    std::string master = "#EXTM3U\n", expected;
+    auto entry = [](int i, const char* name) {
+        return "#EXT-X-STREAM-INF:BANDWIDTH=" + std::to_string(1000 + i) + "\n" + name + std::to_string(i) + ".m3u8\n";
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < variants; ++i) master += entry(i, "v");
+    }
+    for (int i = 0; i < variants; ++i) master += entry(i, "w");
+    HttpTestServer server;
+    server.answer("/many/master.m3u8", Answer::ok(master, "application/vnd.apple.mpegurl"));
+    expected = "auto " + server.url("/many/master.m3u8") + " res=0x0\n";
+    for (int i = 0; i < variants; ++i) {
+        for (const char* name : {"v", "w"}) {
+            expected += "playlist " + server.url("/many/") + name + std::to_string(i) + ".m3u8 bw=" +
+                        std::to_string(1000 + i) + " res=0x0\n";
+        }
+    }
+    LoadRun run(server.url("/many/master.m3u8"), 60);
+    EXPECT_EQ(test::describe(run.wait(40)), expected);
 }
 
 TEST(LoaderOverHttpTransfer, ARefusedConnectionIsANetworkError) {
