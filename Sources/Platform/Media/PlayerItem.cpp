@@ -37,6 +37,11 @@ void PlayerItem::Platform::setPlaybackLikelyToKeepUp(bool likely) {
     item_._isPlaybackLikelyToKeepUp.send(likely);
 }
 
+void PlayerItem::Platform::reportFailedRequest(const std::string& uri, int status) {
+    ZUVO_MEDIA_ASSERT_MAIN_THREAD();
+    item_.failedRequests_->send({uri, status});
+}
+
 void PlayerItem::Platform::setPlayer(std::weak_ptr<Player> player) { item_.player_ = std::move(player); }
 
 }  // namespace zuvo::media

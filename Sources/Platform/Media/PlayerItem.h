@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/ZuvoFoundation/Combine/AnyPublisher.h"
+#include "Core/ZuvoFoundation/Combine/PassthroughSubject.h"
 #include "Core/ZuvoFoundation/Combine/Value.h"
 #include "Core/ZuvoFoundation/Combine/ValueSubject.h"
 #include "Core/ZuvoFoundation/Error.h"
@@ -8,6 +10,7 @@
 #include "Platform/Media/Time.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zuvo::media {
@@ -19,6 +22,12 @@ class Player;
 /// backends hand their results over to it). Created, used and released on the main queue.
 class PlayerItem : public std::enable_shared_from_this<PlayerItem> {
 public:
+    /// A request of the item's media that the server answered with an error (4xx or 5xx).
+    struct FailedRequest {
+        std::string uri;
+        int status = 0;
+    };
+
     /// An item that plays `asset`; it becomes ready once a player has it as current item.
     static std::shared_ptr<PlayerItem> create(std::shared_ptr<Asset> asset);
     /// An item over a new asset for `url` (see `Asset::create`).
@@ -32,6 +41,10 @@ public:
     /// The buffered stretches, in playback order.
     Value<std::vector<TimeRange>> loadedTimeRanges() const { return _loadedTimeRanges.wrappedValue(); }
     Value<bool> isPlaybackLikelyToKeepUp() const { return _isPlaybackLikelyToKeepUp.wrappedValue(); }
+    /// Each URI whose request failed, once, as the backend sees it; nothing is stored (only
+    /// what comes after the subscription arrives). Backends that make no HTTP requests of
+    /// their own never send.
+    AnyPublisher<FailedRequest> failedRequests() const { return failedRequests_->eraseToAnyPublisher(); }
     /// Invalid until the item is ready; indefinite for live content.
     Time duration() const { return duration_; }
 
@@ -55,6 +68,7 @@ public:
         void setLoadedTimeRanges(std::vector<TimeRange> ranges);
         void setPlaybackLikelyToKeepUp(bool likely);
         void setPlayer(std::weak_ptr<Player> player);
+        void reportFailedRequest(const std::string& uri, int status);
 
     private:
         friend class PlayerItem;
@@ -71,6 +85,7 @@ private:
     ValueSubject<ErrorPtr> _error{nullptr};
     ValueSubject<std::vector<TimeRange>> _loadedTimeRanges{{}};
     ValueSubject<bool> _isPlaybackLikelyToKeepUp{false};
+    std::shared_ptr<PassthroughSubject<FailedRequest>> failedRequests_ = PassthroughSubject<FailedRequest>::create();
     Time duration_ = Time::invalid();
     double preferredForwardBufferDuration_ = 0;
     bool canUseNetworkWhilePaused_ = false;

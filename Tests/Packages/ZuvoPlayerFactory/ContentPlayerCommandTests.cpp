@@ -106,16 +106,21 @@ TEST_F(ContentPlayerCommandTests, ASeekFromReadyOrCompletedRestoresPlayingOrPaus
     }
 }
 
-TEST_F(ContentPlayerCommandTests, AQualitySwitchKeepsThePositionAndWhetherItPlayed) {
+TEST_F(ContentPlayerCommandTests, AQualitySwitchOrAReloadOfTheEnginesOwnKeepsThePositionAndWhetherItPlayed) {
     struct Case {
         const char* name;
-        bool playing;
-        Log states;
+        /// The engine reloads the playing quality by itself instead of the viewer switching.
+        bool byEngine;
+        std::optional<TechState> then;
+        bool autostart;
         Log calls;
     };
     const Case cases[] = {
-        {"while playing", true, {"ready(position: 42.0, duration: 100.0)"}, {"play"}},
-        {"while paused", false, {"ready(position: 42.0, duration: 100.0)"}, {}},
+        {"a switch while playing", false, std::nullopt, true, {"play"}},
+        {"a switch while paused", false, TechState::paused(), false, {}},
+        {"the engine's reload while playing", true, std::nullopt, true, {"play"}},
+        {"the engine's reload while buffering", true, TechState::buffering(), true, {"play"}},
+        {"the engine's reload while paused", true, TechState::paused(), false, {}},
     };
     for (const auto& c : cases) {
         tech = std::make_shared<ScriptedTech>();
@@ -123,24 +128,29 @@ TEST_F(ContentPlayerCommandTests, AQualitySwitchKeepsThePositionAndWhetherItPlay
         tech->reportQualities({quality("low"), quality("high")});
         tech->selected = tech->offered[0];
         playFrom(100);
-        if (!c.playing) tech->report(TechState::paused());
+        if (c.then) tech->report(*c.then);
         clear();
         tech->engineTime = 42;
 
-        player->setCurrentQuality(ContentQuality(quality("high")));
-        EXPECT_EQ(tech->calls, Log{"select high"}) << c.name;
-        EXPECT_EQ(player->autoplay(), (ContentPlayer::Autoplay{42, c.playing})) << c.name;
+        if (c.byEngine) {
+            player->willReloadQuality();
+            EXPECT_TRUE(tech->calls.empty()) << c.name;
+        } else {
+            player->setCurrentQuality(ContentQuality(quality("high")));
+            EXPECT_EQ(tech->calls, Log{"select high"}) << c.name;
+        }
+        EXPECT_EQ(player->autoplay(), (ContentPlayer::Autoplay{42, c.autostart})) << c.name;
         tech->calls.clear();
-        tech->report(TechState::loading(tech->offered[1]));
+        tech->report(TechState::loading(tech->offered[c.byEngine ? 0 : 1]));
         EXPECT_TRUE(layer->isHidden()) << c.name;
         tech->report(TechState::ready(100.0));
         EXPECT_EQ(tech->calls, Log{"seek 42"}) << c.name;
         tech->calls.clear();
         tech->finishSeek();
-        EXPECT_EQ(delegate->log, c.states) << c.name;
+        EXPECT_EQ(delegate->log, Log{"ready(position: 42.0, duration: 100.0)"}) << c.name;
         EXPECT_EQ(tech->calls, c.calls) << c.name;
         EXPECT_FALSE(layer->isHidden()) << c.name;
-        EXPECT_EQ(player->currentQuality()->id(), "high") << c.name;
+        EXPECT_EQ(player->currentQuality()->id(), c.byEngine ? "low" : "high") << c.name;
     }
 }
 

@@ -72,3 +72,31 @@ TEST_F(HttpActivityTests, OnlyRequestsStillWithoutAnAnswerCountAsWaiting) {
 
 }  // namespace
 }  // namespace zuvo::media::gst
+
+namespace zuvo::media::gst {
+namespace {
+
+TEST_F(HttpActivityTests, EachUriIsReportedFailedOnceWithItsFirstErrorStatus) {
+    std::vector<std::pair<int, std::string>> failed;
+    activity.onFailedRequest([&](int status, const std::string& uri) { failed.emplace_back(status, uri); });
+    const std::pair<int, const char*> answers[] = {
+        {200, "http://h/v0.m3u8"}, {399, "http://h/v0.m3u8"}, {404, "http://h/v2.m3u8"}, {404, "http://h/v2.m3u8"},
+        {503, "http://h/v2.m3u8"}, {400, "http://h/v1.m3u8"}, {599, "http://h/s.ts"},  {600, "http://h/t.ts"},
+        {7, "http://h/u.ts"},      {301, "http://h/w.ts"},
+    };
+    std::uintptr_t key = 1;
+    for (const auto& [status, uri] : answers) answer(key++, status, uri);
+    EXPECT_EQ(failed, (std::vector<std::pair<int, std::string>>{
+                          {404, "http://h/v2.m3u8"}, {400, "http://h/v1.m3u8"}, {599, "http://h/s.ts"}}));
+}
+
+TEST_F(HttpActivityTests, FailedUrisAreReportedUpToTheLimit) {
+    std::size_t reported = 0;
+    activity.onFailedRequest([&](int, const std::string&) { ++reported; });
+    const std::size_t tried = HttpActivity::failedUriLimit + 5;
+    for (std::uintptr_t i = 0; i < tried; ++i) answer(i + 1, 404, "http://h/seg" + std::to_string(i) + ".ts");
+    EXPECT_EQ(reported, HttpActivity::failedUriLimit) << "a stream of failing segments stays bounded";
+}
+
+}  // namespace
+}  // namespace zuvo::media::gst

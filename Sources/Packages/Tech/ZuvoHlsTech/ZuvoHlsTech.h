@@ -23,6 +23,8 @@
 
 namespace zuvo {
 
+class HlsAssetMasterResourseLoader;
+
 /// The engine for HLS streams. It downloads the master playlist through the content loader,
 /// offers the stream's qualities (an automatic one first when there are several), starts at the
 /// first or the nearest wished one, switches on request keeping nothing but the player, and
@@ -118,6 +120,10 @@ public:
     /// The one-second tick with the player's time.
     void handleTimeTick(media::Time time);
     void handleTimeControlStatus(media::TimeControlStatus status);
+    /// A request of the item playing `quality` failed: a variant of the automatic quality's
+    /// master that fails leaves it for the rest of the item, and the quality reloads at the
+    /// position (adaptive playback would otherwise ask for it again at every segment).
+    void handleFailedRequest(const HlsTechQualityPtr& quality, const media::PlayerItem::FailedRequest& failed);
     void handleStateChange(const TechState& state);
     void playAt(TechPlaybackRate rate);
     void updateBufferedTimeIfNeeded();
@@ -138,6 +144,10 @@ private:
     void didFailToPrepare(const HlsTechQualityPtr& quality, const HlsError& error);
     /// The automatic quality's in-memory master no longer offers the failed variant.
     void leaveOutOfAutomatic(const HlsTechQuality& failed);
+    /// Loads `quality` again where it plays; the delegate resumes the position.
+    void reloadAtPosition(const HlsTechQualityPtr& quality);
+    /// The in-memory master `quality` plays from, or null.
+    static std::shared_ptr<HlsAssetMasterResourseLoader> masterOf(const HlsTechQualityPtr& quality);
     void didSeek(double target, bool finished, const std::function<void(bool)>& completion);
     bool isNearEnd() const;
     /// True for a seek target in the last second of an on-demand stream, at its end or past it.
@@ -178,6 +188,8 @@ private:
     std::optional<media::TimeControlStatus> timeControlStatus_;
     /// The job of a `play` that has not had its turn yet. Weak: the job holds the engine.
     std::weak_ptr<dispatch::WorkItem> waitingPlay_;
+    /// The item that a reload of its own quality replaces.
+    std::weak_ptr<media::PlayerItem> reloadedItem_;
 };
 
 }  // namespace zuvo

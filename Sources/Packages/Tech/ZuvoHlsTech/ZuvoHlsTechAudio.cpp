@@ -10,11 +10,6 @@ namespace zuvo {
 
 namespace {
 
-std::shared_ptr<HlsAssetMasterResourseLoader> masterOf(const HlsTechQualityPtr& quality) {
-    if (!quality) return nullptr;
-    return std::dynamic_pointer_cast<HlsAssetMasterResourseLoader>(quality->hlsAsset()->delegate());
-}
-
 std::string trackId(const HlsMasterLines::Rendition& rendition) { return rendition.language + ":" + rendition.name; }
 
 /// One track per name and language (groups of several bitrates repeat them); the first default
@@ -34,6 +29,11 @@ std::vector<TechAudioTrack> tracksOf(const HlsMasterLines& lines) {
 }
 
 }  // namespace
+
+std::shared_ptr<HlsAssetMasterResourseLoader> ZuvoHlsTech::masterOf(const HlsTechQualityPtr& quality) {
+    if (!quality) return nullptr;
+    return std::dynamic_pointer_cast<HlsAssetMasterResourseLoader>(quality->hlsAsset()->delegate());
+}
 
 std::vector<TechAudioTrack> ZuvoHlsTech::audioTracks() const {
     const auto master = masterOf(selectedQuality_);

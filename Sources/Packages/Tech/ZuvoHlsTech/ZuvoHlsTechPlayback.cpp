@@ -44,7 +44,7 @@ void ZuvoHlsTech::setupObservers(const std::shared_ptr<media::PlayerItem>& item)
     o.statusAndLikelyToKeepUp = with([weakItem, quality](ZuvoHlsTech& self, media::PlayerItemStatus status, bool likely) {
         auto item = weakItem.lock();
         auto now = self.state_.get<TechState::Loading>();
-        if (!item || !now || now->quality != quality) return;
+        if (!item || !now || now->quality != quality || item == self.reloadedItem_.lock()) return;
         if (status != media::PlayerItemStatus::readyToPlay || !likely) return;
         self.changeState(TechState::ready(roundedDuration(*item)), true);
     });
@@ -72,6 +72,13 @@ void ZuvoHlsTech::setupObservers(const std::shared_ptr<media::PlayerItem>& item)
     o.tick = with([](ZuvoHlsTech& self, media::Time time) { self.handleTimeTick(time); });
     o.timeControlStatus = with([](ZuvoHlsTech& self, media::TimeControlStatus s) { self.handleTimeControlStatus(s); });
     setupItemObservers(item, *player_, *audioSession_, o, cancellables_, timeObserver_);
+    // After the shared observers, which start the set anew.
+    auto playing = std::dynamic_pointer_cast<const HlsTechQuality>(quality);
+    item->failedRequests()
+        .sink(with([playing](ZuvoHlsTech& self, const media::PlayerItem::FailedRequest& failed) {
+            self.handleFailedRequest(playing, failed);
+        }))
+        .store(cancellables_);
 }
 
 void ZuvoHlsTech::handleTimeTick(media::Time time) {

@@ -23,6 +23,9 @@ public:
     virtual void didChangeVolume(float volume) = 0;
     virtual void didChangeQuality(const TechQualityPtr& quality) = 0;
     virtual void didChangeQualities(const std::vector<TechQualityPtr>& qualities) = 0;
+    /// The engine is about to reload the playing quality on its own (a part of it failed): the
+    /// receiver resumes the position and the playing as after a quality switch it asked for.
+    virtual void willReloadQuality() {}
 };
 
 }  // namespace zuvo

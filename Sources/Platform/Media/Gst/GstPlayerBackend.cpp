@@ -349,6 +349,9 @@ void GstPlayerBackend::onEvent(std::uint64_t playbinSerial, const Playbin::Event
         case Type::audioResumed:
             reportInterruption(event.type == Type::audioInterrupted);
             break;
+        case Type::requestFailed:
+            item_->platform().reportFailedRequest(event.uri, event.httpStatus);
+            break;
     }
 }
 

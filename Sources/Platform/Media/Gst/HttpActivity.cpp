@@ -10,6 +10,7 @@ void HttpActivity::requestStarted(std::uintptr_t request, const std::string& uri
 }
 
 void HttpActivity::requestAnswered(std::uintptr_t request, int status) {
+    if (auto failed = firstFailure(request, status); failed && onFailedRequest_) onFailedRequest_(status, *failed);
     std::string uri;
     {
         std::lock_guard lock(mutex_);
@@ -25,6 +26,15 @@ void HttpActivity::requestAnswered(std::uintptr_t request, int status) {
         faulted_ = true;
     }
     if (onFault_) onFault_(status, uri);
+}
+
+std::optional<std::string> HttpActivity::firstFailure(std::uintptr_t request, int status) {
+    if (status < 400 || status >= 600) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    auto found = requests_.find(request);
+    if (found == requests_.end() || failedUris_.size() >= failedUriLimit) return std::nullopt;
+    if (!failedUris_.insert(found->second.uri).second) return std::nullopt;
+    return found->second.uri;
 }
 
 void HttpActivity::requestEnded(std::uintptr_t request) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace zuvo::media::gst {
@@ -27,6 +28,13 @@ public:
 
     explicit HttpActivity(FaultHandler onFault) : onFault_(std::move(onFault)) {}
 
+    /// Called (on a libsoup thread) with the first answer of 400 or above below 600 to each
+    /// URI, for at most `failedUriLimit` URIs: hlsdemux2 posts nothing when a variant's playlist
+    /// fails during adaptive playback, and asks for it again at every segment. Set before the
+    /// first request.
+    void onFailedRequest(FaultHandler handler) { onFailedRequest_ = std::move(handler); }
+    static constexpr std::size_t failedUriLimit = 64;
+
     void requestStarted(std::uintptr_t request, const std::string& uri, Clock::time_point at = Clock::now());
     /// The answer's headers arrived with `status` (libsoup's transport codes below 100 included).
     void requestAnswered(std::uintptr_t request, int status);
@@ -45,6 +53,9 @@ public:
     std::optional<std::string> oldestUnansweredUri() const;
 
 private:
+    /// The URI of `request` when its `status` is its URI's first failure to report.
+    std::optional<std::string> firstFailure(std::uintptr_t request, int status);
+
     struct Request {
         std::string uri;
         Clock::time_point startedAt;
@@ -52,6 +63,8 @@ private:
     };
 
     FaultHandler onFault_;
+    FaultHandler onFailedRequest_;
+    std::set<std::string> failedUris_;
     mutable std::mutex mutex_;
     std::map<std::uintptr_t, Request> requests_;
     int consecutiveServerErrors_ = 0;

@@ -78,6 +78,14 @@ void Playbin::build() {
     http_ = std::make_shared<HttpActivity>([weak](int status, const std::string& uri) {
         if (auto self = weak.lock()) self->emit(Event::of(Event::Type::error, 0, MediaError::httpStatus(status, uri)));
     });
+    http_->onFailedRequest([weak](int status, const std::string& uri) {
+        auto self = weak.lock();
+        if (!self) return;
+        Event event = Event::of(Event::Type::requestFailed);
+        event.uri = uri;
+        event.httpStatus = status;
+        self->emit(std::move(event));
+    });
     soup::watch(http_, uri_);
     pipeline_ = gst_element_factory_make(element_ == Element::playbin3 ? "playbin3" : "playbin", nullptr);
     if (!pipeline_) return;

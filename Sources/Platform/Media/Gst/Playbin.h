@@ -60,6 +60,9 @@ public:
             /// The sound server took the audio output away (it corks the stream) or gave it back.
             audioInterrupted,
             audioResumed,
+            /// The server answered a request with an error status (`uri`, `httpStatus`), each
+            /// URI once; the pipeline may go on without posting anything.
+            requestFailed,
         };
         Type type;
         std::uint64_t generation = 0;
@@ -68,6 +71,8 @@ public:
         bool missingDecoder = false;
         /// When the pipeline posted it (events held for a player arrive later).
         std::chrono::steady_clock::time_point postedAt = std::chrono::steady_clock::now();
+        std::string uri{};
+        int httpStatus = 0;
 
         static Event of(Type type, std::uint64_t generation = 0, ErrorPtr error = nullptr) {
             return Event{type, generation, std::move(error)};

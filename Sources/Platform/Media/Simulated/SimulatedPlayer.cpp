@@ -171,6 +171,10 @@ void SimulatedPlayer::failItem(ErrorPtr error) {
     updateTimeControlStatus();
 }
 
+void SimulatedPlayer::failRequest(const std::string& uri, int status) {
+    if (item_) item_->platform().reportFailedRequest(uri, status);
+}
+
 void SimulatedPlayer::setLikelyToKeepUp(bool likely) {
     if (!item_) return;
     item_->platform().setPlaybackLikelyToKeepUp(likely);

@@ -55,6 +55,9 @@ public:
     void makeItemReady(Time duration, bool likelyToKeepUp = true);
     void makeItemReady(double durationSeconds, bool likelyToKeepUp = true);
     void failItem(ErrorPtr error);
+    /// The server answered the item's request of `uri` with `status` (as the real backend
+    /// reports an HTTP error that the pipeline itself keeps quiet about).
+    void failRequest(const std::string& uri, int status);
     void setLikelyToKeepUp(bool likely);
     void setLoadedTimeRanges(std::vector<TimeRange> ranges);
     /// Buffered from 0 to `endSeconds`.

@@ -10,7 +10,7 @@
 namespace zuvo::test {
 
 /// Keeps every notification of an engine as a line: "state playing", "time 10", "volume 0.5",
-/// "quality <id>", "qualities 4".
+/// "quality <id>", "qualities 4", "reload".
 class RecordingTechDelegate final : public TechDelegate {
 public:
     void didChangeState(const TechState& state) override {
@@ -25,6 +25,7 @@ public:
     void didChangeQualities(const std::vector<TechQualityPtr>& qualities) override {
         lines.push_back("qualities " + std::to_string(qualities.size()));
     }
+    void willReloadQuality() override { lines.push_back("reload"); }
 
     /// The lines that start with `prefix`, in order.
     std::vector<std::string> only(const std::string& prefix) const {

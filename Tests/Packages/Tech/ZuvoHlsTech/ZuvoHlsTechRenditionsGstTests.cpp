@@ -164,6 +164,53 @@ TEST_F(ZuvoHlsTechRenditionsGstTests, AFailedVariantStaysOutOfTheAutomaticMaster
     EXPECT_EQ(server->requests("/s/missing.m3u8").size(), triedBefore) << "the automatic quality never asks again";
 }
 
+TEST_F(ZuvoHlsTechRenditionsGstTests, AVariantAnswering404WhileTheAutomaticQualityPlaysIsNotAskedPerSegment) {
+    // The missing variant has the highest bandwidth: on 127.0.0.1 the adaptive choice climbs to
+    // it at every segment.
+    const std::string missing = server->url("/s/missing.m3u8");
+    const std::string master = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=200000,RESOLUTION=160x90\n" +
+                               server->url("/media/hls/v0/index.m3u8") +
+                               "\n#EXT-X-STREAM-INF:BANDWIDTH=350000,RESOLUTION=320x180\n" +
+                               server->url("/media/hls/v1/index.m3u8") +
+                               "\n#EXT-X-STREAM-INF:BANDWIDTH=4000000,RESOLUTION=1280x720\n" + missing + "\n";
+    server->answer("/s/master.m3u8", test::HttpTestServer::Answer::ok(master));
+    // A host that plays whatever becomes ready, as the content player does after a reload.
+    delegate->onState = [this](const TechState& state) {
+        if (state.is<TechState::Ready>()) tech->play();
+    };
+    load("/s/master.m3u8");
+    ASSERT_TRUE(waitFor([&] { return server->requests("/s/missing.m3u8").size() > 0; }, 15));
+    const auto automatic = tech->availableQualities().front();
+    auto servesMissing = [&] {
+        const auto data = std::dynamic_pointer_cast<HlsAssetMasterResourseLoader>(automatic->hlsAsset()->delegate())->data();
+        return std::string(data.begin(), data.end()).find(missing) != std::string::npos;
+    };
+    // Until the reload's own item plays, the replaced one may still be asking.
+    std::shared_ptr<media::PlayerItem> replaced;
+    ASSERT_TRUE(waitFor([&] {
+        if (servesMissing()) replaced = tech->player()->currentItem();
+        return !servesMissing() && tech->player()->currentItem() != replaced && tech->state() == TechState::playing();
+    }, 15)) << tech->state().description();
+    const auto askedWhenLeftOut = server->requests("/s/missing.m3u8").size();
+    // The replaced pipeline stops within a second or so (its start-up retries may still be
+    // going out meanwhile); four seconds of play leave it ample time.
+    const double reloadedAt = tech->currentTime();
+    ASSERT_TRUE(waitFor([&] { return tech->currentTime() > reloadedAt + 4; }, 20)) << tech->state().description();
+    const auto askedAfterTheStop = server->requests("/s/missing.m3u8").size();
+    const auto segmentsThen = requestsBelow("/media/hls/v");
+    const double from = tech->currentTime();
+    ASSERT_TRUE(waitFor([&] { return tech->currentTime() > from + 8; }, 20)) << tech->state().description();
+    EXPECT_EQ(tech->selectedQuality(), automatic);
+    ASSERT_TRUE(tech->layer()->latestFrame().has_value()) << "the picture goes on";
+    const auto asked = server->requests("/s/missing.m3u8").size();
+    RecordProperty("missingVariantRequestsWhenLeftOut", std::to_string(askedWhenLeftOut));
+    RecordProperty("missingVariantRequestsFourSecondsLater", std::to_string(askedAfterTheStop));
+    RecordProperty("missingVariantRequestsTwelveSecondsLater", std::to_string(asked));
+    EXPECT_GE(requestsBelow("/media/hls/v"), segmentsThen + 3) << "segments of the other variants went on";
+    EXPECT_EQ(asked, askedAfterTheStop) << "not asked again once per segment";
+    EXPECT_THAT(delegate->lines, Not(::testing::Contains(HasSubstr("error"))));
+}
+
 /// A live stream: each request of its playlist gets the next window of three segments; the
 /// seventh and every later one carries the end tag.
 class ALiveStreamThatEnds : public ZuvoHlsTechRenditionsGstTests {

@@ -3,6 +3,8 @@
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsMasterLines.h"
 #include "Platform/Media/LoadingRequest.h"
 
+#include <algorithm>
+
 namespace zuvo {
 
 bool HlsAssetMasterResourseLoader::shouldWaitForLoadingOfRequestedResource(
@@ -16,6 +18,16 @@ bool HlsAssetMasterResourseLoader::shouldWaitForLoadingOfRequestedResource(
 
 void HlsAssetMasterResourseLoader::leaveOutVariant(const std::string& uri) {
     rewrite([&](std::string_view text) { return HlsMasterLines::removingVariants(text, {uri}); });
+}
+
+bool HlsAssetMasterResourseLoader::leaveOutVariantBesideOthers(const std::string& uri) {
+    const auto current = data_.load();
+    const auto lines = HlsMasterLines::parse({reinterpret_cast<const char*>(current->data()), current->size()});
+    const auto& variants = lines.variants();
+    bool others = std::any_of(variants.begin(), variants.end(), [&](const auto& v) { return v.uri != uri; });
+    if (!lines.variant(uri) || !others) return false;
+    leaveOutVariant(uri);
+    return true;
 }
 
 void HlsAssetMasterResourseLoader::chooseAudio(const std::string& name, const std::string& language) {

@@ -26,6 +26,9 @@ public:
     /// Serves the master without the variant whose URI line is `uri` from now on (a variant
     /// that failed stays out of the adaptive choice for the rest of the item).
     void leaveOutVariant(const std::string& uri);
+    /// `leaveOutVariant(uri)` when the served master offers that variant and another one
+    /// (the last variant stays, for the pipeline to fail on); true when it left it out.
+    bool leaveOutVariantBesideOthers(const std::string& uri);
     /// Serves the master with the audio rendition `name` in `language` as its groups' default.
     void chooseAudio(const std::string& name, const std::string& language);
     const std::string& scheme() const { return scheme_; }

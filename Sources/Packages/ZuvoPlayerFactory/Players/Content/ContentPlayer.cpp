@@ -239,6 +239,12 @@ void ContentPlayer::didChangeQuality(const TechQualityPtr& quality) {
     if (target) target->didChangeQuality(*found, *this);
 }
 
+void ContentPlayer::willReloadQuality() {
+    ZUVO_CONTENT_PLAYER_ASSERT_MAIN_THREAD();
+    bool playing = state_.is<PlayerState::Playing>() || state_.is<PlayerState::Buffering>();
+    autoplay_ = Autoplay{tech_->currentTime(), playing};
+}
+
 void ContentPlayer::didChangeQualities(const std::vector<TechQualityPtr>& qualities) {
     ZUVO_CONTENT_PLAYER_ASSERT_MAIN_THREAD();
     qualities_.clear();

@@ -83,6 +83,9 @@ public:
     void didChangeVolume(float volume) override;
     void didChangeQuality(const TechQualityPtr& quality) override;
     void didChangeQualities(const std::vector<TechQualityPtr>& qualities) override;
+    /// Resumes at the position after the reload, playing on if it played or was buffering
+    /// (the viewer did not ask for this reload, so it must not stop their playback).
+    void willReloadQuality() override;
 
     ContentPlayer(std::shared_ptr<Tech> tech, std::shared_ptr<ui::Layer> layer, std::optional<Autoplay> autoplay,
                   std::shared_ptr<NotificationCenter> center);
