@@ -29,6 +29,11 @@ if ! DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1; then
   echo "skipped: Xvfb could not start on $display"; cat "$out/xvfb.log"; exit 77
 fi
 
+# Under AddressSanitizer, Mesa's GL driver (loaded by SDL's window renderer) keeps a few hundred
+# bytes of a closed window's context and is unloaded before LeakSanitizer can name it, so no
+# suppression can match it: leak checks stay off for this process (memory errors are still
+# caught), and the headless demo tests check the kit's own leaks.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"; fi
 DISPLAY=$display SDL_VIDEODRIVER=x11 "$demo" --duration 60 --size 960x540 >"$log" 2>&1 &
 demo_pid=$!
 

@@ -244,7 +244,8 @@ TEST(HlsRenditionRecords, ChoosingAnAudioRenditionMakesItTheDefaultOfEachGroup) 
         << "subtitles and the variants stay";
     const auto defaults = [](const std::string& text) {
         std::vector<bool> flags;
-        for (const auto& rendition : HlsMasterLines::parse(text).renditions()) flags.push_back(rendition.isDefault);
+        const auto lines = HlsMasterLines::parse(text);
+        for (const auto& rendition : lines.renditions()) flags.push_back(rendition.isDefault);
         return flags;
     };
     EXPECT_EQ(defaults(HlsMasterLines::choosingAudio(HlsMasterLines::choosingAudio(master, "Русский", "ru"), "English", "en")),
