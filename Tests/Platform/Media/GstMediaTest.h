@@ -72,6 +72,21 @@ protected:
 
     Url media(const std::string& path) const { return *Url::fromString(server->url("/media/" + path)); }
 
+    /// What a player is doing, for the message of a wait that ran out.
+    static std::string playbackState(const Player& player) {
+        std::string text = toString(player.timeControlStatus().value());
+        if (auto reason = player.reasonForWaitingToPlay()) text += std::string(" (") + toString(*reason) + ")";
+        text += " at " + std::to_string(player.currentTime().seconds()) + " s";
+        if (const auto& item = player.currentItem()) {
+            text += std::string(", item ") + toString(item->status().value());
+            text += item->isPlaybackLikelyToKeepUp().value() ? ", likely to keep up" : ", not likely to keep up";
+            for (const auto& range : item->loadedTimeRanges().value()) {
+                text += ", loaded to " + std::to_string(range.end().seconds()) + " s";
+            }
+        }
+        return text;
+    }
+
     std::shared_ptr<dispatch::RunLoop> loop;
     std::unique_ptr<zuvo::test::HttpTestServer> server;
 };

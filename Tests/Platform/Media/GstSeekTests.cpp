@@ -20,7 +20,7 @@ protected:
         auto player = Player::create(media(path));
         player->play();
         EXPECT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; }))
-            << path << " never played";
+            << path << " never played: " << playbackState(*player);
         return player;
     }
 
@@ -64,7 +64,7 @@ TEST_F(GstSeekTests, AScrubWhileFragmentsDownloadLandsOnTheLastTargetAndPlaysOn)
         EXPECT_EQ(results[i], std::optional<bool>(false)) << "superseded seek " << i;
     }
     EXPECT_NEAR(player->currentTime().seconds(), 37.3, 0.3);
-    EXPECT_TRUE(waitFor([&] { return player->currentTime().seconds() > 38.5; }, 8)) << "playback did not go on";
+    EXPECT_TRUE(waitFor([&] { return player->currentTime().seconds() > 38.5; }, 8)) << "playback did not go on: " << playbackState(*player);
     EXPECT_EQ(player->rate(), 1.0f);
 }
 

@@ -448,12 +448,14 @@ void GstPlayerBackend::didEnd() {
 }
 
 void GstPlayerBackend::notePlayedPosition() {
+    double now = dispatch::mainQueue().now();
+    // Time spent paused or buffering moves no position: it never widens the leap allowed below.
+    if (playedAt_ && !pipelinePlaying_) playedAt_ = now;
     if (!playbin_ || !pipelinePlaying_ || ended_ || pendingTarget()) return;
     auto position = playbin_->positionSeconds();
     if (!position) return;
     // Right before the end of stream the position can read its segment's end, whatever the data:
     // a leap further than playback could have gone since the last poll is that, not playback.
-    double now = dispatch::mainQueue().now();
     if (playedPosition_ && playedAt_) {
         double reachable = (now - *playedAt_) * std::max(1.0, appliedRate_) * 1.5 + positionLeapSlackSeconds;
         if (*position > *playedPosition_ + reachable) return;

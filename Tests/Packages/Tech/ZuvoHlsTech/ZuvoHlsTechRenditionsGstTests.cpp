@@ -140,7 +140,9 @@ TEST_F(ZuvoHlsTechRenditionsGstTests, AMediaPlaylistUrlPlaysAsItsOneQuality) {
     ASSERT_EQ(tech->availableQualities().size(), 1u);
     EXPECT_EQ(tech->duration(), 7);
     tech->play();
-    ASSERT_TRUE(waitForState(TechState::completed(), 15)) << tech->state().description();
+    ASSERT_TRUE(waitForState(TechState::completed(), 15))
+        << tech->state().description() << " at " << tech->currentTime() << " s, the player "
+        << media::toString(tech->player()->timeControlStatus().value());
     EXPECT_GT(media::gst::audioBuffersRendered() - audioBefore, 50u);
     EXPECT_GE(server->requests("/media/hls-short/seg003.ts").size(), 1u) << "played to the last segment";
 }

@@ -162,6 +162,10 @@ int runSoak(const SoakOptions& options, dispatch::RunLoop& loop) {
 int main(int argc, char** argv) {
     auto options = zuvo::soak::parseOptions(argc, argv);
     if (!options) return 2;
+    // glibc opens a further arena for each thread that finds the others locked, up to eight per
+    // core: how many the storm's GStreamer threads open depends on the machine's load, and their
+    // free pages stay resident. Two arenas keep the resident figure to what the process holds.
+    mallopt(M_ARENA_MAX, 2);
     zuvo::media::gst::ensureInitialized();
     auto loop = std::make_shared<zuvo::dispatch::RunLoop>();
     zuvo::dispatch::MainQueue::install(loop);
