@@ -34,10 +34,13 @@ public:
             maximumBodyBytes);
     }
 
+    // A load that has not answered within `seconds` fails the test and reads as an unknown error.
     const Result<HlsContentLoader::Records, HlsError>& wait(int seconds = 10) {
+        static const auto noAnswer = Result<HlsContentLoader::Records, HlsError>::failure(HlsError::unknown());
         std::unique_lock lock(mutex_);
-        EXPECT_TRUE(done_.wait_for(lock, std::chrono::seconds(seconds), [&] { return result_.has_value(); }));
-        return *result_;
+        const bool answered = done_.wait_for(lock, std::chrono::seconds(seconds), [&] { return result_.has_value(); });
+        EXPECT_TRUE(answered) << "no answer within " << seconds << " s";
+        return answered ? *result_ : noAnswer;
     }
     int calls() {
         std::lock_guard lock(mutex_);
@@ -171,8 +174,14 @@ TEST(LoaderOverHttpTransfer, AMasterOfManyVariantsDropsItsDuplicatesInLinearTime
                         std::to_string(1000 + i) + " res=0x0\n";
         }
     }
-    LoadRun run(server.url("/many/master.m3u8"), 60);
-    EXPECT_EQ(test::describe(run.wait(40)), expected);
+    // Parsing 300,000 entries is about twenty times slower under ThreadSanitizer's debug build.
+#if defined(__SANITIZE_THREAD__)
+    constexpr int ceilingSeconds = 240;
+#else
+    constexpr int ceilingSeconds = 40;
+#endif
+    LoadRun run(server.url("/many/master.m3u8"), ceilingSeconds + 20);
+    EXPECT_EQ(test::describe(run.wait(ceilingSeconds)), expected);
 }
 
 TEST(LoaderOverHttpTransfer, ARefusedConnectionIsANetworkError) {
