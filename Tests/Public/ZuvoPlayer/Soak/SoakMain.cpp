@@ -91,7 +91,25 @@ private:
         // arenas, counted as resident though nothing holds them; handed back first, the
         // resident figure is what the process keeps.
         malloc_trim(0);
-        return sampleMemory();
+        return settledSample();
+    }
+
+    /// Pipelines released at the quiet point stop a moment later, on a queue of their own and
+    /// after their settle time, so the heap is read once it has not shrunk for a second (at most
+    /// ten seconds of waiting).
+    MemorySample settledSample() {
+        constexpr double step = 0.25;
+        constexpr int stableStepsNeeded = 4;
+        constexpr std::int64_t shrinkTolerance = 256 * 1024;
+        MemorySample sample = sampleMemory();
+        for (int steps = 0, stable = 0; steps < 40 && stable < stableStepsNeeded; ++steps) {
+            loop_.runFor(step);
+            malloc_trim(0);
+            MemorySample next = sampleMemory();
+            stable = next.heap >= sample.heap - shrinkTolerance ? stable + 1 : 0;
+            sample = next;
+        }
+        return sample;
     }
 
     void probe() {
