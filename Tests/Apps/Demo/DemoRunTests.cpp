@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Media/GstSanitizerSkip.h"
+#include "Support/CommandRun.h"
 #include "Support/HttpTestServer.h"
 #include "Support/SampleMedia.h"
 
@@ -21,20 +22,10 @@
 
 namespace {
 
-struct DemoOutput {
-    std::string output;
-    int status = -1;
-};
+using DemoOutput = zuvo::test::CommandRun;
 
 DemoOutput runDemo(const std::string& arguments) {
-    DemoOutput run;
-    const std::string command = std::string(ZUVO_DEMO_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-    run.status = pclose(pipe);
-    return run;
+    return zuvo::test::runCommand(std::string(ZUVO_DEMO_BINARY) + " " + arguments);
 }
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Media/GstSanitizerSkip.h"
+#include "Support/CommandRun.h"
 #include "Support/HttpTestServer.h"
 #include "Support/SampleMedia.h"
 
@@ -18,20 +19,8 @@
 
 namespace {
 
-struct HostRun {
-    std::string output;
-    int status = -1;
-};
-
-HostRun runReadmeHost(const std::string& url, const std::string& png) {
-    HostRun run;
-    const std::string command = std::string(ZUVO_README_HOST) + " " + url + " " + png + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-    run.status = pclose(pipe);
-    return run;
+zuvo::test::CommandRun runReadmeHost(const std::string& url, const std::string& png) {
+    return zuvo::test::runCommand(std::string(ZUVO_README_HOST) + " " + url + " " + png);
 }
 
 /// The pixels of a PNG file, as cairo reads them.
@@ -84,7 +73,7 @@ TEST(ReadmeHost, PlaysToTheEndWithTheVideoCoveringTheWindowAndTheSkinDrawnOverIt
     zuvo::test::HttpTestServer server;
     server.serveDirectory("/media", zuvo::test::sampleMediaDir());
     const auto png = std::filesystem::temp_directory_path() / ("zuvo-readme-host-" + std::to_string(getpid()) + ".png");
-    const HostRun run = runReadmeHost(server.url("/media/mp4/fraction.mp4"), png.string());
+    const auto run = runReadmeHost(server.url("/media/mp4/fraction.mp4"), png.string());
     ASSERT_EQ(run.status, 0) << run.output;
     Png picture(png.string());
     std::filesystem::remove(png);

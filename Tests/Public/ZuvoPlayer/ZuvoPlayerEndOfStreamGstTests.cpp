@@ -1,7 +1,6 @@
-#include "Public/ZuvoPlayer/ZuvoPlayer.h"
+#include "PlayerGstTest.h"
 #include "Packages/ZuvoProvider/CommonPlayerContent.h"
 #include "Packages/ZuvoProvider/CommonProvider.h"
-#include "Platform/Media/GstMediaTest.h"
 
 #include <gtest/gtest.h>
 
@@ -29,19 +28,12 @@ void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 /// The end of a stream on real GStreamer, through the whole kit: a start position or a seek in
 /// the last second, at the end or past it ends `completed` with the time at the duration, stays
 /// so, and the next play starts again from the beginning.
-class EndOfStream : public media::test::GstMediaTest, public ::testing::WithParamInterface<EndCase> {
+class EndOfStream : public test::PlayerGstTest, public ::testing::WithParamInterface<EndCase> {
 protected:
     void SetUp() override {
-        GstMediaTest::SetUp();
-        if (!loop) return;
-        player = ZuvoPlayer::create(ZuvoPlayerSettings(false));
-        player->state().sink([this](const PlayerState& s) { states.push_back(s); }).store(handles);
+        PlayerGstTest::SetUp();
+        if (!player) return;
         player->currentTime().sink([this](double t) { times.push_back(t); }).store(handles);
-    }
-    void TearDown() override {
-        handles.removeAll();
-        player.reset();
-        GstMediaTest::TearDown();
     }
 
     Url streamUrl() {
@@ -62,16 +54,8 @@ protected:
         auto found = std::find_if(states.begin(), states.end(), [](auto& s) { return s.template is<PlayerState::Completed>(); });
         return static_cast<std::size_t>(found - states.begin());
     }
-    std::string stateTexts() const {
-        std::string text;
-        for (const auto& s : states) text += s.description() + "; ";
-        return text;
-    }
 
-    std::shared_ptr<ZuvoPlayer> player;
-    std::vector<PlayerState> states;
     std::vector<double> times;
-    CancellableSet handles;
 };
 
 TEST_P(EndOfStream, EndsCompletedAtTheDurationAndPlaysAgainFromTheStart) {

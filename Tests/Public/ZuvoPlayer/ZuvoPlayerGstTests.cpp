@@ -1,8 +1,7 @@
-#include "Public/ZuvoPlayer/ZuvoPlayer.h"
+#include "PlayerGstTest.h"
 #include "Packages/ZuvoProvider/CommonPlayerContent.h"
 #include "Packages/ZuvoProvider/CommonProvider.h"
 #include "Packages/ZuvoProvider/ZuvoProvider.h"
-#include "Platform/Media/GstMediaTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +13,8 @@ namespace {
 
 /// The whole kit on real GStreamer: providers, factory, engines and the media layer, with the
 /// sample media and a content service on the local test server.
-class ZuvoPlayerGstTests : public media::test::GstMediaTest {
+class ZuvoPlayerGstTests : public test::PlayerGstTest {
 protected:
-    void SetUp() override {
-        GstMediaTest::SetUp();
-        if (!loop) return;
-        player = ZuvoPlayer::create(ZuvoPlayerSettings(false));
-        player->state().sink([this](const PlayerState& s) { states.push_back(s); }).store(handles);
-    }
-    void TearDown() override {
-        handles.removeAll();
-        player.reset();
-        GstMediaTest::TearDown();
-    }
-
     bool reached(const std::function<bool(const PlayerState&)>& match, double seconds = 10) {
         return waitFor([&] { return std::any_of(states.begin(), states.end(), match); }, seconds);
     }
@@ -36,11 +23,6 @@ protected:
     }
     bool reachedCompleted(double seconds) {
         return reached([](const PlayerState& s) { return s.is<PlayerState::Completed>(); }, seconds);
-    }
-    std::string stateTexts() const {
-        std::string text;
-        for (const auto& s : states) text += s.description() + "; ";
-        return text;
     }
     static PlayerContentPtr common(ContentType type) {
         return std::make_shared<CommonPlayerContent>(std::move(type), std::vector<PlayerStatisticRecordPtr>{},
@@ -55,9 +37,6 @@ protected:
         return std::make_shared<ZuvoProvider>(hash, std::nullopt, server->url("/play/opt/"));
     }
 
-    std::shared_ptr<ZuvoPlayer> player;
-    std::vector<PlayerState> states;
-    CancellableSet handles;
 };
 
 TEST_F(ZuvoPlayerGstTests, TheThreeQualityStreamPlaysSwitchesSeeksAndCompletes) {

@@ -1,7 +1,5 @@
 #include "Packages/Tech/ZuvoHlsTech/Asset/HlsAsset.h"
-#include "Packages/Tech/ZuvoHlsTech/ZuvoHlsTech.h"
-#include "Platform/Media/GstMediaTest.h"
-#include "RecordingTechDelegate.h"
+#include "HlsTechGstTest.h"
 
 #include <gmock/gmock.h>
 
@@ -16,29 +14,8 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 
 /// The engine on real GStreamer, playing the sample streams from the local server.
-class ZuvoHlsTechGstTests : public media::test::GstMediaTest {
+class ZuvoHlsTechGstTests : public test::HlsTechGstTest {
 protected:
-    void SetUp() override {
-        GstMediaTest::SetUp();
-        if (IsSkipped()) return;
-        tech = ZuvoHlsTech::create();
-        tech->setDelegate(delegate);
-    }
-    void TearDown() override {
-        tech.reset();
-        GstMediaTest::TearDown();
-    }
-
-    void load(const std::string& path, std::optional<HlsQualityWish> wish = std::nullopt,
-              TechTimeouts timeouts = {5000, 10000}) {
-        tech->load(*Url::fromString(server->url(path)), true, timeouts, wish);
-    }
-    /// Waits until `state` (compared as states compare) is the last one reported.
-    bool waitForState(const TechState& state, double seconds = 10) {
-        bool reached = waitFor([&] { return !delegate->states.empty() && delegate->states.back() == state; }, seconds);
-        if (!reached) ADD_FAILURE() << "not reached: " << state.description() << ::testing::PrintToString(delegate->lines);
-        return reached;
-    }
     bool waitForReady() { return waitForState(TechState::ready(std::nullopt)); }
     /// Seeks once the demuxer has settled (see `letHlsBufferSettle`) and waits for the answer;
     /// absent when none came.
@@ -64,9 +41,6 @@ protected:
         }
         return text;
     }
-
-    std::shared_ptr<test::RecordingTechDelegate> delegate = std::make_shared<test::RecordingTechDelegate>();
-    std::shared_ptr<ZuvoHlsTech> tech;
 };
 
 TEST_F(ZuvoHlsTechGstTests, TheSampleLoadsPlaysAndSeeksThroughTheInMemoryMaster) {

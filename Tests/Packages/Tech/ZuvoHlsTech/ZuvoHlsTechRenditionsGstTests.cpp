@@ -1,9 +1,7 @@
 #include "Packages/Tech/ZuvoHlsTech/Asset/HlsAsset.h"
 #include "Packages/Tech/ZuvoHlsTech/Asset/HlsAssetMasterResourseLoader.h"
-#include "Packages/Tech/ZuvoHlsTech/ZuvoHlsTech.h"
+#include "HlsTechGstTest.h"
 #include "Platform/Media/Gst/GstRuntime.h"
-#include "Platform/Media/GstMediaTest.h"
-#include "RecordingTechDelegate.h"
 
 #include <gmock/gmock.h>
 
@@ -26,27 +24,8 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 /// The engine on real GStreamer playing the streams whose audio comes apart from the picture
 /// (separate renditions, audio-only variants), media playlists given directly and a live stream
 /// that ends. Sound shows as audio segments requested and audio buffers reaching the sink.
-class ZuvoHlsTechRenditionsGstTests : public media::test::GstMediaTest {
+class ZuvoHlsTechRenditionsGstTests : public test::HlsTechGstTest {
 protected:
-    void SetUp() override {
-        GstMediaTest::SetUp();
-        if (IsSkipped()) return;
-        tech = ZuvoHlsTech::create();
-        tech->setDelegate(delegate);
-    }
-    void TearDown() override {
-        tech.reset();
-        GstMediaTest::TearDown();
-    }
-
-    void load(const std::string& path, std::optional<HlsQualityWish> wish = std::nullopt) {
-        tech->load(*Url::fromString(server->url(path)), true, {5000, 10000}, wish);
-    }
-    bool waitForState(const TechState& state, double seconds = 10) {
-        bool reached = waitFor([&] { return !delegate->states.empty() && delegate->states.back() == state; }, seconds);
-        if (!reached) ADD_FAILURE() << "not reached: " << state.description() << ::testing::PrintToString(delegate->lines);
-        return reached;
-    }
     /// Plays from ready until the position passes `seconds`.
     bool playPast(double seconds) {
         if (!waitForState(TechState::ready(std::nullopt))) return false;
@@ -63,9 +42,6 @@ protected:
         for (const auto& q : tech->availableQualities()) result.push_back(q->bandwidth());
         return result;
     }
-
-    std::shared_ptr<test::RecordingTechDelegate> delegate = std::make_shared<test::RecordingTechDelegate>();
-    std::shared_ptr<ZuvoHlsTech> tech;
 };
 
 struct RenditionCase {
