@@ -18,10 +18,7 @@ demo: build
 
 # Every test: the whole suite in the default build, the same suite under ASan and UBSan, and the
 # tests of the kit's threads under ThreadSanitizer. On two cores: about 19, 18 and 8 minutes.
-# A failed test is run again, up to three times in all, until the few GStreamer tests that
-# docs/FAULTS.md lists as still failing now and then in a whole run (and passing on their own)
-# are mended; a test that fails every time still fails the run.
-test: CTEST_ARGS = --repeat until-pass:3
+# Every test must pass the first time: a test that fails once is a defect to mend, never run again.
 test:
 	$(MAKE) check PRESET=default CTEST_ARGS="$(CTEST_ARGS)"
 	$(MAKE) check PRESET=asan CTEST_ARGS="$(CTEST_ARGS)"
