@@ -1,18 +1,10 @@
 #pragma once
 
-#include <string>
+#include "Packages/Tech/ZuvoTech/TechAudioTrack.h"
 
 namespace zuvo {
 
-/// One audio rendition of the content, as the listener chooses it.
-struct PlayerAudioTrack {
-    std::string id;
-    std::string name;
-    /// As the stream writes it ("en", "ru"); empty when not given.
-    std::string language;
-    bool isCurrent = false;
-
-    friend bool operator==(const PlayerAudioTrack&, const PlayerAudioTrack&) = default;
-};
+/// One audio rendition of the content, as the listener chooses it: the engine's record as it is.
+using PlayerAudioTrack = TechAudioTrack;
 
 }  // namespace zuvo

@@ -124,11 +124,7 @@ void ContentPlayer::setCurrentQuality(const std::optional<ContentQuality>& quali
     tech_->select(engineQuality);
 }
 
-std::vector<PlayerAudioTrack> ContentPlayer::audioTracks() const {
-    std::vector<PlayerAudioTrack> tracks;
-    for (const auto& track : tech_->audioTracks()) tracks.push_back({track.id, track.name, track.language, track.isCurrent});
-    return tracks;
-}
+std::vector<PlayerAudioTrack> ContentPlayer::audioTracks() const { return tech_->audioTracks(); }
 
 void ContentPlayer::selectAudioTrack(const std::string& id) {
     ZUVO_CONTENT_PLAYER_ASSERT_MAIN_THREAD();
