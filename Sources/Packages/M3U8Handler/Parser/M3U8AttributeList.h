@@ -45,6 +45,10 @@ public:
 
     M3U8Attributes toDictionary() const;
 
+    /// Gives back the buffers that an unusually long line made large; a list kept for later
+    /// lines keeps only usual sizes.
+    void releaseLargeBuffers();
+
     /// The split as a dictionary, or none when the line holds no pair.
     static std::optional<M3U8Attributes> dictionary(std::string_view meta, std::string_view line);
 

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
+#include "Packages/M3U8Handler/Parser/M3U8AttributeListLease.h"
 #include "Packages/M3U8Handler/Parser/M3U8SegmentStorage.h"
 #include "Packages/M3U8Handler/Parser/M3U8Values.h"
 #include "Packages/M3U8Handler/Readers/M3U8FileBufferedReader.h"
@@ -76,11 +77,19 @@ void applyStreamInf(M3U8MediaPlaylist& variant, const M3U8AttributeList& attribu
     if (resolution) variant.resolution = m3u8values::size(*resolution);
 }
 
+// A master names a few variants and renditions or many: room for eight from the first on saves
+// the first steps of the vector's doubling.
+template <class Item>
+void makeRoomForFirst(std::vector<Item>& items) {
+    if (items.capacity() == 0) items.reserve(8);
+}
+
 template <class Reader>
 void readMaster(Reader& reader, M3U8MasterPlaylist& master,
                 const M3U8ManifestBuilder::OnMediaPlaylist& onMediaPlaylist) {
     std::shared_ptr<M3U8MediaPlaylist> current;
-    M3U8AttributeList attributes;
+    M3U8AttributeListLease lease;
+    M3U8AttributeList& attributes = lease.list();
     while (const auto next = reader.readLine()) {
         const string_view line = *next;
         switch (classify(line)) {
@@ -90,6 +99,7 @@ void readMaster(Reader& reader, M3U8MasterPlaylist& master,
             // another path). Blanks are no part of a URI.
             if (current && !isAllBlanks(line)) {
                 current->path.emplace(withoutTrailingBlanks(line));
+                makeRoomForFirst(master.playlists);
                 master.addPlaylist(current);
                 if (onMediaPlaylist) onMediaPlaylist(current);
                 current.reset();
@@ -101,11 +111,13 @@ void readMaster(Reader& reader, M3U8MasterPlaylist& master,
                 if (attributes.split("EXT-X-STREAM-INF", line)) applyStreamInf(*current, attributes);
             } else if (isTag(line, "#EXT-X-I-FRAME-STREAM-INF")) {
                 if (attributes.split("EXT-X-I-FRAME-STREAM-INF", line)) {
+                    makeRoomForFirst(master.iframes);
                     master.addIFrame(M3U8MediaIFrame::parse(attributes));
                 }
             } else if (isTag(line, "#EXT-X-MEDIA")) {
                 if (attributes.split("EXT-X-MEDIA", line)) {
                     if (auto mediaType = M3U8MediaType::parse(attributes)) {
+                        makeRoomForFirst(master.mediaTypes);
                         master.addMediaType(std::move(*mediaType));
                     }
                 }
@@ -131,8 +143,11 @@ struct ByteRange {
 // aliasing pointers; it is made with the first segment.
 class SegmentAllocator {
 public:
+    /// `textBytes`: the playlist's size when known, else 0.
+    explicit SegmentAllocator(std::size_t textBytes) : textBytes_(textBytes) {}
+
     M3U8MediaSegment* make() {
-        if (!storage_) storage_ = std::make_shared<M3U8SegmentStorage>();
+        if (!storage_) storage_ = std::make_shared<M3U8SegmentStorage>(textBytes_);
         return storage_->make();
     }
 
@@ -143,6 +158,7 @@ public:
     std::shared_ptr<M3U8MediaSegment> share(M3U8MediaSegment* segment) const { return {storage_, segment}; }
 
 private:
+    std::size_t textBytes_;
     std::shared_ptr<M3U8SegmentStorage> storage_;
 };
 
@@ -150,6 +166,8 @@ private:
 // wherever it stands: before the first EXTINF, between a URI line and the next EXTINF, or
 // between an EXTINF and its URI line.
 struct MediaState {
+    explicit MediaState(std::size_t textBytes) : segments(textBytes) {}
+
     SegmentAllocator segments;
     M3U8MediaSegment* current = nullptr;  // always the segment made last
     bool linesMayHoldTerminators = true;
@@ -189,7 +207,28 @@ void fillFromInf(M3U8MediaSegment* segment, string_view line, SegmentAllocator& 
     }
 }
 
+bool isAsciiDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+std::size_t asciiDigitsEnd(string_view text, std::size_t from) {
+    while (from < text.size() && isAsciiDigit(text[from])) ++from;
+    return from;
+}
+
+// The usual shape, "#EXT-X-BYTERANGE:" LENGTH ["@" OFFSET] in ASCII digits and nothing else,
+// which the general rule below reads the same way.
+std::optional<ByteRange> plainByteRange(string_view line) {
+    constexpr std::size_t start = sizeof("#EXT-X-BYTERANGE:") - 1;
+    if (line.size() <= start || line[start - 1] != ':') return std::nullopt;
+    const std::size_t at = asciiDigitsEnd(line, start);
+    if (at == start) return std::nullopt;
+    const string_view length = line.substr(start, at - start);
+    if (at == line.size()) return ByteRange{m3u8values::integer(length), std::nullopt};
+    if (line[at] != '@' || asciiDigitsEnd(line, at + 1) != line.size() || at + 1 == line.size()) return std::nullopt;
+    return ByteRange{m3u8values::integer(length), m3u8values::integer(line.substr(at + 1))};
+}
+
 ByteRange byteRange(string_view line, bool mayHoldTerminators) {
+    if (const auto plain = plainByteRange(line)) return *plain;
     ByteRange range;
     if (line.find('@') != npos) {
         if (const auto groups = m3u8values::rangeWithOffset(line, mayHoldTerminators)) {
@@ -240,12 +279,13 @@ void handleMediaTag(string_view line, MediaState& state, M3U8MediaPlaylist& play
 
 template <class Reader>
 void readMedia(Reader& reader, const std::shared_ptr<M3U8MediaPlaylist>& playlist,
-               const M3U8ManifestBuilder::OnMediaSegment& onMediaSegment) {
-    MediaState state;
+               const M3U8ManifestBuilder::OnMediaSegment& onMediaSegment, std::size_t textBytes = 0) {
+    MediaState state(textBytes);
     // The in-memory source splits at every terminator, so its lines hold none.
     state.linesMayHoldTerminators = !std::is_same_v<Reader, M3U8StringBufferedReader>;
     const std::weak_ptr<M3U8MediaPlaylist> owner = playlist;
-    if (playlist->segments.capacity() == 0) playlist->segments.reserve(64);
+    // Room for a segment per 64 bytes (a usual segment takes more), or 64 when the size is unknown.
+    if (playlist->segments.capacity() == 0) playlist->segments.reserve(std::max<std::size_t>(64, textBytes / 64));
     while (const auto next = reader.readLine()) {
         const string_view line = *next;
         switch (classify(line)) {
@@ -372,7 +412,7 @@ std::shared_ptr<M3U8MediaPlaylist> M3U8ManifestBuilder::parseMediaPlaylistFromSt
     const OnMediaSegment& onMediaSegment) const {
     M3U8StringBufferedReader reader(M3U8StringBufferedReader::borrowed, string);
     if (!mediaPlaylist) mediaPlaylist = std::make_shared<M3U8MediaPlaylist>();
-    readMedia(reader, mediaPlaylist, onMediaSegment);
+    readMedia(reader, mediaPlaylist, onMediaSegment, string.size());
     return mediaPlaylist;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -17,14 +19,33 @@ namespace zuvo {
 class M3U8SegmentStorage {
 public:
     M3U8SegmentStorage() = default;
+    /// Storage whose first chunks fit a playlist of about `textBytes` bytes, so that a short
+    /// playlist takes one chunk for its segments and one for its texts.
+    explicit M3U8SegmentStorage(std::size_t textBytes);
     M3U8SegmentStorage(const M3U8SegmentStorage&) = delete;
     M3U8SegmentStorage& operator=(const M3U8SegmentStorage&) = delete;
     ~M3U8SegmentStorage();
 
     /// A new segment, valid while the storage lives.
-    M3U8MediaSegment* make();
+    M3U8MediaSegment* make() {
+        constexpr std::size_t size = sizeof(M3U8MediaSegment);
+        if (segments_.spare < size) grow(segments_, size);
+        auto* segment = new (segments_.next) M3U8MediaSegment();
+        ++chunks_[segments_.chunk].segments;
+        segments_.next += size;
+        segments_.spare -= size;
+        return segment;
+    }
     /// `text` copied into the storage; valid while the storage lives.
-    std::string_view keep(std::string_view text);
+    std::string_view keep(std::string_view text) {
+        if (text.empty()) return {};
+        if (texts_.spare < text.size()) grow(texts_, text.size());
+        char* at = texts_.next;
+        std::memcpy(at, text.data(), text.size());
+        texts_.next += text.size();
+        texts_.spare -= text.size();
+        return {at, text.size()};
+    }
 
     /// The largest chunk; a longer text gets a chunk of its own size.
     static constexpr std::size_t kLargeChunk = std::size_t{2} << 20;

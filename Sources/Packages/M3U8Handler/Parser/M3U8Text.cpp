@@ -113,26 +113,10 @@ bool parseSimpleDecimal(std::string_view text, T& value) {
     return true;
 }
 
-// The usual segment duration, one or two digits, a point and three digits ("9.009",
-// "10.000"), read at their places; the value is the one `parseSimpleDecimal` gives.
-template <class T>
-bool parseMillisecondDecimal(std::string_view text, T& value) {
-    const std::size_t point = text.size() - 4;
-    if ((text.size() != 5 && text.size() != 6) || text[point] != '.') return false;
-    const auto digit = [&text](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
-    const unsigned whole = point == 1 ? digit(0) : digit(0) * 10 + digit(1);
-    if (digit(0) > 9 || digit(point - 1) > 9 || digit(point + 1) > 9 || digit(point + 2) > 9 || digit(point + 3) > 9) {
-        return false;
-    }
-    const unsigned mantissa = whole * 1000 + digit(point + 1) * 100 + digit(point + 2) * 10 + digit(point + 3);
-    value = static_cast<T>(mantissa) / static_cast<T>(1000);
-    return true;
-}
-
 template <class T, class Convert>
 bool parseFloating(std::string_view text, Convert convert, T& value) {
     if (text.empty() || isBlank(text.front())) return false;
-    if (parseMillisecondDecimal(text, value) || parseSimpleDecimal(text, value)) return true;
+    if (parseSimpleDecimal(text, value)) return true;
     // Correctly rounded like the C library, so a full match gives the same value; the rest
     // (a leading plus, hexadecimal, out of range) goes to the C library itself.
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -158,15 +142,39 @@ std::size_t lineTerminatorLength(std::string_view text, std::size_t i) {
 #if defined(__SSE2__)
 namespace {
 
+// The bytes 0x0A to 0x0D of `bytes`: shifted by 0x76 they are the four smallest signed bytes.
+inline __m128i controlTerminators(__m128i bytes) {
+    return _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x76)), _mm_set1_epi8(-124));
+}
+
+// The lead bytes 0xC2 (NEL) and 0xE2 (LINE and PARAGRAPH SEPARATOR) of `bytes`.
+inline __m128i terminatorLeads(__m128i bytes) {
+    return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC2))),
+                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xE2))));
+}
+
+inline __m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
 // One bit per byte of the 16 at `p` that may start a line terminator: 0x0A to 0x0D, or the
 // lead bytes 0xC2 (NEL) and 0xE2 (LINE and PARAGRAPH SEPARATOR).
 inline unsigned candidateMask(const char* p) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(0x0A));
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(3)), offset);
-    const __m128i leads = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC2))),
-                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xE2))));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, leads)));
+    const __m128i bytes = load16(p);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controlTerminators(bytes), terminatorLeads(bytes))));
+}
+
+// The candidates of the 64 bytes at `p`; a block of ASCII only (the usual case) skips the
+// search for lead bytes.
+inline std::uint64_t candidateMask64(const char* p) {
+    const __m128i a = load16(p), b = load16(p + 16), c = load16(p + 32), d = load16(p + 48);
+    const auto bits = [](__m128i m) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))); };
+    if (bits(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0) {
+        return bits(_mm_or_si128(controlTerminators(a), terminatorLeads(a))) |
+               bits(_mm_or_si128(controlTerminators(b), terminatorLeads(b))) << 16 |
+               bits(_mm_or_si128(controlTerminators(c), terminatorLeads(c))) << 32 |
+               bits(_mm_or_si128(controlTerminators(d), terminatorLeads(d))) << 48;
+    }
+    return bits(controlTerminators(a)) | bits(controlTerminators(b)) << 16 | bits(controlTerminators(c)) << 32 |
+           bits(controlTerminators(d)) << 48;
 }
 
 // The first terminator among the candidates of `mask` (bit k standing for `base + k`), or npos.
@@ -193,10 +201,7 @@ std::size_t findLineTerminator(std::string_view text, std::size_t from, std::siz
     const char* data = text.data();
     // Lines are short: one round looks at 64 bytes, most lines end within it.
     for (; i + 64 <= size; i += 64) {
-        const std::uint64_t mask = std::uint64_t{candidateMask(data + i)} |
-                                   std::uint64_t{candidateMask(data + i + 16)} << 16 |
-                                   std::uint64_t{candidateMask(data + i + 32)} << 32 |
-                                   std::uint64_t{candidateMask(data + i + 48)} << 48;
+        const std::uint64_t mask = candidateMask64(data + i);
         if (mask == 0) continue;
         const std::size_t at = firstTerminator(text, i, mask, length);
         if (at != std::string_view::npos) return at;
@@ -226,8 +231,7 @@ void LineTerminatorScanner::loadBlock() {
         data = padded;
     }
 #if defined(__SSE2__)
-    mask_ = std::uint64_t{candidateMask(data)} | std::uint64_t{candidateMask(data + 16)} << 16 |
-            std::uint64_t{candidateMask(data + 32)} << 32 | std::uint64_t{candidateMask(data + 48)} << 48;
+    mask_ = candidateMask64(data);
 #else
     mask_ = 0;
     for (int k = 0; k < 64; ++k) {
@@ -278,11 +282,11 @@ bool parseInteger(std::string_view text, std::int64_t& result) {
     return true;
 }
 
-bool parseDouble(std::string_view text, double& value) {
+bool parseDoubleInGeneral(std::string_view text, double& value) {
     return parseFloating(text, strtod_l, value);
 }
 
-bool parseFloat(std::string_view text, float& value) {
+bool parseFloatInGeneral(std::string_view text, float& value) {
     return parseFloating(text, strtof_l, value);
 }
 

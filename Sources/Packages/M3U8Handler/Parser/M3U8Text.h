@@ -65,10 +65,34 @@ std::size_t decimalDigitLength(std::string_view text, std::size_t i);
 /// The whole text as a decimal integer: an optional sign and ASCII digits within 64 bits.
 bool parseInteger(std::string_view text, std::int64_t& value);
 
+/// The usual segment duration, one or two digits, a point and three digits ("9.009",
+/// "10.000"), read at their places: one division of two exact values, so correctly rounded.
+template <class T>
+bool parseMillisecondDecimal(std::string_view text, T& value) {
+    if (text.size() != 5 && text.size() != 6) return false;
+    const std::size_t point = text.size() - 4;
+    if (text[point] != '.') return false;
+    const auto digit = [&text](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
+    const unsigned first = digit(0), last = digit(point - 1);
+    const unsigned tenths = digit(point + 1), hundredths = digit(point + 2), thousandths = digit(point + 3);
+    if (first > 9 || last > 9 || tenths > 9 || hundredths > 9 || thousandths > 9) return false;
+    const unsigned whole = point == 1 ? first : first * 10 + last;
+    value = static_cast<T>(whole * 1000 + tenths * 100 + hundredths * 10 + thousandths) / static_cast<T>(1000);
+    return true;
+}
+
+/// Every other text of `parseDouble` and `parseFloat`.
+bool parseDoubleInGeneral(std::string_view text, double& value);
+bool parseFloatInGeneral(std::string_view text, float& value);
+
 /// The whole text as a floating-point number in the C locale's syntax (decimal, exponent,
 /// hexadecimal, inf, nan); false for an empty text or one that begins with a blank.
-bool parseDouble(std::string_view text, double& value);
-bool parseFloat(std::string_view text, float& value);
+inline bool parseDouble(std::string_view text, double& value) {
+    return parseMillisecondDecimal(text, value) || parseDoubleInGeneral(text, value);
+}
+inline bool parseFloat(std::string_view text, float& value) {
+    return parseMillisecondDecimal(text, value) || parseFloatInGeneral(text, value);
+}
 
 inline std::optional<std::int64_t> parseInteger(std::string_view text) {
     std::int64_t value;
