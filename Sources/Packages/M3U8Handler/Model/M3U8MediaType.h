@@ -51,9 +51,6 @@ private:
     using Storage = std::variant<Audio, Subtitles>;
     explicit M3U8MediaType(Storage storage) : storage_(std::move(storage)) {}
 
-    template <class Lookup>
-    static std::optional<M3U8MediaType> parseWith(const Lookup& lookup);
-
     Storage storage_;
 };
 

@@ -163,6 +163,12 @@ void M3U8AttributeList::addPiece(std::string_view piece, std::size_t equals) {
     add(piece.substr(0, equals), unquoted(piece.substr(equals + 1)));
 }
 
+std::string_view M3U8AttributeList::withoutBlanks(std::string_view name) {
+    while (!name.empty() && isBlank(name.front())) name.remove_prefix(1);
+    while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
+    return name;
+}
+
 std::string_view M3U8AttributeList::unquoted(std::string_view value) {
     const auto quotes = std::count(value.begin(), value.end(), '"');
     if (quotes == 0) return value;

@@ -61,13 +61,14 @@ private:
     // 16 bytes just stored as two halves, which stalls on every attribute.
     void add(std::string_view name, std::string_view value) {
         // Blanks around a name are no part of it ("A=1, B=2" names B).
-        while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-        while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+        if (!name.empty() && (isBlank(name.front()) || isBlank(name.back()))) name = withoutBlanks(name);
         if (name.empty()) return;
         Attribute& attribute = attributes_.emplace_back();
         attribute.name = name;
         attribute.value = value;
     }
+    static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+    static std::string_view withoutBlanks(std::string_view name);
     std::string_view unquoted(std::string_view value);
 
     std::vector<Attribute> attributes_;

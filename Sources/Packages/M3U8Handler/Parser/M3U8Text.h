@@ -81,6 +81,22 @@ bool parseMillisecondDecimal(std::string_view text, T& value) {
     return true;
 }
 
+/// A whole number of ASCII digits that T holds exactly (a width, a height, a duration of whole
+/// seconds), as the general conversion reads it.
+template <class T>
+bool parseWholeNumber(std::string_view text, T& value) {
+    constexpr std::size_t kMaxDigits = sizeof(T) == sizeof(float) ? 7 : 15;
+    if (text.empty() || text.size() > kMaxDigits) return false;
+    std::uint64_t number = 0;
+    for (const char c : text) {
+        const auto digit = static_cast<unsigned>(c - '0');
+        if (digit > 9) return false;
+        number = number * 10 + digit;
+    }
+    value = static_cast<T>(number);
+    return true;
+}
+
 /// Every other text of `parseDouble` and `parseFloat`.
 bool parseDoubleInGeneral(std::string_view text, double& value);
 bool parseFloatInGeneral(std::string_view text, float& value);
@@ -88,10 +104,10 @@ bool parseFloatInGeneral(std::string_view text, float& value);
 /// The whole text as a floating-point number in the C locale's syntax (decimal, exponent,
 /// hexadecimal, inf, nan); false for an empty text or one that begins with a blank.
 inline bool parseDouble(std::string_view text, double& value) {
-    return parseMillisecondDecimal(text, value) || parseDoubleInGeneral(text, value);
+    return parseMillisecondDecimal(text, value) || parseWholeNumber(text, value) || parseDoubleInGeneral(text, value);
 }
 inline bool parseFloat(std::string_view text, float& value) {
-    return parseMillisecondDecimal(text, value) || parseFloatInGeneral(text, value);
+    return parseMillisecondDecimal(text, value) || parseWholeNumber(text, value) || parseFloatInGeneral(text, value);
 }
 
 inline std::optional<std::int64_t> parseInteger(std::string_view text) {
