@@ -1,6 +1,7 @@
 #include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -143,8 +144,9 @@ struct ByteRange {
 // aliasing pointers; it is made with the first segment.
 class SegmentAllocator {
 public:
-    /// `textBytes`: the playlist's size when known, else 0.
-    explicit SegmentAllocator(std::size_t textBytes) : textBytes_(textBytes) {}
+    /// `text`: the whole playlist when it is held in memory (its lines are views into it),
+    /// else empty.
+    explicit SegmentAllocator(string_view text) : textBytes_(text.size()), textEnd_(text.data() + text.size()) {}
 
     M3U8MediaSegment* make() {
         if (!storage_) storage_ = std::make_shared<M3U8SegmentStorage>(textBytes_);
@@ -152,13 +154,14 @@ public:
     }
 
     /// `text` kept in the storage of the segments made so far.
-    string_view keep(string_view text) { return storage_->keep(text); }
+    string_view keep(string_view text) { return storage_->keep(text, textBytes_ != 0 ? textEnd_ : nullptr); }
 
     /// An owning pointer to a segment made here.
     std::shared_ptr<M3U8MediaSegment> share(M3U8MediaSegment* segment) const { return {storage_, segment}; }
 
 private:
     std::size_t textBytes_;
+    const char* textEnd_;
     std::shared_ptr<M3U8SegmentStorage> storage_;
 };
 
@@ -166,7 +169,7 @@ private:
 // wherever it stands: before the first EXTINF, between a URI line and the next EXTINF, or
 // between an EXTINF and its URI line.
 struct MediaState {
-    explicit MediaState(std::size_t textBytes) : segments(textBytes) {}
+    explicit MediaState(string_view text) : segments(text) {}
 
     SegmentAllocator segments;
     M3U8MediaSegment* current = nullptr;  // always the segment made last
@@ -186,13 +189,31 @@ struct MediaState {
     }
 };
 
+// The comma usually follows a few digits: the eight bytes after the colon are searched at once
+// (a byte equal to the comma becomes a zero byte of `word ^ commas`; the lowest high bit of
+// `zeroBytes` marks the first exactly), so that the duration's length takes no branch.
+std::size_t findCommaAfterDuration(string_view line, std::size_t from) {
+    if (std::endian::native == std::endian::little && from + 8 <= line.size()) {
+        constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080, commas = ones * ',';
+        std::uint64_t word;
+        std::memcpy(&word, line.data() + from, 8);
+        const std::uint64_t zeroBytes = ((word ^ commas) - ones) & ~(word ^ commas) & highs;
+        if (zeroBytes != 0) return from + static_cast<std::size_t>(__builtin_ctzll(zeroBytes)) / 8;
+        from += 8;
+    }
+    for (std::size_t i = from; i < line.size(); ++i) {
+        if (line[i] == ',') return i;
+    }
+    return npos;
+}
+
 // The duration is the text between the tag's ":" and the first comma, the title everything
 // after that comma. Without a comma, a number after the ":" is the duration and there is no
 // title (some packagers leave the comma out); anything else has no duration and the whole line
 // is its title.
 void fillFromInf(M3U8MediaSegment* segment, string_view line, SegmentAllocator& storage) {
     const std::size_t colon = line.size() > 7 && line[7] == ':' ? 7 : line.find(':');
-    const std::size_t comma = colon == npos ? npos : line.find(',', colon + 1);
+    const std::size_t comma = colon == npos ? npos : findCommaAfterDuration(line, colon + 1);
     if (comma == npos) {
         if (colon != npos) {
             if (const auto duration = m3u8values::float32(line.substr(colon + 1))) {
@@ -214,6 +235,14 @@ std::size_t asciiDigitsEnd(string_view text, std::size_t from) {
     return from;
 }
 
+// ASCII digits as a number: up to 18 cannot overflow, more go to the general reading.
+std::optional<std::int64_t> asciiDigitsValue(string_view digits) {
+    if (digits.size() > 18) return m3u8values::integer(digits);
+    std::int64_t value = 0;
+    for (const char c : digits) value = value * 10 + (c - '0');
+    return value;
+}
+
 // The usual shape, "#EXT-X-BYTERANGE:" LENGTH ["@" OFFSET] in ASCII digits and nothing else,
 // which the general rule below reads the same way.
 std::optional<ByteRange> plainByteRange(string_view line) {
@@ -222,9 +251,9 @@ std::optional<ByteRange> plainByteRange(string_view line) {
     const std::size_t at = asciiDigitsEnd(line, start);
     if (at == start) return std::nullopt;
     const string_view length = line.substr(start, at - start);
-    if (at == line.size()) return ByteRange{m3u8values::integer(length), std::nullopt};
+    if (at == line.size()) return ByteRange{asciiDigitsValue(length), std::nullopt};
     if (line[at] != '@' || asciiDigitsEnd(line, at + 1) != line.size() || at + 1 == line.size()) return std::nullopt;
-    return ByteRange{m3u8values::integer(length), m3u8values::integer(line.substr(at + 1))};
+    return ByteRange{asciiDigitsValue(length), asciiDigitsValue(line.substr(at + 1))};
 }
 
 ByteRange byteRange(string_view line, bool mayHoldTerminators) {
@@ -279,8 +308,9 @@ void handleMediaTag(string_view line, MediaState& state, M3U8MediaPlaylist& play
 
 template <class Reader>
 void readMedia(Reader& reader, const std::shared_ptr<M3U8MediaPlaylist>& playlist,
-               const M3U8ManifestBuilder::OnMediaSegment& onMediaSegment, std::size_t textBytes = 0) {
-    MediaState state(textBytes);
+               const M3U8ManifestBuilder::OnMediaSegment& onMediaSegment, string_view text = {}) {
+    MediaState state(text);
+    const std::size_t textBytes = text.size();
     // The in-memory source splits at every terminator, so its lines hold none.
     state.linesMayHoldTerminators = !std::is_same_v<Reader, M3U8StringBufferedReader>;
     const std::weak_ptr<M3U8MediaPlaylist> owner = playlist;
@@ -412,7 +442,7 @@ std::shared_ptr<M3U8MediaPlaylist> M3U8ManifestBuilder::parseMediaPlaylistFromSt
     const OnMediaSegment& onMediaSegment) const {
     M3U8StringBufferedReader reader(M3U8StringBufferedReader::borrowed, string);
     if (!mediaPlaylist) mediaPlaylist = std::make_shared<M3U8MediaPlaylist>();
-    readMedia(reader, mediaPlaylist, onMediaSegment, string.size());
+    readMedia(reader, mediaPlaylist, onMediaSegment, string);
     return mediaPlaylist;
 }
 

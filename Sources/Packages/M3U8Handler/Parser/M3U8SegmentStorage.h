@@ -36,21 +36,37 @@ public:
         segments_.spare -= size;
         return segment;
     }
-    /// `text` copied into the storage; valid while the storage lives.
-    std::string_view keep(std::string_view text) {
-        if (text.empty()) return {};
-        if (texts_.spare < text.size()) grow(texts_, text.size());
+    /// `text` copied into the storage; valid while the storage lives. When the bytes up to
+    /// `readableEnd` may be read (`text` lies in a larger text that ends there), the copy moves
+    /// whole blocks of 16 bytes: the usual title and path then take no branch on their length.
+    std::string_view keep(std::string_view text, const char* readableEnd = nullptr) {
+        const std::size_t size = text.size();
+        const std::size_t blocks = (size + 15) / 16 * 16;
+        if (texts_.spare < blocks + kCopySlack) grow(texts_, blocks + kCopySlack);
         char* at = texts_.next;
-        std::memcpy(at, text.data(), text.size());
-        texts_.next += text.size();
-        texts_.spare -= text.size();
-        return {at, text.size()};
+        if (readableEnd != nullptr && static_cast<std::size_t>(readableEnd - text.data()) >= blocks + kCopySlack) {
+            copyInBlocks(at, text.data(), size);
+        } else if (size != 0) {
+            std::memcpy(at, text.data(), size);
+        }
+        texts_.next += size;
+        texts_.spare -= size;
+        return {at, size};
     }
 
     /// The largest chunk; a longer text gets a chunk of its own size.
     static constexpr std::size_t kLargeChunk = std::size_t{2} << 20;
 
 private:
+    // The bytes a block copy may read and write past a text's end.
+    static constexpr std::size_t kCopySlack = 32;
+
+    // Two blocks at once, then one at a time: most titles and paths take the two alone.
+    static void copyInBlocks(char* to, const char* from, std::size_t size) {
+        std::memcpy(to, from, 32);
+        for (std::size_t i = 32; i < size; i += 16) std::memcpy(to + i, from + i, 16);
+    }
+
     struct Chunk {
         char* bytes = nullptr;
         std::size_t size = 0;

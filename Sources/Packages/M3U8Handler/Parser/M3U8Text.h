@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "Packages/M3U8Handler/Parser/M3U8TerminatorCandidates.h"
+
 // Text primitives of the playlist grammar. They work on UTF-8 bytes as they are; an invalid
 // sequence is never a digit or a line terminator, and nothing here fails on it.
 namespace zuvo::m3u8text {
@@ -50,7 +52,13 @@ public:
     }
 
 private:
-    void loadBlock();
+    void loadBlock() {
+        blockStart_ = blockEnd_;
+        blockEnd_ += 64;
+        mask_ = blockEnd_ <= text_.size() ? candidateMask64(text_.data() + blockStart_) : tailCandidates();
+    }
+    // The last block, shorter than 64 bytes.
+    std::uint64_t tailCandidates() const;
 
     std::string_view text_;
     std::size_t blockStart_ = 0;
@@ -69,14 +77,17 @@ bool parseInteger(std::string_view text, std::int64_t& value);
 /// "10.000"), read at their places: one division of two exact values, so correctly rounded.
 template <class T>
 bool parseMillisecondDecimal(std::string_view text, T& value) {
-    if (text.size() != 5 && text.size() != 6) return false;
-    const std::size_t point = text.size() - 4;
-    if (text[point] != '.') return false;
-    const auto digit = [&text](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
-    const unsigned first = digit(0), last = digit(point - 1);
-    const unsigned tenths = digit(point + 1), hundredths = digit(point + 2), thousandths = digit(point + 3);
-    if (first > 9 || last > 9 || tenths > 9 || hundredths > 9 || thousandths > 9) return false;
-    const unsigned whole = point == 1 ? first : first * 10 + last;
+    const std::size_t size = text.size();
+    if (size != 5 && size != 6) return false;
+    const char* point = text.data() + size - 4;
+    const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+    const unsigned first = digit(text[0]), last = digit(point[-1]);
+    const unsigned tenths = digit(point[1]), hundredths = digit(point[2]), thousandths = digit(point[3]);
+    // Tested all at once: the usual text passes every test.
+    if ((point[0] != '.') | (first > 9) | (last > 9) | (tenths > 9) | (hundredths > 9) | (thousandths > 9)) return false;
+    // Without a branch on the length, which varies from segment to segment.
+    const unsigned twoDigits = static_cast<unsigned>(size - 5);
+    const unsigned whole = first + twoDigits * (first * 9 + last);
     value = static_cast<T>(whole * 1000 + tenths * 100 + hundredths * 10 + thousandths) / static_cast<T>(1000);
     return true;
 }
