@@ -150,14 +150,13 @@ std::int64_t blockNumber(const char* p, const char* end) {
     return value;
 }
 
-/// The cues found so far, their texts appended to one buffer that the records share from the
-/// start: the records are made as the cues are read, with no list in between.
+/// The cues found so far, their texts appended to one buffer.
 class Cues {
 public:
-    explicit Cues(std::size_t expectedBytes) : texts_(std::make_shared<std::string>()) {
+    explicit Cues(std::size_t expectedBytes) {
         // About one cue per hundred bytes in usual files, its text taking about half of them.
-        records_.reserve(expectedBytes / 100);
-        texts_->resize(expectedBytes / 2);
+        pending_.reserve(expectedBytes / 100);
+        texts_.resize(expectedBytes / 2);
     }
 
     /// Adds a cue whose text is `region` without CRs, trimmed of line terminators and without
@@ -168,7 +167,7 @@ public:
         const std::string_view trimmed = trimLineBreaks(region);
         makeRoom(trimmed.size() + 16);
         const auto readable = static_cast<std::size_t>(textEnd - trimmed.data());
-        char* at = texts_->data() + offset;
+        char* at = texts_.data() + offset;
         const auto [characters, copied] = copyWithoutCarriageReturns(at, trimmed, readable);
         std::size_t size = copied;
         if (characters.carriageReturn) {
@@ -180,41 +179,43 @@ public:
         if (size == 0) return;
         if (characters.lessThan) size = removeTags(at, size);
         used_ = offset + size;
-        ordered_ = ordered_ && (numbers_.empty() || numbers_.back() <= number);
-        numbers_.push_back(number);
-        records_.push_back({SubtitleText(texts_, offset, size), timecode});
+        pending_.push_back({number, offset, size, timecode});
     }
 
     /// The records by number, equal numbers in file order.
     std::vector<SubtitleRecord> records() && {
-        texts_->resize(used_);
-        if (!ordered_) sortByNumber();
-        return std::move(records_);
+        const bool ordered = std::is_sorted(pending_.begin(), pending_.end(),
+                                            [](const Pending& a, const Pending& b) { return a.number < b.number; });
+        if (!ordered) {
+            std::stable_sort(pending_.begin(), pending_.end(),
+                             [](const Pending& a, const Pending& b) { return a.number < b.number; });
+        }
+        texts_.resize(used_);
+        const auto storage = std::make_shared<const std::string>(std::move(texts_));
+        std::vector<SubtitleRecord> records;
+        records.reserve(pending_.size());
+        for (const Pending& cue : pending_) {
+            records.push_back({SubtitleText(storage, cue.offset, cue.length), cue.timecode});
+        }
+        return records;
     }
 
 private:
-    /// Room for `size` bytes after the texts so far. The records refer to their texts by
-    /// offset, so the buffer may move.
+    struct Pending {
+        std::int64_t number;
+        std::size_t offset;
+        std::size_t length;
+        SubtitleRecord::Timecode timecode;
+    };
+
+    /// Room for `size` bytes after the texts so far.
     void makeRoom(std::size_t size) {
-        if (texts_->size() - used_ < size) texts_->resize(std::max(2 * texts_->size(), used_ + size));
+        if (texts_.size() - used_ < size) texts_.resize(std::max(2 * texts_.size(), used_ + size));
     }
 
-    void sortByNumber() {
-        std::vector<std::size_t> order(records_.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [this](std::size_t a, std::size_t b) { return numbers_[a] < numbers_[b]; });
-        std::vector<SubtitleRecord> sorted;
-        sorted.reserve(records_.size());
-        for (const std::size_t i : order) sorted.push_back(std::move(records_[i]));
-        records_ = std::move(sorted);
-    }
-
-    std::shared_ptr<std::string> texts_;  // the texts in its first `used_` bytes, room after them
+    std::vector<Pending> pending_;
+    std::string texts_;  // the texts in its first `used_` bytes, room after them
     std::size_t used_ = 0;
-    std::vector<SubtitleRecord> records_;
-    std::vector<std::int64_t> numbers_;  // each record's block number, for the order
-    bool ordered_ = true;
 };
 
 /// Reads blocks with the standard timing pattern, in place: the timing follows the number's
