@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,25 +30,28 @@ std::size_t findByte(std::string_view text, std::size_t from, char byte) {
 
 std::size_t findHash(std::string_view text, std::size_t from) { return findByte(text, from, '#'); }
 
-// The first of the bytes `A`, `B` and `C` at or after `from`, or the text's size; sixteen bytes
-// are compared at once while the text has that many left.
+// The first of the bytes `A`, `B` and `C` at or after `from`, or the text's size. Sixteen bytes
+// are compared at once while `readable` bytes from the text's start allow it (past its end when
+// the text lies in a larger one): the short rest of a line then takes no loop of its own.
 template <char A, char B, char C>
-std::size_t findFirstOf(std::string_view text, std::size_t from) {
+std::size_t findFirstOf(std::string_view text, std::size_t from, std::size_t readable) {
     const std::size_t size = text.size();
 #if defined(__SSE2__)
-    for (; from + 16 <= size; from += 16) {
+    for (; from < size && from + 16 <= readable; from += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
         const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(A)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(B))),
                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8(C)));
         const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-        if (mask != 0) return from + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (mask != 0) return std::min(size, from + static_cast<std::size_t>(__builtin_ctz(mask)));
     }
 #endif
     while (from < size && text[from] != A && text[from] != B && text[from] != C) ++from;
-    return from;
+    return std::min(from, size);
 }
 
-std::size_t findQuote(std::string_view text, std::size_t from) { return findFirstOf<'"', '"', '"'>(text, from); }
+std::size_t findQuote(std::string_view text, std::size_t from, std::size_t readable) {
+    return findFirstOf<'"', '"', '"'>(text, from, readable);
+}
 
 // "#" META ":" opening the line as the tag names it (its usual place and case), or 0.
 std::size_t exactTagNameLength(std::string_view line, std::string_view meta) {
@@ -58,9 +62,12 @@ std::size_t exactTagNameLength(std::string_view line, std::string_view meta) {
 
 }  // namespace
 
-bool M3U8AttributeList::split(std::string_view meta, std::string_view line) {
+bool M3U8AttributeList::split(std::string_view meta, std::string_view line, std::size_t readable) {
     attributes_.clear();
     const std::string_view text = removeTagNames(meta, line);
+    // A view into the line may be read as far as the line may; the list's own copy to its end.
+    const bool inLine = std::less_equal<>()(line.data(), text.data()) && std::less_equal<>()(text.data(), line.data() + line.size());
+    readable_ = inLine ? std::max(readable, line.size()) - static_cast<std::size_t>(text.data() - line.data()) : text.size();
     values_.clear();
     // Unquoted values are never longer than the text, so views into values_ stay put.
     values_.reserve(text.size());
@@ -74,7 +81,7 @@ bool M3U8AttributeList::split(std::string_view meta, std::string_view line) {
 // quoted stretch.
 std::size_t M3U8AttributeList::splitPiece(std::string_view text, std::size_t start) {
     const std::size_t size = text.size();
-    const std::size_t i = findFirstOf<'=', ',', '"'>(text, start);
+    const std::size_t i = findFirstOf<'=', ',', '"'>(text, start, readable_);
     if (i == size || text[i] == ',') {
         const std::string_view piece = text.substr(start, i - start);
         if (!piece.empty()) add(piece, piece);
@@ -83,7 +90,7 @@ std::size_t M3U8AttributeList::splitPiece(std::string_view text, std::size_t sta
     if (text[i] == '=') {
         const std::size_t valueStart = i + 1;
         if (valueStart < size && text[valueStart] == '"') {
-            const std::size_t close = findQuote(text, valueStart + 1);
+            const std::size_t close = findQuote(text, valueStart + 1, readable_);
             if (close < size && (close + 1 == size || text[close + 1] == ',')) {
                 if (i > start) {
                     add(text.substr(start, i - start), text.substr(valueStart + 1, close - valueStart - 1));
@@ -91,7 +98,7 @@ std::size_t M3U8AttributeList::splitPiece(std::string_view text, std::size_t sta
                 return close + 1;
             }
         } else {
-            const std::size_t end = findFirstOf<',', '"', ','>(text, valueStart);
+            const std::size_t end = findFirstOf<',', '"', ','>(text, valueStart, readable_);
             if (end == size || text[end] == ',') {
                 if (i > start) {
                     add(text.substr(start, i - start), text.substr(valueStart, end - valueStart));

@@ -85,9 +85,15 @@ void makeRoomForFirst(std::vector<Item>& items) {
     if (items.capacity() == 0) items.reserve(8);
 }
 
+// `text`: the whole playlist when it is held in memory (its lines are views into it), else
+// empty; the attribute search may then read past a line's end.
 template <class Reader>
 void readMaster(Reader& reader, M3U8MasterPlaylist& master,
-                const M3U8ManifestBuilder::OnMediaPlaylist& onMediaPlaylist) {
+                const M3U8ManifestBuilder::OnMediaPlaylist& onMediaPlaylist, string_view text = {}) {
+    const char* const textEnd = text.data() + text.size();
+    const auto readable = [&](string_view line) {
+        return text.empty() ? line.size() : static_cast<std::size_t>(textEnd - line.data());
+    };
     std::shared_ptr<M3U8MediaPlaylist> current;
     M3U8AttributeListLease lease;
     M3U8AttributeList& attributes = lease.list();
@@ -109,14 +115,14 @@ void readMaster(Reader& reader, M3U8MasterPlaylist& master,
         case LineClass::tag:
             if (isTag(line, "#EXT-X-STREAM-INF")) {
                 current = std::make_shared<M3U8MediaPlaylist>();
-                if (attributes.split("EXT-X-STREAM-INF", line)) applyStreamInf(*current, attributes);
+                if (attributes.split("EXT-X-STREAM-INF", line, readable(line))) applyStreamInf(*current, attributes);
             } else if (isTag(line, "#EXT-X-I-FRAME-STREAM-INF")) {
-                if (attributes.split("EXT-X-I-FRAME-STREAM-INF", line)) {
+                if (attributes.split("EXT-X-I-FRAME-STREAM-INF", line, readable(line))) {
                     makeRoomForFirst(master.iframes);
                     master.addIFrame(M3U8MediaIFrame::parse(attributes));
                 }
             } else if (isTag(line, "#EXT-X-MEDIA")) {
-                if (attributes.split("EXT-X-MEDIA", line)) {
+                if (attributes.split("EXT-X-MEDIA", line, readable(line))) {
                     if (auto mediaType = M3U8MediaType::parse(attributes)) {
                         makeRoomForFirst(master.mediaTypes);
                         master.addMediaType(std::move(*mediaType));
@@ -427,7 +433,7 @@ std::shared_ptr<M3U8MasterPlaylist> M3U8ManifestBuilder::parseMasterPlaylistFrom
     std::string_view string, const OnMediaPlaylist& onMediaPlaylist) const {
     M3U8StringBufferedReader reader(M3U8StringBufferedReader::borrowed, string);
     auto master = std::make_shared<M3U8MasterPlaylist>();
-    readMaster(reader, *master, onMediaPlaylist);
+    readMaster(reader, *master, onMediaPlaylist, string);
     return master;
 }
 
