@@ -137,6 +137,21 @@ TEST(MasterParser, AParseStartedFromACallbackLeavesTheOuterParseWhole) {
     EXPECT_EQ(later->playlists.at(0)->codecs->size(), longCodecs.size());
 }
 
+// The attribute search of an in-memory playlist reads whole blocks past a line's end: the
+// delimiters of the next line, at every distance, must stay out of the line's values.
+TEST(MasterParser, DelimitersOfTheNextLineStayOutOfTheValues) {
+    for (std::size_t length = 0; length < 40; ++length) {
+        const std::string value(length, 'v');
+        const std::string text = "#EXT-X-STREAM-INF:BANDWIDTH=" + std::to_string(length) + ",CODECS=" + value +
+                                 ",FLAG\n=,\"x\"\n#EXT-X-STREAM-INF:CODECS=\"" + value + "\n\",=\"\n";
+        SCOPED_TRACE(text);
+        const auto master = M3U8ManifestBuilder().parseMasterPlaylistFromString(text);
+        EXPECT_EQ(test::describe(*master),
+                  "variant id=-1 bw=" + std::to_string(length) + " res=0x0 codecs=\"" + value + "\" fps=- path=\"=,\"x\"\"\n"
+                  "variant id=-1 bw=0 res=0x0 codecs=\"" + value + "\" fps=- path=\"\",=\"\"\n");
+    }
+}
+
 TEST(MasterParser, EmptyMasterErrorCarriesItsText) {
     const auto master = M3U8ManifestBuilder().parseMasterPlaylistFromString("#EXTM3U\n");
     ASSERT_EQ(master->errors.size(), 1u);
