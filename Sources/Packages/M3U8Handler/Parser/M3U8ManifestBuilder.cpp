@@ -250,21 +250,23 @@ std::optional<std::int64_t> asciiDigitsValue(string_view digits) {
 }
 
 // The usual shape, "#EXT-X-BYTERANGE:" LENGTH ["@" OFFSET] in ASCII digits and nothing else,
-// which the general rule below reads the same way.
-std::optional<ByteRange> plainByteRange(string_view line) {
+// which the general rule below reads the same way. Fills `range` in place: a range handed back
+// by value would be read whole right after being written field by field, which stalls.
+bool readPlainByteRange(string_view line, ByteRange& range) {
     constexpr std::size_t start = sizeof("#EXT-X-BYTERANGE:") - 1;
-    if (line.size() <= start || line[start - 1] != ':') return std::nullopt;
+    if (line.size() <= start || line[start - 1] != ':') return false;
     const std::size_t at = asciiDigitsEnd(line, start);
-    if (at == start) return std::nullopt;
-    const string_view length = line.substr(start, at - start);
-    if (at == line.size()) return ByteRange{asciiDigitsValue(length), std::nullopt};
-    if (line[at] != '@' || asciiDigitsEnd(line, at + 1) != line.size() || at + 1 == line.size()) return std::nullopt;
-    return ByteRange{asciiDigitsValue(length), asciiDigitsValue(line.substr(at + 1))};
+    if (at == start) return false;
+    if (at != line.size() && (line[at] != '@' || at + 1 == line.size() || asciiDigitsEnd(line, at + 1) != line.size())) {
+        return false;
+    }
+    range.length = asciiDigitsValue(line.substr(start, at - start));
+    if (at != line.size()) range.start = asciiDigitsValue(line.substr(at + 1));
+    return true;
 }
 
-ByteRange byteRange(string_view line, bool mayHoldTerminators) {
-    if (const auto plain = plainByteRange(line)) return *plain;
-    ByteRange range;
+void readByteRange(string_view line, bool mayHoldTerminators, ByteRange& range) {
+    if (readPlainByteRange(line, range)) return;
     if (line.find('@') != npos) {
         if (const auto groups = m3u8values::rangeWithOffset(line, mayHoldTerminators)) {
             range.length = m3u8values::integer(groups->first);
@@ -273,7 +275,6 @@ ByteRange byteRange(string_view line, bool mayHoldTerminators) {
     } else if (const auto length = m3u8values::textAfterLastColon(line, mayHoldTerminators)) {
         range.length = m3u8values::integer(*length);
     }
-    return range;
 }
 
 std::optional<std::int64_t> tagInteger(string_view line, bool mayHoldTerminators) {
@@ -297,7 +298,7 @@ void handleMediaTag(string_view line, MediaState& state, M3U8MediaPlaylist& play
         fillFromInf(state.current, line, state.segments);
         state.applyPending(*state.current);
     } else if (isTag(line, "#EXT-X-BYTERANGE")) {
-        state.pendingRange = byteRange(line, state.linesMayHoldTerminators);
+        readByteRange(line, state.linesMayHoldTerminators, state.pendingRange.emplace());
     } else if (isTag(line, "#EXT-X-DISCONTINUITY")) {
         state.pendingDiscontinuity = true;
     } else if (isTag(line, "#EXT-X-VERSION")) {

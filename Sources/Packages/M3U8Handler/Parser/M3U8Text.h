@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "Packages/M3U8Handler/Parser/M3U8TerminatorCandidates.h"
 
@@ -76,7 +77,7 @@ bool parseInteger(std::string_view text, std::int64_t& value);
 /// The usual segment duration, one or two digits, a point and three digits ("9.009",
 /// "10.000"), read at their places: one division of two exact values, so correctly rounded.
 template <class T>
-bool parseMillisecondDecimal(std::string_view text, T& value) {
+[[gnu::always_inline]] inline bool parseMillisecondDecimal(std::string_view text, T& value) {
     const std::size_t size = text.size();
     if (size != 5 && size != 6) return false;
     const char* point = text.data() + size - 4;
@@ -88,7 +89,15 @@ bool parseMillisecondDecimal(std::string_view text, T& value) {
     // Without a branch on the length, which varies from segment to segment.
     const unsigned twoDigits = static_cast<unsigned>(size - 5);
     const unsigned whole = first + twoDigits * (first * 9 + last);
-    value = static_cast<T>(whole * 1000 + tenths * 100 + hundredths * 10 + thousandths) / static_cast<T>(1000);
+    const unsigned thousandthsInAll = whole * 1000 + tenths * 100 + hundredths * 10 + thousandths;
+    if constexpr (std::is_same_v<T, float>) {
+        // A product in double rounds to the same float as the exact quotient: below 100000, a
+        // quotient by 1000 lies at least 1e-11 of its value away from a point halfway between
+        // two floats, and the product errs by less than 2e-16. It is faster than a division.
+        value = static_cast<float>(static_cast<double>(thousandthsInAll) * 0.001);
+    } else {
+        value = static_cast<T>(thousandthsInAll) / static_cast<T>(1000);
+    }
     return true;
 }
 
@@ -117,7 +126,7 @@ bool parseFloatInGeneral(std::string_view text, float& value);
 inline bool parseDouble(std::string_view text, double& value) {
     return parseMillisecondDecimal(text, value) || parseWholeNumber(text, value) || parseDoubleInGeneral(text, value);
 }
-inline bool parseFloat(std::string_view text, float& value) {
+[[gnu::always_inline]] inline bool parseFloat(std::string_view text, float& value) {
     return parseMillisecondDecimal(text, value) || parseWholeNumber(text, value) || parseFloatInGeneral(text, value);
 }
 
@@ -129,7 +138,7 @@ inline std::optional<double> parseDouble(std::string_view text) {
     double value;
     return parseDouble(text, value) ? std::optional(value) : std::nullopt;
 }
-inline std::optional<float> parseFloat(std::string_view text) {
+[[gnu::always_inline]] inline std::optional<float> parseFloat(std::string_view text) {
     float value;
     return parseFloat(text, value) ? std::optional(value) : std::nullopt;
 }
