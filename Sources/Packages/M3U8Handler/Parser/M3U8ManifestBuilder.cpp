@@ -217,19 +217,21 @@ std::size_t findCommaAfterDuration(string_view line, std::size_t from) {
 // after that comma. Without a comma, a number after the ":" is the duration and there is no
 // title (some packagers leave the comma out); anything else has no duration and the whole line
 // is its title.
+//
+// The duration is read into a plain float and stored into the segment directly: a float handed
+// back in an optional goes through memory as two stores read back as one, which stalls.
 void fillFromInf(M3U8MediaSegment* segment, string_view line, SegmentAllocator& storage) {
     const std::size_t colon = line.size() > 7 && line[7] == ':' ? 7 : line.find(':');
     const std::size_t comma = colon == npos ? npos : findCommaAfterDuration(line, colon + 1);
+    float duration;
     if (comma == npos) {
-        if (colon != npos) {
-            if (const auto duration = m3u8values::float32(line.substr(colon + 1))) {
-                segment->duration = duration;
-                return;
-            }
+        if (colon != npos && m3u8text::parseFloat(line.substr(colon + 1), duration)) {
+            segment->duration = duration;
+            return;
         }
         segment->title.emplace(M3U8String::borrowed, storage.keep(line));
     } else {
-        segment->duration = m3u8values::float32(line.substr(colon + 1, comma - colon - 1));
+        if (m3u8text::parseFloat(line.substr(colon + 1, comma - colon - 1), duration)) segment->duration = duration;
         segment->title.emplace(M3U8String::borrowed, storage.keep(line.substr(comma + 1)));
     }
 }
@@ -241,12 +243,16 @@ std::size_t asciiDigitsEnd(string_view text, std::size_t from) {
     return from;
 }
 
-// ASCII digits as a number: up to 18 cannot overflow, more go to the general reading.
-std::optional<std::int64_t> asciiDigitsValue(string_view digits) {
-    if (digits.size() > 18) return m3u8values::integer(digits);
-    std::int64_t value = 0;
-    for (const char c : digits) value = value * 10 + (c - '0');
-    return value;
+// ASCII digits as a number, stored into `value` directly (see fillFromInf): up to 18 cannot
+// overflow, more go to the general reading.
+void readAsciiDigits(string_view digits, std::optional<std::int64_t>& value) {
+    if (digits.size() > 18) {
+        value = m3u8values::integer(digits);
+        return;
+    }
+    std::int64_t number = 0;
+    for (const char c : digits) number = number * 10 + (c - '0');
+    value = number;
 }
 
 // The usual shape, "#EXT-X-BYTERANGE:" LENGTH ["@" OFFSET] in ASCII digits and nothing else,
@@ -260,8 +266,8 @@ bool readPlainByteRange(string_view line, ByteRange& range) {
     if (at != line.size() && (line[at] != '@' || at + 1 == line.size() || asciiDigitsEnd(line, at + 1) != line.size())) {
         return false;
     }
-    range.length = asciiDigitsValue(line.substr(start, at - start));
-    if (at != line.size()) range.start = asciiDigitsValue(line.substr(at + 1));
+    readAsciiDigits(line.substr(start, at - start), range.length);
+    if (at != line.size()) readAsciiDigits(line.substr(at + 1), range.start);
     return true;
 }
 
