@@ -2,34 +2,39 @@
 
 #include "Packages/Player/ContentType.h"
 #include "Packages/Player/ProviderError.h"
-#include "Core/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/TaggedError.h"
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace zuvo {
 
 /// Why loading or playback failed. It carries no text of its own.
-class PlayerError final : public Error {
+class PlayerError final : public TaggedError<PlayerError> {
 public:
     /// The content provider failed.
     struct Provider {
+        static constexpr std::string_view caseName = "provider";
         ProviderError error;
     };
     /// The engine reported an error (in practice a `TechError`).
     struct Other {
+        static constexpr std::string_view caseName = "other";
         ErrorPtr error;
     };
     /// No engine plays the URL's path extension.
     struct Unsupported {
+        static constexpr std::string_view caseName = "unsupported";
         std::string urlPath;
     };
     /// No engine plays the content type.
     struct Unrecognized {
+        static constexpr std::string_view caseName = "unrecognized";
         ContentType type;
     };
     /// The looping engine found the loop duration unusable.
-    struct Loop {};
+    struct Loop { static constexpr std::string_view caseName = "loop"; };
 
     static PlayerError provider(ProviderError error) { return PlayerError(Provider{std::move(error)}); }
     static PlayerError other(ErrorPtr error) { return PlayerError(Other{std::move(error)}); }
@@ -37,22 +42,16 @@ public:
     static PlayerError unrecognized(ContentType type) { return PlayerError(Unrecognized{std::move(type)}); }
     static PlayerError loop() { return PlayerError(Loop{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(value_); }
-    template <class Case>
-    const Case* get() const { return std::get_if<Case>(&value_); }
-
     std::string typeName() const override { return "PlayerError"; }
-    /// "provider", "other", "unsupported", "unrecognized" or "loop".
-    std::string caseName() const override;
     std::string localizedDescription() const override;
-    const Error* cause() const override { return carriedError(value_); }
 
 private:
     using Storage = std::variant<Provider, Other, Unsupported, Unrecognized, Loop>;
-    explicit PlayerError(Storage value) : value_(std::move(value)) {}
+    explicit PlayerError(Storage value) : cases_(std::move(value)) {}
 
-    Storage value_;
+    friend TaggedUnion<PlayerError>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

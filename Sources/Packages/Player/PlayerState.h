@@ -2,9 +2,11 @@
 
 #include "Packages/Player/PlayerContent.h"
 #include "Packages/Player/PlayerError.h"
+#include "Core/ZuvoFoundation/TaggedUnion.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace zuvo {
@@ -12,33 +14,38 @@ namespace zuvo {
 /// The player's state. Equality is per case: `ready`, `paused` and `seeking` compare their
 /// payloads, `error` compares only the error's case, the payload-free cases equal themselves,
 /// and `content` and `uninitialized` never equal anything (so they are always published).
-class PlayerState {
+class PlayerState : public TaggedUnion<PlayerState> {
 public:
     /// A provider delivered content; it is about to be played.
     struct Content {
+        static constexpr std::string_view caseName = "content";
         PlayerContentPtr content;
     };
     /// The engine loaded the item; playback will start at `position`.
     struct Ready {
+        static constexpr std::string_view caseName = "ready";
         double position;
         std::optional<double> duration;
     };
     /// `byUI` is true when the content player paused by itself (interruption, background).
     struct Paused {
+        static constexpr std::string_view caseName = "paused";
         bool byUI;
     };
     struct Seeking {
+        static constexpr std::string_view caseName = "seeking";
         double time;
     };
     struct Error {
+        static constexpr std::string_view caseName = "error";
         PlayerError error;
     };
-    struct Idle {};
-    struct Loading {};
-    struct Buffering {};
-    struct Playing {};
-    struct Completed {};
-    struct Uninitialized {};
+    struct Idle { static constexpr std::string_view caseName = "idle"; };
+    struct Loading { static constexpr std::string_view caseName = "loading"; };
+    struct Buffering { static constexpr std::string_view caseName = "buffering"; };
+    struct Playing { static constexpr std::string_view caseName = "playing"; };
+    struct Completed { static constexpr std::string_view caseName = "completed"; };
+    struct Uninitialized { static constexpr std::string_view caseName = "uninitialized"; };
 
     static PlayerState content(PlayerContentPtr content) { return PlayerState(Content{std::move(content)}); }
     static PlayerState ready(double position, std::optional<double> duration) { return PlayerState(Ready{position, duration}); }
@@ -52,15 +59,8 @@ public:
     static PlayerState completed() { return PlayerState(Completed{}); }
     static PlayerState uninitialized() { return PlayerState(Uninitialized{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(value_); }
-    template <class Case>
-    const Case* get() const { return std::get_if<Case>(&value_); }
-
     bool isError() const { return is<Error>(); }
 
-    /// The case number in declaration order (content 0 ... uninitialized 10).
-    std::size_t caseIndex() const { return value_.index(); }
     /// The textual description logged on each state change, e.g. "ready(position: 0.0, duration: 30.0)".
     std::string description() const;
 
@@ -70,9 +70,11 @@ private:
     using Storage = std::variant<Content, Ready, Paused, Seeking, Error, Idle, Loading, Buffering, Playing,
                                  Completed, Uninitialized>;
     template <class Case>
-    explicit PlayerState(Case c) : value_(std::move(c)) {}
+    explicit PlayerState(Case c) : cases_(std::move(c)) {}
 
-    Storage value_;
+    friend TaggedUnion<PlayerState>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

@@ -1,32 +1,36 @@
 #pragma once
 
-#include "Core/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/TaggedError.h"
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace zuvo {
 
 /// The failure of a content provider.
-class ProviderError final : public Error {
+class ProviderError final : public TaggedError<ProviderError> {
 public:
     /// The network request failed.
     struct Native {
+        static constexpr std::string_view caseName = "native";
         ErrorPtr error;
     };
     /// No valid request URL could be built; `url` holds the content hash.
     struct WrongUrl {
+        static constexpr std::string_view caseName = "wrongUrl";
         std::string url;
     };
     /// The response body did not decode as `type`.
     struct Casting {
+        static constexpr std::string_view caseName = "casting";
         std::string type;
     };
-    struct NoPlayable {};
-    struct NoMime {};
-    struct Unsupported {};
-    struct Data {};
-    struct Unknown {};
+    struct NoPlayable { static constexpr std::string_view caseName = "noPlayable"; };
+    struct NoMime { static constexpr std::string_view caseName = "noMime"; };
+    struct Unsupported { static constexpr std::string_view caseName = "unsupported"; };
+    struct Data { static constexpr std::string_view caseName = "data"; };
+    struct Unknown { static constexpr std::string_view caseName = "unknown"; };
 
     static ProviderError native(ErrorPtr error) { return ProviderError(Native{std::move(error)}); }
     static ProviderError wrongUrl(std::string url) { return ProviderError(WrongUrl{std::move(url)}); }
@@ -37,22 +41,16 @@ public:
     static ProviderError data() { return ProviderError(Data{}); }
     static ProviderError unknown() { return ProviderError(Unknown{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(value_); }
-    template <class Case>
-    const Case* get() const { return std::get_if<Case>(&value_); }
-
     std::string typeName() const override { return "ProviderError"; }
-    /// "native", "wrongUrl", "casting", "noPlayable", "noMime", "unsupported", "data" or "unknown".
-    std::string caseName() const override;
     std::string localizedDescription() const override;
-    const Error* cause() const override { return carriedError(value_); }
 
 private:
     using Storage = std::variant<Native, WrongUrl, Casting, NoPlayable, NoMime, Unsupported, Data, Unknown>;
-    explicit ProviderError(Storage value) : value_(std::move(value)) {}
+    explicit ProviderError(Storage value) : cases_(std::move(value)) {}
 
-    Storage value_;
+    friend TaggedUnion<ProviderError>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

@@ -1,56 +1,68 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 
-#include "Core/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/TaggedError.h"
 
 namespace zuvo {
 
 /// A problem met while parsing a playlist; collected in the playlists' `errors`, never thrown.
 /// Unlike most of the kit's errors, `description()` is the readable text of the case.
-class M3U8Error final : public Error {
+class M3U8Error final : public TaggedError<M3U8Error> {
 public:
     struct StreamInfError {
+        static constexpr std::string_view caseName = "streamInfError";
         std::string line;
         friend bool operator==(const StreamInfError&, const StreamInfError&) = default;
     };
     struct IFrameStreamError {
+        static constexpr std::string_view caseName = "iFrameStreamError";
         std::string line;
         friend bool operator==(const IFrameStreamError&, const IFrameStreamError&) = default;
     };
     struct MediaError {
+        static constexpr std::string_view caseName = "mediaError";
         std::string line;
         friend bool operator==(const MediaError&, const MediaError&) = default;
     };
     struct VersionError {
+        static constexpr std::string_view caseName = "versionError";
         std::string line;
         friend bool operator==(const VersionError&, const VersionError&) = default;
     };
     struct TargetDurationError {
+        static constexpr std::string_view caseName = "targetDurationError";
         std::string line;
         friend bool operator==(const TargetDurationError&, const TargetDurationError&) = default;
     };
     struct MediaSequenceError {
+        static constexpr std::string_view caseName = "mediaSequenceError";
         std::string line;
         friend bool operator==(const MediaSequenceError&, const MediaSequenceError&) = default;
     };
     struct SegmentInfoError {
+        static constexpr std::string_view caseName = "segmentInfoError";
         std::string line;
         friend bool operator==(const SegmentInfoError&, const SegmentInfoError&) = default;
     };
     struct ByterangeError {
+        static constexpr std::string_view caseName = "byterangeError";
         std::string line;
         friend bool operator==(const ByterangeError&, const ByterangeError&) = default;
     };
     struct DiscontinuityError {
+        static constexpr std::string_view caseName = "discontinuityError";
         std::string line;
         friend bool operator==(const DiscontinuityError&, const DiscontinuityError&) = default;
     };
     struct EmptyMasterplaylist {
+        static constexpr std::string_view caseName = "emptyMasterplaylist";
         friend bool operator==(const EmptyMasterplaylist&, const EmptyMasterplaylist&) = default;
     };
     struct EmptyMediaplaylist {
+        static constexpr std::string_view caseName = "emptyMediaplaylist";
         friend bool operator==(const EmptyMediaplaylist&, const EmptyMediaplaylist&) = default;
     };
 
@@ -70,26 +82,22 @@ public:
     static M3U8Error discontinuityError(std::string line) { return M3U8Error(DiscontinuityError{std::move(line)}); }
     static M3U8Error emptyMasterplaylist() { return M3U8Error(EmptyMasterplaylist{}); }
     static M3U8Error emptyMediaplaylist() { return M3U8Error(EmptyMediaplaylist{}); }
-
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(storage_); }
-    template <class Case>
-    const Case& get() const { return std::get<Case>(storage_); }
-    const Storage& storage() const { return storage_; }
+    const Storage& storage() const { return cases_; }
 
     /// The offending line of the nine cases that carry one, else null.
     const std::string* line() const;
 
     std::string typeName() const override { return "M3U8Error"; }
-    std::string caseName() const override;
     std::string description() const override;
 
-    friend bool operator==(const M3U8Error& a, const M3U8Error& b) { return a.storage_ == b.storage_; }
+    friend bool operator==(const M3U8Error& a, const M3U8Error& b) { return a.cases_ == b.cases_; }
 
 private:
-    explicit M3U8Error(Storage storage) : storage_(std::move(storage)) {}
+    explicit M3U8Error(Storage storage) : cases_(std::move(storage)) {}
 
-    Storage storage_;
+    friend TaggedUnion<M3U8Error>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

@@ -2,9 +2,11 @@
 
 #include "Packages/Tech/ZuvoTech/TechError.h"
 #include "Packages/Tech/ZuvoTech/TechQuality.h"
+#include "Core/ZuvoFoundation/TaggedUnion.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace zuvo {
@@ -13,27 +15,31 @@ namespace zuvo {
 /// equals `ready` whatever their payloads; `seeking` compares positions in whole milliseconds
 /// (truncated; positions that are not finite or do not fit compare unequal); `error` compares the
 /// errors' descriptions; the payload-free cases equal themselves.
-class TechState {
+class TechState : public TaggedUnion<TechState> {
 public:
     struct Loading {
+        static constexpr std::string_view caseName = "loading";
         TechQualityPtr quality;
     };
     /// Absent duration: live content.
     struct Ready {
+        static constexpr std::string_view caseName = "ready";
         std::optional<double> duration;
     };
     struct Seeking {
+        static constexpr std::string_view caseName = "seeking";
         double time;
     };
     struct Error {
+        static constexpr std::string_view caseName = "error";
         TechError error;
     };
-    struct Uninitialized {};
-    struct Idle {};
-    struct Buffering {};
-    struct Playing {};
-    struct Paused {};
-    struct Completed {};
+    struct Uninitialized { static constexpr std::string_view caseName = "uninitialized"; };
+    struct Idle { static constexpr std::string_view caseName = "idle"; };
+    struct Buffering { static constexpr std::string_view caseName = "buffering"; };
+    struct Playing { static constexpr std::string_view caseName = "playing"; };
+    struct Paused { static constexpr std::string_view caseName = "paused"; };
+    struct Completed { static constexpr std::string_view caseName = "completed"; };
 
     static TechState loading(TechQualityPtr quality) { return TechState(Loading{std::move(quality)}); }
     static TechState ready(std::optional<double> duration) { return TechState(Ready{duration}); }
@@ -46,11 +52,6 @@ public:
     static TechState paused() { return TechState(Paused{}); }
     static TechState completed() { return TechState(Completed{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(value_); }
-    template <class Case>
-    const Case* get() const { return std::get_if<Case>(&value_); }
-
     bool isError() const { return is<Error>(); }
 
     /// "loading(<id>)", "ready(30.0)", "seeking(12.5)", "error(TechError.loopDuration)", "playing", ...
@@ -62,9 +63,11 @@ private:
     using Storage =
         std::variant<Loading, Ready, Seeking, Error, Uninitialized, Idle, Buffering, Playing, Paused, Completed>;
     template <class Case>
-    explicit TechState(Case c) : value_(std::move(c)) {}
+    explicit TechState(Case c) : cases_(std::move(c)) {}
 
-    Storage value_;
+    friend TaggedUnion<TechState>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

@@ -2,43 +2,49 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
-#include "Core/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/TaggedError.h"
 
 namespace zuvo {
 
 /// The failures of the HLS layer: the content loader's and those of the HLS asset and engine.
 /// Errors carried as payload are compared through their descriptions.
-class HlsError final : public Error {
+class HlsError final : public TaggedError<HlsError> {
 public:
     struct AssetMetadata {
+        static constexpr std::string_view caseName = "assetMetadata";
         ErrorPtr error;
     };
     struct Http {
+        static constexpr std::string_view caseName = "http";
         std::optional<int> code;
         std::optional<std::string> description;
     };
     struct Network {
+        static constexpr std::string_view caseName = "network";
         ErrorPtr error;
     };
     struct Unknown {
+        static constexpr std::string_view caseName = "unknown";
         ErrorPtr error;
     };
     struct ParsingFailed {
+        static constexpr std::string_view caseName = "parsingFailed";
         ErrorPtr error;
         /// The body was a media playlist (segments, no variants): a stream of one quality.
         bool isMediaPlaylist = false;
     };
-    struct Unowned {};
-    struct EmptyUrl {};
-    struct IncorrectUrl {};
-    struct IncorrectManifestData {};
-    struct EmptyQualities {};
-    struct AssetNotLoaded {};
-    struct AssetNotPlayable {};
-    struct EmptyResponseData {};
-    struct Timeout {};
+    struct Unowned { static constexpr std::string_view caseName = "unowned"; };
+    struct EmptyUrl { static constexpr std::string_view caseName = "emptyUrl"; };
+    struct IncorrectUrl { static constexpr std::string_view caseName = "incorrectUrl"; };
+    struct IncorrectManifestData { static constexpr std::string_view caseName = "incorrectManifestData"; };
+    struct EmptyQualities { static constexpr std::string_view caseName = "emptyQualities"; };
+    struct AssetNotLoaded { static constexpr std::string_view caseName = "assetNotLoaded"; };
+    struct AssetNotPlayable { static constexpr std::string_view caseName = "assetNotPlayable"; };
+    struct EmptyResponseData { static constexpr std::string_view caseName = "emptyResponseData"; };
+    struct Timeout { static constexpr std::string_view caseName = "timeout"; };
 
     using Storage = std::variant<AssetMetadata, Http, Network, Unknown, ParsingFailed, Unowned, EmptyUrl,
                                  IncorrectUrl, IncorrectManifestData, EmptyQualities, AssetNotLoaded,
@@ -63,26 +69,24 @@ public:
     static HlsError emptyResponseData() { return HlsError(EmptyResponseData{}); }
     static HlsError timeout() { return HlsError(Timeout{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(storage_); }
-    template <class Case>
-    const Case& get() const { return std::get<Case>(storage_); }
-
     /// The error a case carries (assetMetadata, network, unknown, parsingFailed), else null.
     ErrorPtr underlyingError() const;
-    const Error* cause() const override { return carriedError(storage_); }
 
     std::string typeName() const override { return "HlsError"; }
-    std::string caseName() const override;
     /// For `http`, "HTTP 404 not found" (the status and its text, as far as known).
     std::string localizedDescription() const override;
+    /// `http` by its status (a server error, 408 and 429 may pass), `timeout` is transient, a
+    /// case carrying an error is as recoverable as that error, the others are fatal.
+    Recoverability recoverability() const override;
 
     friend bool operator==(const HlsError& a, const HlsError& b);
 
 private:
-    explicit HlsError(Storage storage) : storage_(std::move(storage)) {}
+    explicit HlsError(Storage storage) : cases_(std::move(storage)) {}
 
-    Storage storage_;
+    friend TaggedUnion<HlsError>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

@@ -1,22 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "Core/ZuvoFoundation/Geometry/Size.h"
 #include "Core/Url/Url.h"
+#include "Core/ZuvoFoundation/TaggedUnion.h"
 
 namespace zuvo {
 
 /// One playable quality of an HLS stream, as the content loader finds it.
 struct HlsQualityRecord {
     /// What to play: the master playlist itself (adaptive), or one fixed variant.
-    class RecordType {
+    class RecordType : public TaggedUnion<RecordType> {
     public:
         /// The master playlist, with `data` the rewritten master that the engine serves to the
         /// media player in place of a fresh download.
         struct Auto {
+            static constexpr std::string_view caseName = "auto";
             Url url;
             std::vector<std::uint8_t> data;
             friend bool operator==(const Auto&, const Auto&) = default;
@@ -25,6 +28,7 @@ struct HlsQualityRecord {
         /// group), `master` is a master of this variant alone with those renditions, all URIs
         /// absolute, which the engine serves in place of the media playlist; empty otherwise.
         struct Playlist {
+            static constexpr std::string_view caseName = "playlist";
             Url url;
             std::vector<std::uint8_t> master;
             friend bool operator==(const Playlist&, const Playlist&) = default;
@@ -37,22 +41,18 @@ struct HlsQualityRecord {
             return RecordType(Playlist{std::move(url), std::move(master)});
         }
 
-        template <class Case>
-        bool is() const { return std::holds_alternative<Case>(storage_); }
-        template <class Case>
-        const Case& get() const { return std::get<Case>(storage_); }
-
         /// The URL of either case.
         const Url& url() const {
-            return is<Auto>() ? get<Auto>().url : get<Playlist>().url;
+            return is<Auto>() ? get<Auto>()->url : get<Playlist>()->url;
         }
 
         friend bool operator==(const RecordType&, const RecordType&) = default;
 
     private:
         using Storage = std::variant<Auto, Playlist>;
-        explicit RecordType(Storage storage) : storage_(std::move(storage)) {}
-        Storage storage_;
+        explicit RecordType(Storage storage) : cases_(std::move(storage)) {}
+        friend TaggedUnion<RecordType>;
+        Storage cases_;
     };
 
     RecordType type;

@@ -1,22 +1,28 @@
 #pragma once
 
+#include "Core/ZuvoFoundation/TaggedUnion.h"
+
+#include <string_view>
 #include <variant>
 
 namespace zuvo {
 
 /// What the user does with the timeline: a drag `started`, the thumb `updating` at a position,
 /// or a drag or tap `finished` at a position (seconds).
-class ZuvoSliderState {
+class ZuvoSliderState : public TaggedUnion<ZuvoSliderState> {
 public:
     struct Updating {
+        static constexpr std::string_view caseName = "updating";
         float value;
         friend bool operator==(const Updating&, const Updating&) = default;
     };
     struct Finished {
+        static constexpr std::string_view caseName = "finished";
         float value;
         friend bool operator==(const Finished&, const Finished&) = default;
     };
     struct Started {
+        static constexpr std::string_view caseName = "started";
         friend bool operator==(const Started&, const Started&) = default;
     };
 
@@ -24,17 +30,13 @@ public:
     static ZuvoSliderState finished(float value) { return ZuvoSliderState(Finished{value}); }
     static ZuvoSliderState started() { return ZuvoSliderState(Started{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(value_); }
-    template <class Case>
-    const Case* get() const { return std::get_if<Case>(&value_); }
-
     friend bool operator==(const ZuvoSliderState&, const ZuvoSliderState&) = default;
 
 private:
     template <class Case>
-    explicit ZuvoSliderState(Case c) : value_(c) {}
-    std::variant<Updating, Finished, Started> value_;
+    explicit ZuvoSliderState(Case c) : cases_(c) {}
+    friend TaggedUnion<ZuvoSliderState>;
+    std::variant<Updating, Finished, Started> cases_;
 };
 
 }  // namespace zuvo
