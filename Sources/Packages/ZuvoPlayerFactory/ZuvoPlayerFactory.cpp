@@ -17,9 +17,7 @@ ContentPlayerResult wrap(std::shared_ptr<Tech> tech, std::shared_ptr<ui::Layer> 
 ContentPlayerResult hls(const ContentType::Hls& content, const PlayerTimeouts& timeouts, double from, bool autostart,
                         const std::optional<PlayerPreferredQuality>& quality) {
     auto tech = ZuvoHlsTech::create();
-    std::optional<HlsQualityWish> wish;
-    if (quality) wish = HlsQualityWish{quality->resolution, quality->bandwidth};
-    tech->load(content.url, content.autoReduceStalling, TechTimeouts{timeouts.playlist, timeouts.track}, wish);
+    tech->load(content.url, content.autoReduceStalling, timeouts, quality);
     auto layer = tech->layer();
     return wrap(std::move(tech), std::move(layer), from, autostart);
 }
