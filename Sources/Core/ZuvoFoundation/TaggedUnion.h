@@ -1,25 +1,29 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace zuvo {
 
 /// What the kit's tagged unions share. A union is a class over a `std::variant` of nested case
-/// structs, each case naming itself in `static constexpr std::string_view caseName`:
+/// structs, with the cases' names in the variant's order:
 ///
 ///     class TechState : public TaggedUnion<TechState> {
 ///     public:
-///         struct Seeking { static constexpr std::string_view caseName = "seeking"; double time; };
+///         struct Seeking { double time; };
 ///         ...
 ///     private:
+///         static constexpr std::string_view caseNames[] = {"loading", "ready", "seeking", ...};
 ///         friend TaggedUnion<TechState>;
 ///         std::variant<Loading, Ready, Seeking, ...> cases_;
 ///     };
 ///
 /// The variant lives in the union itself, since its nested cases cannot be named before it is
-/// complete; this base reads it as `cases_`.
+/// complete; this base reads it as `cases_` and the names as `caseNames`.
 template <class Union>
 class TaggedUnion {
 public:
@@ -41,7 +45,9 @@ public:
     std::size_t caseIndex() const { return cases().index(); }
     /// The name of the case held ("ready", "assetStatus", ...).
     std::string caseName() const {
-        return std::visit([](const auto& held) { return std::string(held.caseName); }, cases());
+        using Cases = std::remove_cvref_t<decltype(cases())>;
+        static_assert(std::size(Union::caseNames) == std::variant_size_v<Cases>, "one name per case");
+        return std::string(Union::caseNames[caseIndex()]);
     }
 
     friend bool operator==(const TaggedUnion&, const TaggedUnion&) = default;

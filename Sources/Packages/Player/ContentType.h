@@ -16,29 +16,24 @@ class ContentType : public TaggedUnion<ContentType> {
 public:
     /// The form is picked from the URL.
     struct Auto {
-        static constexpr std::string_view caseName = "auto";
         Url url;
     };
     /// An HLS master playlist; the flag asks the engine to reduce stalling.
     struct Hls {
-        static constexpr std::string_view caseName = "hls";
         Url url;
         bool autoReduceStalling;
     };
     /// A DASH manifest (no engine plays it).
     struct Dash {
-        static constexpr std::string_view caseName = "dash";
         Url url;
     };
     /// A single MP4 file; `loop` selects the looping engine.
     struct Mp4 {
-        static constexpr std::string_view caseName = "mp4";
         Url url;
         bool loop;
     };
     /// In-memory media (no engine plays it).
     struct Raw {
-        static constexpr std::string_view caseName = "raw";
         std::vector<std::uint8_t> data;
     };
 
@@ -54,6 +49,7 @@ private:
     template <class Case>
     explicit ContentType(Case c) : cases_(std::move(c)) {}
 
+    static constexpr std::string_view caseNames[] = {"auto", "hls", "dash", "mp4", "raw"};
     friend TaggedUnion<ContentType>;
 
     std::variant<Auto, Hls, Dash, Mp4, Raw> cases_;

@@ -15,26 +15,22 @@ class PlayerError final : public TaggedError<PlayerError> {
 public:
     /// The content provider failed.
     struct Provider {
-        static constexpr std::string_view caseName = "provider";
         ProviderError error;
     };
     /// The engine reported an error (in practice a `TechError`).
     struct Other {
-        static constexpr std::string_view caseName = "other";
         ErrorPtr error;
     };
     /// No engine plays the URL's path extension.
     struct Unsupported {
-        static constexpr std::string_view caseName = "unsupported";
         std::string urlPath;
     };
     /// No engine plays the content type.
     struct Unrecognized {
-        static constexpr std::string_view caseName = "unrecognized";
         ContentType type;
     };
     /// The looping engine found the loop duration unusable.
-    struct Loop { static constexpr std::string_view caseName = "loop"; };
+    struct Loop {};
 
     static PlayerError provider(ProviderError error) { return PlayerError(Provider{std::move(error)}); }
     static PlayerError other(ErrorPtr error) { return PlayerError(Other{std::move(error)}); }
@@ -49,6 +45,7 @@ private:
     using Storage = std::variant<Provider, Other, Unsupported, Unrecognized, Loop>;
     explicit PlayerError(Storage value) : cases_(std::move(value)) {}
 
+    static constexpr std::string_view caseNames[] = {"provider", "other", "unsupported", "unrecognized", "loop"};
     friend TaggedUnion<PlayerError>;
 
     Storage cases_;

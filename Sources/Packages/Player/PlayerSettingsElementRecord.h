@@ -20,14 +20,12 @@ public:
     using ActionFunction = std::function<void(const PlayerSettingsRecord& chosen)>;
 
     struct Action {
-        static constexpr std::string_view caseName = "action";
         ActionFunction perform;
     };
     struct Submenu {
-        static constexpr std::string_view caseName = "submenu";
         std::vector<PlayerSettingsRecordPtr> records;
     };
-    struct Separator { static constexpr std::string_view caseName = "separator"; };
+    struct Separator {};
 
     static PlayerSettingsElementRecord action(ActionFunction perform) { return {Action{std::move(perform)}}; }
     static PlayerSettingsElementRecord submenu(std::vector<PlayerSettingsRecordPtr> records) {
@@ -39,6 +37,7 @@ private:
     using Storage = std::variant<Action, Submenu, Separator>;
     PlayerSettingsElementRecord(Storage value) : cases_(std::move(value)) {}
 
+    static constexpr std::string_view caseNames[] = {"action", "submenu", "separator"};
     friend TaggedUnion<PlayerSettingsElementRecord>;
 
     Storage cases_;

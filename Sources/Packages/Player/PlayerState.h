@@ -18,34 +18,29 @@ class PlayerState : public TaggedUnion<PlayerState> {
 public:
     /// A provider delivered content; it is about to be played.
     struct Content {
-        static constexpr std::string_view caseName = "content";
         PlayerContentPtr content;
     };
     /// The engine loaded the item; playback will start at `position`.
     struct Ready {
-        static constexpr std::string_view caseName = "ready";
         double position;
         std::optional<double> duration;
     };
     /// `byUI` is true when the content player paused by itself (interruption, background).
     struct Paused {
-        static constexpr std::string_view caseName = "paused";
         bool byUI;
     };
     struct Seeking {
-        static constexpr std::string_view caseName = "seeking";
         double time;
     };
     struct Error {
-        static constexpr std::string_view caseName = "error";
         PlayerError error;
     };
-    struct Idle { static constexpr std::string_view caseName = "idle"; };
-    struct Loading { static constexpr std::string_view caseName = "loading"; };
-    struct Buffering { static constexpr std::string_view caseName = "buffering"; };
-    struct Playing { static constexpr std::string_view caseName = "playing"; };
-    struct Completed { static constexpr std::string_view caseName = "completed"; };
-    struct Uninitialized { static constexpr std::string_view caseName = "uninitialized"; };
+    struct Idle {};
+    struct Loading {};
+    struct Buffering {};
+    struct Playing {};
+    struct Completed {};
+    struct Uninitialized {};
 
     static PlayerState content(PlayerContentPtr content) { return PlayerState(Content{std::move(content)}); }
     static PlayerState ready(double position, std::optional<double> duration) { return PlayerState(Ready{position, duration}); }
@@ -72,6 +67,10 @@ private:
     template <class Case>
     explicit PlayerState(Case c) : cases_(std::move(c)) {}
 
+    static constexpr std::string_view caseNames[] = {
+        "content", "ready", "paused", "seeking", "error", "idle", "loading", "buffering", "playing", "completed",
+        "uninitialized",
+    };
     friend TaggedUnion<PlayerState>;
 
     Storage cases_;

@@ -13,24 +13,21 @@ class ProviderError final : public TaggedError<ProviderError> {
 public:
     /// The network request failed.
     struct Native {
-        static constexpr std::string_view caseName = "native";
         ErrorPtr error;
     };
     /// No valid request URL could be built; `url` holds the content hash.
     struct WrongUrl {
-        static constexpr std::string_view caseName = "wrongUrl";
         std::string url;
     };
     /// The response body did not decode as `type`.
     struct Casting {
-        static constexpr std::string_view caseName = "casting";
         std::string type;
     };
-    struct NoPlayable { static constexpr std::string_view caseName = "noPlayable"; };
-    struct NoMime { static constexpr std::string_view caseName = "noMime"; };
-    struct Unsupported { static constexpr std::string_view caseName = "unsupported"; };
-    struct Data { static constexpr std::string_view caseName = "data"; };
-    struct Unknown { static constexpr std::string_view caseName = "unknown"; };
+    struct NoPlayable {};
+    struct NoMime {};
+    struct Unsupported {};
+    struct Data {};
+    struct Unknown {};
 
     static ProviderError native(ErrorPtr error) { return ProviderError(Native{std::move(error)}); }
     static ProviderError wrongUrl(std::string url) { return ProviderError(WrongUrl{std::move(url)}); }
@@ -48,6 +45,9 @@ private:
     using Storage = std::variant<Native, WrongUrl, Casting, NoPlayable, NoMime, Unsupported, Data, Unknown>;
     explicit ProviderError(Storage value) : cases_(std::move(value)) {}
 
+    static constexpr std::string_view caseNames[] = {
+        "native", "wrongUrl", "casting", "noPlayable", "noMime", "unsupported", "data", "unknown",
+    };
     friend TaggedUnion<ProviderError>;
 
     Storage cases_;

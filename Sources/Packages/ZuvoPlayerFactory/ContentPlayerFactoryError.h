@@ -13,11 +13,9 @@ namespace zuvo {
 class ContentPlayerFactoryError : public TaggedUnion<ContentPlayerFactoryError> {
 public:
     struct Unsupported {
-        static constexpr std::string_view caseName = "unsupported";
         std::string urlPath;
     };
     struct Unrecognized {
-        static constexpr std::string_view caseName = "unrecognized";
         ContentType type;
     };
 
@@ -28,6 +26,7 @@ private:
     using Storage = std::variant<Unsupported, Unrecognized>;
     ContentPlayerFactoryError(Storage value) : cases_(std::move(value)) {}
 
+    static constexpr std::string_view caseNames[] = {"unsupported", "unrecognized"};
     friend TaggedUnion<ContentPlayerFactoryError>;
 
     Storage cases_;

@@ -16,11 +16,10 @@ struct PluginRecord {
     class Priority : public TaggedUnion<Priority> {
     public:
         struct UI {
-            static constexpr std::string_view caseName = "ui";
             long level;
         };
-        struct System { static constexpr std::string_view caseName = "system"; };
-        struct UserInitiated { static constexpr std::string_view caseName = "userInitiated"; };
+        struct System {};
+        struct UserInitiated {};
 
         static Priority ui(long level) { return Priority(UI{level}); }
         static Priority system() { return Priority(System{}); }
@@ -31,6 +30,7 @@ struct PluginRecord {
 
     private:
         explicit Priority(std::variant<UI, System, UserInitiated> value) : cases_(value) {}
+        static constexpr std::string_view caseNames[] = {"ui", "system", "userInitiated"};
         friend TaggedUnion<Priority>;
         std::variant<UI, System, UserInitiated> cases_;
     };

@@ -13,17 +13,14 @@ namespace {
 class Shape : public TaggedUnion<Shape> {
 public:
     struct Circle {
-        static constexpr std::string_view caseName = "circle";
         double radius;
         friend bool operator==(const Circle&, const Circle&) = default;
     };
     struct Label {
-        static constexpr std::string_view caseName = "label";
         std::string text;
         friend bool operator==(const Label&, const Label&) = default;
     };
     struct Empty {
-        static constexpr std::string_view caseName = "empty";
         friend bool operator==(const Empty&, const Empty&) = default;
     };
 
@@ -36,6 +33,7 @@ public:
 private:
     template <class Case>
     explicit Shape(Case held) : cases_(std::move(held)) {}
+    static constexpr std::string_view caseNames[] = {"circle", "label", "empty"};
     friend TaggedUnion<Shape>;
     std::variant<Circle, Label, Empty> cases_;
 };
@@ -43,16 +41,12 @@ private:
 class Failure final : public TaggedError<Failure> {
 public:
     struct Wrapped {
-        static constexpr std::string_view caseName = "wrapped";
         ErrorPtr error;
     };
     struct Inline {
-        static constexpr std::string_view caseName = "inline";
         GenericError error;
     };
-    struct Plain {
-        static constexpr std::string_view caseName = "plain";
-    };
+    struct Plain {};
 
     static Failure wrapped(ErrorPtr error) { return Failure(Wrapped{std::move(error)}); }
     static Failure inlined(GenericError error) { return Failure(Inline{std::move(error)}); }
@@ -63,6 +57,7 @@ public:
 private:
     template <class Case>
     explicit Failure(Case held) : cases_(std::move(held)) {}
+    static constexpr std::string_view caseNames[] = {"wrapped", "inline", "plain"};
     friend TaggedUnion<Failure>;
     std::variant<Wrapped, Inline, Plain> cases_;
 };

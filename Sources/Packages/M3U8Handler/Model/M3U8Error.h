@@ -13,56 +13,45 @@ namespace zuvo {
 class M3U8Error final : public TaggedError<M3U8Error> {
 public:
     struct StreamInfError {
-        static constexpr std::string_view caseName = "streamInfError";
         std::string line;
         friend bool operator==(const StreamInfError&, const StreamInfError&) = default;
     };
     struct IFrameStreamError {
-        static constexpr std::string_view caseName = "iFrameStreamError";
         std::string line;
         friend bool operator==(const IFrameStreamError&, const IFrameStreamError&) = default;
     };
     struct MediaError {
-        static constexpr std::string_view caseName = "mediaError";
         std::string line;
         friend bool operator==(const MediaError&, const MediaError&) = default;
     };
     struct VersionError {
-        static constexpr std::string_view caseName = "versionError";
         std::string line;
         friend bool operator==(const VersionError&, const VersionError&) = default;
     };
     struct TargetDurationError {
-        static constexpr std::string_view caseName = "targetDurationError";
         std::string line;
         friend bool operator==(const TargetDurationError&, const TargetDurationError&) = default;
     };
     struct MediaSequenceError {
-        static constexpr std::string_view caseName = "mediaSequenceError";
         std::string line;
         friend bool operator==(const MediaSequenceError&, const MediaSequenceError&) = default;
     };
     struct SegmentInfoError {
-        static constexpr std::string_view caseName = "segmentInfoError";
         std::string line;
         friend bool operator==(const SegmentInfoError&, const SegmentInfoError&) = default;
     };
     struct ByterangeError {
-        static constexpr std::string_view caseName = "byterangeError";
         std::string line;
         friend bool operator==(const ByterangeError&, const ByterangeError&) = default;
     };
     struct DiscontinuityError {
-        static constexpr std::string_view caseName = "discontinuityError";
         std::string line;
         friend bool operator==(const DiscontinuityError&, const DiscontinuityError&) = default;
     };
     struct EmptyMasterplaylist {
-        static constexpr std::string_view caseName = "emptyMasterplaylist";
         friend bool operator==(const EmptyMasterplaylist&, const EmptyMasterplaylist&) = default;
     };
     struct EmptyMediaplaylist {
-        static constexpr std::string_view caseName = "emptyMediaplaylist";
         friend bool operator==(const EmptyMediaplaylist&, const EmptyMediaplaylist&) = default;
     };
 
@@ -82,6 +71,7 @@ public:
     static M3U8Error discontinuityError(std::string line) { return M3U8Error(DiscontinuityError{std::move(line)}); }
     static M3U8Error emptyMasterplaylist() { return M3U8Error(EmptyMasterplaylist{}); }
     static M3U8Error emptyMediaplaylist() { return M3U8Error(EmptyMediaplaylist{}); }
+
     const Storage& storage() const { return cases_; }
 
     /// The offending line of the nine cases that carry one, else null.
@@ -95,6 +85,11 @@ public:
 private:
     explicit M3U8Error(Storage storage) : cases_(std::move(storage)) {}
 
+    static constexpr std::string_view caseNames[] = {
+        "streamInfError", "iFrameStreamError", "mediaError", "versionError", "targetDurationError",
+        "mediaSequenceError", "segmentInfoError", "byterangeError", "discontinuityError", "emptyMasterplaylist",
+        "emptyMediaplaylist",
+    };
     friend TaggedUnion<M3U8Error>;
 
     Storage cases_;

@@ -14,7 +14,6 @@ namespace zuvo {
 class M3U8MediaType : public TaggedUnion<M3U8MediaType> {
 public:
     struct Audio {
-        static constexpr std::string_view caseName = "audio";
         std::string groupID;
         std::string language;
         std::string name;
@@ -24,7 +23,6 @@ public:
         friend bool operator==(const Audio&, const Audio&) = default;
     };
     struct Subtitles {
-        static constexpr std::string_view caseName = "subtitles";
         std::string groupID;
         std::string language;
         std::string name;
@@ -53,6 +51,7 @@ private:
     template <class Lookup>
     static std::optional<M3U8MediaType> parseWith(const Lookup& lookup);
 
+    static constexpr std::string_view caseNames[] = {"audio", "subtitles"};
     friend TaggedUnion<M3U8MediaType>;
 
     Storage cases_;

@@ -18,20 +18,17 @@ public:
     public:
         /// The whole playlist text.
         struct String {
-            static constexpr std::string_view caseName = "string";
             std::string value;
             friend bool operator==(const String&, const String&) = default;
         };
         /// A file-system path.
         struct File {
-            static constexpr std::string_view caseName = "file";
             std::string path;
             friend bool operator==(const File&, const File&) = default;
         };
 
         /// A document to fetch.
         struct Http {
-            static constexpr std::string_view caseName = "http";
             Url url;
             friend bool operator==(const Http&, const Http&) = default;
         };
@@ -45,6 +42,7 @@ public:
     private:
         using Storage = std::variant<String, File, Http>;
         explicit ReaderType(Storage storage) : cases_(std::move(storage)) {}
+        static constexpr std::string_view caseNames[] = {"string", "file", "http"};
         friend TaggedUnion<ReaderType>;
         Storage cases_;
     };

@@ -14,13 +14,12 @@ class TechError final : public TaggedError<TechError> {
 public:
     /// The platform or the HLS layer failed; carries that error.
     struct AssetStatus {
-        static constexpr std::string_view caseName = "assetStatus";
         ErrorPtr error;
     };
-    struct PlaylistEmpty { static constexpr std::string_view caseName = "playlistEmpty"; };
-    struct QualityNotExists { static constexpr std::string_view caseName = "qualityNotExists"; };
-    struct AllQualitiesEndedWithError { static constexpr std::string_view caseName = "allQualitiesEndedWithError"; };
-    struct LoopDuration { static constexpr std::string_view caseName = "loopDuration"; };
+    struct PlaylistEmpty {};
+    struct QualityNotExists {};
+    struct AllQualitiesEndedWithError {};
+    struct LoopDuration {};
 
     static TechError assetStatus(ErrorPtr error) { return TechError(AssetStatus{std::move(error)}); }
     static TechError playlistEmpty() { return TechError(PlaylistEmpty{}); }
@@ -38,6 +37,9 @@ private:
     using Storage = std::variant<AssetStatus, PlaylistEmpty, QualityNotExists, AllQualitiesEndedWithError, LoopDuration>;
     explicit TechError(Storage value) : cases_(std::move(value)) {}
 
+    static constexpr std::string_view caseNames[] = {
+        "assetStatus", "playlistEmpty", "qualityNotExists", "allQualitiesEndedWithError", "loopDuration",
+    };
     friend TaggedUnion<TechError>;
 
     Storage cases_;

@@ -18,28 +18,24 @@ namespace zuvo {
 class TechState : public TaggedUnion<TechState> {
 public:
     struct Loading {
-        static constexpr std::string_view caseName = "loading";
         TechQualityPtr quality;
     };
     /// Absent duration: live content.
     struct Ready {
-        static constexpr std::string_view caseName = "ready";
         std::optional<double> duration;
     };
     struct Seeking {
-        static constexpr std::string_view caseName = "seeking";
         double time;
     };
     struct Error {
-        static constexpr std::string_view caseName = "error";
         TechError error;
     };
-    struct Uninitialized { static constexpr std::string_view caseName = "uninitialized"; };
-    struct Idle { static constexpr std::string_view caseName = "idle"; };
-    struct Buffering { static constexpr std::string_view caseName = "buffering"; };
-    struct Playing { static constexpr std::string_view caseName = "playing"; };
-    struct Paused { static constexpr std::string_view caseName = "paused"; };
-    struct Completed { static constexpr std::string_view caseName = "completed"; };
+    struct Uninitialized {};
+    struct Idle {};
+    struct Buffering {};
+    struct Playing {};
+    struct Paused {};
+    struct Completed {};
 
     static TechState loading(TechQualityPtr quality) { return TechState(Loading{std::move(quality)}); }
     static TechState ready(std::optional<double> duration) { return TechState(Ready{duration}); }
@@ -65,6 +61,10 @@ private:
     template <class Case>
     explicit TechState(Case c) : cases_(std::move(c)) {}
 
+    static constexpr std::string_view caseNames[] = {
+        "loading", "ready", "seeking", "error", "uninitialized", "idle", "buffering", "playing", "paused",
+        "completed",
+    };
     friend TaggedUnion<TechState>;
 
     Storage cases_;

@@ -13,36 +13,12 @@ namespace zuvo {
 /// the case names. Interface sizes are lists of these, read with `forCurrentDevice`.
 class Constraint : public TaggedUnion<Constraint> {
 public:
-    struct IPhoneSE {
-        static constexpr std::string_view caseName = "iPhoneSE";
-        ui::Length value;
-        friend bool operator==(const IPhoneSE&, const IPhoneSE&) = default;
-    };
-    struct IPhoneX {
-        static constexpr std::string_view caseName = "iPhoneX";
-        ui::Length value;
-        friend bool operator==(const IPhoneX&, const IPhoneX&) = default;
-    };
-    struct IPod {
-        static constexpr std::string_view caseName = "iPod";
-        ui::Length value;
-        friend bool operator==(const IPod&, const IPod&) = default;
-    };
-    struct IPadSM {
-        static constexpr std::string_view caseName = "iPadSM";
-        ui::Length value;
-        friend bool operator==(const IPadSM&, const IPadSM&) = default;
-    };
-    struct IPadL {
-        static constexpr std::string_view caseName = "iPadL";
-        ui::Length value;
-        friend bool operator==(const IPadL&, const IPadL&) = default;
-    };
-    struct AppleTV {
-        static constexpr std::string_view caseName = "appleTV";
-        ui::Length value;
-        friend bool operator==(const AppleTV&, const AppleTV&) = default;
-    };
+    struct IPhoneSE { ui::Length value; friend bool operator==(const IPhoneSE&, const IPhoneSE&) = default; };
+    struct IPhoneX { ui::Length value; friend bool operator==(const IPhoneX&, const IPhoneX&) = default; };
+    struct IPod { ui::Length value; friend bool operator==(const IPod&, const IPod&) = default; };
+    struct IPadSM { ui::Length value; friend bool operator==(const IPadSM&, const IPadSM&) = default; };
+    struct IPadL { ui::Length value; friend bool operator==(const IPadL&, const IPadL&) = default; };
+    struct AppleTV { ui::Length value; friend bool operator==(const AppleTV&, const AppleTV&) = default; };
     using Storage = std::variant<IPhoneSE, IPhoneX, IPod, IPadSM, IPadL, AppleTV>;
 
     static Constraint iPhoneSE(ui::Length value) { return Constraint(IPhoneSE{value}); }
@@ -63,6 +39,7 @@ public:
 
 private:
     explicit Constraint(Storage storage) : cases_(storage) {}
+    static constexpr std::string_view caseNames[] = {"iPhoneSE", "iPhoneX", "iPod", "iPadSM", "iPadL", "appleTV"};
     friend TaggedUnion<Constraint>;
     Storage cases_;
 };

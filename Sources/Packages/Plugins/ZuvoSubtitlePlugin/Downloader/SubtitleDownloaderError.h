@@ -12,13 +12,12 @@ class SubtitleDownloaderError final : public TaggedError<SubtitleDownloaderError
 public:
     /// The transfer failed, with the client's error.
     struct Load {
-        static constexpr std::string_view caseName = "load";
         ErrorPtr error;
     };
     /// No HTTP answer with a status from 200 to 299.
-    struct LoadFailed { static constexpr std::string_view caseName = "loadFailed"; };
+    struct LoadFailed {};
     /// No body, or one that is neither UTF-8 nor Windows-1252 text.
-    struct Empty { static constexpr std::string_view caseName = "empty"; };
+    struct Empty {};
 
     static SubtitleDownloaderError load(ErrorPtr error) { return SubtitleDownloaderError(Load{std::move(error)}); }
     static SubtitleDownloaderError loadFailed() { return SubtitleDownloaderError(LoadFailed{}); }
@@ -31,6 +30,7 @@ private:
     using Storage = std::variant<Load, LoadFailed, Empty>;
     explicit SubtitleDownloaderError(Storage value) : cases_(std::move(value)) {}
 
+    static constexpr std::string_view caseNames[] = {"load", "loadFailed", "empty"};
     friend TaggedUnion<SubtitleDownloaderError>;
 
     Storage cases_;

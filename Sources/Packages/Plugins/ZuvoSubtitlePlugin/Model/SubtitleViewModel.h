@@ -24,14 +24,12 @@ public:
 
     class State : public TaggedUnion<State> {
     public:
-        struct Idle { static constexpr std::string_view caseName = "idle"; };
-        struct Loading { static constexpr std::string_view caseName = "loading"; };
+        struct Idle {};
+        struct Loading {};
         struct Records {
-            static constexpr std::string_view caseName = "records";
             std::vector<SubtitleRecord> records;
         };
         struct Error {
-            static constexpr std::string_view caseName = "error";
             SubtitleError error;
             std::chrono::system_clock::time_point date;
         };
@@ -46,6 +44,7 @@ public:
     private:
         using Storage = std::variant<Idle, Loading, Records, Error>;
         explicit State(Storage value) : cases_(std::move(value)) {}
+        static constexpr std::string_view caseNames[] = {"idle", "loading", "records", "error"};
         friend TaggedUnion<State>;
         Storage cases_;
     };

@@ -14,37 +14,32 @@ namespace zuvo {
 class HlsError final : public TaggedError<HlsError> {
 public:
     struct AssetMetadata {
-        static constexpr std::string_view caseName = "assetMetadata";
         ErrorPtr error;
     };
     struct Http {
-        static constexpr std::string_view caseName = "http";
         std::optional<int> code;
         std::optional<std::string> description;
     };
     struct Network {
-        static constexpr std::string_view caseName = "network";
         ErrorPtr error;
     };
     struct Unknown {
-        static constexpr std::string_view caseName = "unknown";
         ErrorPtr error;
     };
     struct ParsingFailed {
-        static constexpr std::string_view caseName = "parsingFailed";
         ErrorPtr error;
         /// The body was a media playlist (segments, no variants): a stream of one quality.
         bool isMediaPlaylist = false;
     };
-    struct Unowned { static constexpr std::string_view caseName = "unowned"; };
-    struct EmptyUrl { static constexpr std::string_view caseName = "emptyUrl"; };
-    struct IncorrectUrl { static constexpr std::string_view caseName = "incorrectUrl"; };
-    struct IncorrectManifestData { static constexpr std::string_view caseName = "incorrectManifestData"; };
-    struct EmptyQualities { static constexpr std::string_view caseName = "emptyQualities"; };
-    struct AssetNotLoaded { static constexpr std::string_view caseName = "assetNotLoaded"; };
-    struct AssetNotPlayable { static constexpr std::string_view caseName = "assetNotPlayable"; };
-    struct EmptyResponseData { static constexpr std::string_view caseName = "emptyResponseData"; };
-    struct Timeout { static constexpr std::string_view caseName = "timeout"; };
+    struct Unowned {};
+    struct EmptyUrl {};
+    struct IncorrectUrl {};
+    struct IncorrectManifestData {};
+    struct EmptyQualities {};
+    struct AssetNotLoaded {};
+    struct AssetNotPlayable {};
+    struct EmptyResponseData {};
+    struct Timeout {};
 
     using Storage = std::variant<AssetMetadata, Http, Network, Unknown, ParsingFailed, Unowned, EmptyUrl,
                                  IncorrectUrl, IncorrectManifestData, EmptyQualities, AssetNotLoaded,
@@ -84,6 +79,11 @@ public:
 private:
     explicit HlsError(Storage storage) : cases_(std::move(storage)) {}
 
+    static constexpr std::string_view caseNames[] = {
+        "assetMetadata", "http", "network", "unknown", "parsingFailed", "unowned", "emptyUrl", "incorrectUrl",
+        "incorrectManifestData", "emptyQualities", "assetNotLoaded", "assetNotPlayable", "emptyResponseData",
+        "timeout",
+    };
     friend TaggedUnion<HlsError>;
 
     Storage cases_;

@@ -19,7 +19,6 @@ struct HlsQualityRecord {
         /// The master playlist, with `data` the rewritten master that the engine serves to the
         /// media player in place of a fresh download.
         struct Auto {
-            static constexpr std::string_view caseName = "auto";
             Url url;
             std::vector<std::uint8_t> data;
             friend bool operator==(const Auto&, const Auto&) = default;
@@ -28,7 +27,6 @@ struct HlsQualityRecord {
         /// group), `master` is a master of this variant alone with those renditions, all URIs
         /// absolute, which the engine serves in place of the media playlist; empty otherwise.
         struct Playlist {
-            static constexpr std::string_view caseName = "playlist";
             Url url;
             std::vector<std::uint8_t> master;
             friend bool operator==(const Playlist&, const Playlist&) = default;
@@ -51,6 +49,7 @@ struct HlsQualityRecord {
     private:
         using Storage = std::variant<Auto, Playlist>;
         explicit RecordType(Storage storage) : cases_(std::move(storage)) {}
+        static constexpr std::string_view caseNames[] = {"auto", "playlist"};
         friend TaggedUnion<RecordType>;
         Storage cases_;
     };

@@ -12,17 +12,14 @@ namespace zuvo {
 class ZuvoSliderState : public TaggedUnion<ZuvoSliderState> {
 public:
     struct Updating {
-        static constexpr std::string_view caseName = "updating";
         float value;
         friend bool operator==(const Updating&, const Updating&) = default;
     };
     struct Finished {
-        static constexpr std::string_view caseName = "finished";
         float value;
         friend bool operator==(const Finished&, const Finished&) = default;
     };
     struct Started {
-        static constexpr std::string_view caseName = "started";
         friend bool operator==(const Started&, const Started&) = default;
     };
 
@@ -35,6 +32,7 @@ public:
 private:
     template <class Case>
     explicit ZuvoSliderState(Case c) : cases_(c) {}
+    static constexpr std::string_view caseNames[] = {"updating", "finished", "started"};
     friend TaggedUnion<ZuvoSliderState>;
     std::variant<Updating, Finished, Started> cases_;
 };
