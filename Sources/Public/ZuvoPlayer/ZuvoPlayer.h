@@ -125,7 +125,7 @@ private:
 
     // PlaybackSessionDelegate
     void didChangeLayer() override;
-    void didChangeState(const PlayerState& state) override;
+    void didChangeState(const PlayerState& state, const std::optional<PlaybackSnapshot>& ready) override;
     void didChangeTime(double time) override;
     void didChangeVolume(float volume) override;
     void didChangeQuality(const ContentQuality& quality) override;
@@ -137,6 +137,9 @@ private:
                       const std::optional<PlayerPreferredQuality>& quality);
     /// The current session's content player, if any.
     std::shared_ptr<ContentPlayer> contentPlayer() const;
+    /// Publishes the content player's buffered position from now on (the subscription ends
+    /// with the next load).
+    void observeBuffer(ContentPlayer& player);
 
     ValueSubject<PipControllerPtr> _pipController{nullptr};
     ValueSubject<PlayerState> _state{PlayerState::uninitialized()};
@@ -153,6 +156,7 @@ private:
     std::shared_ptr<PlaybackSession> session_;
     std::shared_ptr<ui::Layer> layer_ = ui::Layer::create();
     ZuvoPlayerSettings settings_;
+    /// The current content player's buffer subscription.
     CancellableSet cancellables;
     ContentPlayerFactory factory_;
 };

@@ -41,6 +41,19 @@ TEST_F(ZuvoPlayerFacadeTests, TimeVolumeAndBufferArePublishedOnlyWhenTheyChange)
     EXPECT_EQ(player->volume().value(), 0.25f);
 }
 
+TEST_F(ZuvoPlayerFacadeTests, TheBufferFollowsTheCurrentContentPlayerWithoutRepeatsAndRestartsWithTheNextLoad) {
+    std::vector<double> caches;
+    player->cache().sink([&](double c) { caches.push_back(c); }).store(handles);
+    auto first = playing("http://h/first.mp4");
+    first->_cache.send(5);
+    first->_cache.sendWithoutCompare(5);
+    first->_cache.send(8);
+    auto second = playing("http://h/second.mp4");
+    first->_cache.send(30);
+    second->_cache.send(2);
+    EXPECT_EQ(caches, (std::vector<double>{0, 5, 8, 0, 2})) << "the released engine's buffer is not shown";
+}
+
 TEST_F(ZuvoPlayerFacadeTests, QualitiesArriveOnALaterMainQueueTurnAndTheCurrentOneIsAlwaysDelivered) {
     auto tech = playing("http://h/a.m3u8");
     int currentDeliveries = 0;
@@ -76,7 +89,7 @@ TEST_F(ZuvoPlayerFacadeTests, SelectingAQualityMatchesTheCurrentListById) {
     EXPECT_EQ(tech->calls, Log{"select high"}) << "any record with a listed id selects that quality";
 }
 
-TEST_F(ZuvoPlayerFacadeTests, CommandsReachTheContentPlayerOrItsEngine) {
+TEST_F(ZuvoPlayerFacadeTests, EveryCommandReachesTheEngineThroughTheContentPlayer) {
     auto tech = playing("http://h/a.mp4");
     player->pause();
     player->stop();

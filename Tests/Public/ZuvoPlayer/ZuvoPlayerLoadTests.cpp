@@ -74,8 +74,10 @@ TEST_F(ZuvoPlayerLoadTests, TheLastAnswerDecidesWhatPlays) {
     player->loadProvider(second, PlayerTimeouts(1, 2), true, 0);
     second->answer(ProviderResult::success(content("http://h/second.mp4")));
     first->answer(ProviderResult::success(content("http://h/first.mp4")));
-    EXPECT_EQ(factory.techs.size(), 2u);
-    EXPECT_EQ(player->session()->contentPlayer()->tech(), factory.techs[1]);
+    ASSERT_EQ(factory.techs.size(), 2u);
+    player->pause();
+    EXPECT_EQ(factory.techs[0]->calls, Log{"stop"}) << "the first answer's session was replaced";
+    EXPECT_EQ(factory.techs[1]->calls, Log{"pause"});
     EXPECT_EQ(player->content().value()->content().description(), "auto(url: http://h/first.mp4)");
 }
 
