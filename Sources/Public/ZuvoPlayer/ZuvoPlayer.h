@@ -74,9 +74,6 @@ public:
     /// The settings plugins' entries, concatenated in plugin order, then stably sorted by index.
     std::vector<PlayerSettingsRecordPtr> menu() const;
     const std::shared_ptr<ZuvoEventBus>& eventBus() const { return eventBus_; }
-    /// The current playback session, an internal object that tests and benchmarks inspect; a
-    /// host has no use for it (commands given through it bypass the thread check).
-    const std::shared_ptr<PlaybackSession>& session() const { return session_; }
     /// Hosts the content player's video layer.
     const std::shared_ptr<ui::Layer>& layer() const { return layer_; }
     const ZuvoPlayerSettings& settings() const { return settings_; }

@@ -154,7 +154,7 @@ TEST_F(ZuvoPlayerFacadeTests, TheMenuJoinsTheSettingsPluginsAndSortsStablyByInde
 
 TEST_F(ZuvoPlayerFacadeTests, UpdatePlacesTheLayersAndReparentsOnlyWhenTheHostChanges) {
     auto tech = playing("http://h/a.mp4");
-    auto video = player->session()->contentPlayer()->layer();
+    auto video = factory.layers.back();
     auto host = ui::Layer::create();
     auto other = ui::Layer::create();
     auto sibling = ui::Layer::create();
@@ -177,14 +177,14 @@ TEST_F(ZuvoPlayerFacadeTests, ANewVideoLayerTakesThePlayerLayersBounds) {
     auto host = ui::Layer::create();
     player->update(*host, ui::Rect{10, 20, 400, 300});
     playing("http://h/a.mp4");
-    EXPECT_EQ(player->session()->contentPlayer()->layer()->frame(), (ui::Rect{0, 0, 400, 300}));
+    EXPECT_EQ(factory.layers.back()->frame(), (ui::Rect{0, 0, 400, 300}));
 }
 
 TEST_F(ZuvoPlayerFacadeTests, AFactoryFailureEndsInItsErrorStateAndCommandsDoNothing) {
     factory.failure = ContentPlayerFactoryError::unsupported("http://h/a.mpd");
     player->loadContent(ContentType::autoType(*Url::fromString("http://h/a.mpd")));
     EXPECT_EQ(states.back(), "error(PlayerError.unsupported)");
-    EXPECT_EQ(player->session()->contentPlayer(), nullptr);
+    EXPECT_TRUE(player->layer()->sublayers().empty()) << "no content player, so no video layer";
     player->play();
     EXPECT_EQ(factory.calls.size(), 1u);
 }
