@@ -42,6 +42,7 @@ public:
     static ContentType dash(Url url) { return ContentType(Dash{std::move(url)}); }
     static ContentType mp4(Url url, bool loop) { return ContentType(Mp4{std::move(url), loop}); }
     static ContentType raw(std::vector<std::uint8_t> data) { return ContentType(Raw{std::move(data)}); }
+
     /// The case with its payload, e.g. "mp4(url: http://host/a.mp4, loop: false)".
     std::string description() const;
 
