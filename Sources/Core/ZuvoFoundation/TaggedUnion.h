@@ -23,7 +23,9 @@ namespace zuvo {
 ///     };
 ///
 /// The variant lives in the union itself, since its nested cases cannot be named before it is
-/// complete; this base reads it as `cases_` and the names as `caseNames`.
+/// complete; this base reads it as `cases_` and the names as `caseNames`. Equality is each
+/// union's own (many compare less than the whole payload): the base offers none, so that a union
+/// without one cannot be compared by accident.
 template <class Union>
 class TaggedUnion {
 public:
@@ -49,8 +51,6 @@ public:
         static_assert(std::size(Union::caseNames) == std::variant_size_v<Cases>, "one name per case");
         return std::string(Union::caseNames[caseIndex()]);
     }
-
-    friend bool operator==(const TaggedUnion&, const TaggedUnion&) = default;
 
 protected:
     const auto& cases() const { return static_cast<const Union&>(*this).cases_; }

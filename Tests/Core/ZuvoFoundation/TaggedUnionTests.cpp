@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
+
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,7 +30,7 @@ public:
     static Shape label(std::string text) { return Shape(Label{std::move(text)}); }
     static Shape empty() { return Shape(Empty{}); }
 
-    friend bool operator==(const Shape&, const Shape&) = default;
+    friend bool operator==(const Shape& a, const Shape& b) { return a.cases_ == b.cases_; }
 
 private:
     template <class Case>
@@ -101,7 +103,10 @@ TEST(TaggedUnionTests, GetGivesThePayloadAndAMutableOneCanBeMovedOut) {
     EXPECT_TRUE(label.is<Shape::Label>());
 }
 
-TEST(TaggedUnionTests, DefaultedEqualityComparesCaseAndPayload) {
+// A union without an equality of its own gets none from the base (which would call any two equal).
+static_assert(!std::equality_comparable<Failure>);
+
+TEST(TaggedUnionTests, EqualityComparesCaseAndPayload) {
     EXPECT_EQ(Shape::circle(1), Shape::circle(1));
     EXPECT_NE(Shape::circle(1), Shape::circle(2));
     EXPECT_NE(Shape::label("1"), Shape::circle(1));

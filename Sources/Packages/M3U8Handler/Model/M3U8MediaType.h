@@ -42,7 +42,7 @@ public:
     static std::optional<M3U8MediaType> parse(const M3U8Attributes& params);
     static std::optional<M3U8MediaType> parse(const M3U8AttributeList& params);
 
-    friend bool operator==(const M3U8MediaType&, const M3U8MediaType&) = default;
+    friend bool operator==(const M3U8MediaType& a, const M3U8MediaType& b) { return a.cases_ == b.cases_; }
 
 private:
     using Storage = std::variant<Audio, Subtitles>;

@@ -37,7 +37,7 @@ public:
         static ReaderType file(std::string path) { return ReaderType(File{std::move(path)}); }
         static ReaderType http(Url url) { return ReaderType(Http{std::move(url)}); }
 
-        friend bool operator==(const ReaderType&, const ReaderType&) = default;
+        friend bool operator==(const ReaderType& a, const ReaderType& b) { return a.cases_ == b.cases_; }
 
     private:
         using Storage = std::variant<String, File, Http>;

@@ -35,7 +35,7 @@ public:
     const Storage& storage() const { return cases_; }
 
     /// Equal when the same case carries equal values.
-    friend bool operator==(const Constraint&, const Constraint&) = default;
+    friend bool operator==(const Constraint& a, const Constraint& b) { return a.cases_ == b.cases_; }
 
 private:
     explicit Constraint(Storage storage) : cases_(storage) {}

@@ -44,7 +44,7 @@ struct HlsQualityRecord {
             return is<Auto>() ? get<Auto>()->url : get<Playlist>()->url;
         }
 
-        friend bool operator==(const RecordType&, const RecordType&) = default;
+        friend bool operator==(const RecordType& a, const RecordType& b) { return a.cases_ == b.cases_; }
 
     private:
         using Storage = std::variant<Auto, Playlist>;

@@ -27,7 +27,7 @@ public:
     static ZuvoSliderState finished(float value) { return ZuvoSliderState(Finished{value}); }
     static ZuvoSliderState started() { return ZuvoSliderState(Started{}); }
 
-    friend bool operator==(const ZuvoSliderState&, const ZuvoSliderState&) = default;
+    friend bool operator==(const ZuvoSliderState& a, const ZuvoSliderState& b) { return a.cases_ == b.cases_; }
 
 private:
     template <class Case>
