@@ -14,6 +14,7 @@
 #include "Packages/M3U8Handler/Readers/M3U8StringBufferedReader.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HLSDefaultQuality.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsMasterLines.h"
+#include "Packages/Tech/ZuvoHlsTech/Loader/HlsReferenceJoiner.h"
 #include "Platform/Net/Session.h"
 
 namespace zuvo {
@@ -99,13 +100,6 @@ void appendLine(std::string_view line, const References& references, std::string
 
 // ---------------------------------------------------------------------------- the records
 
-/// What makes two variants the same: bandwidth and path (either may be absent).
-std::string variantKey(const M3U8MediaPlaylist& variant) {
-    std::string key = variant.bandwidth ? std::to_string(*variant.bandwidth) : "-";
-    key += variant.path ? "|" + *variant.path : "";
-    return key;
-}
-
 /// The variant's master with its renditions, when it names renditions of its own to play and
 /// `budget` (bytes left for all such masters) holds it: many variants naming one large group
 /// would otherwise copy the group once per variant.
@@ -119,15 +113,15 @@ std::vector<std::uint8_t> oneVariantMaster(const M3U8MediaPlaylist& variant, con
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-std::optional<HlsQualityRecord> recordFor(const M3U8MediaPlaylist& variant, const Url& masterURL,
-                                          const HlsMasterLines& masterLines, std::size_t& budget) {
+std::optional<HlsQualityRecord> recordFor(const M3U8MediaPlaylist& variant, const HlsReferenceJoiner& references,
+                                          const Url& masterURL, const HlsMasterLines& masterLines,
+                                          std::size_t& budget) {
     if (!variant.path) return std::nullopt;
-    const auto reference = Url::fromString(*variant.path);
-    if (!reference) return std::nullopt;
-    const Url url = HlsContentLoader::supplySchemeIfNeeded(*reference, masterURL);
-    HlsQualityRecord record{
-        HlsQualityRecord::RecordType::playlist(url, oneVariantMaster(variant, url, masterURL, masterLines, budget)),
-        variant.bandwidth.value_or(0), variant.resolution};
+    auto url = references.played(*variant.path);
+    if (!url) return std::nullopt;
+    HlsQualityRecord record{HlsQualityRecord::RecordType::playlist(
+                                *url, oneVariantMaster(variant, *url, masterURL, masterLines, budget)),
+                            variant.bandwidth.value_or(0), variant.resolution};
     if (isZero(variant.resolution)) {
         if (const auto info = HlsContentLoader::parseVideoInfo(variant.path)) {
             record.resolution = info->first;
@@ -176,45 +170,107 @@ std::vector<std::uint8_t> withoutVariants(const std::vector<std::uint8_t>& body,
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-Result<Records, HlsError> recordsOf(const M3U8MasterPlaylist& master, const Url& masterURL,
-                                    const std::vector<std::uint8_t>& body) {
-    const auto masterLines = HlsMasterLines::parse(textOf(body));
-    std::vector<std::string> lines;
-    Variants distinct;
-    std::unordered_set<std::string> seen;
-    for (const auto& variant : master.playlists) {
-        lines.push_back(HlsContentLoader::makeLogLine(*variant, masterURL));
-        if (seen.insert(variantKey(*variant)).second) distinct.push_back(variant.get());
+/// What makes two variants the same: bandwidth and path (either may be absent).
+struct VariantKey {
+    std::optional<std::int64_t> bandwidth;
+    std::optional<std::string_view> path;
+    bool operator==(const VariantKey&) const = default;
+};
+
+struct VariantKeyHash {
+    std::size_t operator()(const VariantKey& key) const {
+        const std::size_t path = key.path ? std::hash<std::string_view>{}(*key.path) : 0x9e3779b9;
+        const std::size_t bandwidth = key.bandwidth ? std::hash<std::int64_t>{}(*key.bandwidth) : 0x7f4a7c15;
+        return path ^ (bandwidth + 0x9e3779b97f4a7c15ULL + (path << 6) + (path >> 2));
     }
-    const Paths audioOnly = audioOnlyBesidePictures(distinct, masterLines);
-    leaveOut(audioOnly, distinct);
+};
+
+/// "N - line" for the log of the qualities, behind the lines before it.
+void appendLogLine(std::string& text, std::size_t number, std::string_view line) {
+    if (number > 1) text += '\n';
+    text += std::to_string(number);
+    text += " - ";
+    text += line;
+}
+
+/// The first variant of each bandwidth and path, in the master's order; every variant's line
+/// goes to `log`.
+std::optional<Variants> distinctVariants(const M3U8MasterPlaylist& master, const HlsReferenceJoiner& references,
+                                         const HlsLoadDeadline& deadline, std::string& log) {
+    Variants distinct;
+    std::unordered_set<VariantKey, VariantKeyHash> seen;
+    seen.reserve(master.playlists.size());
+    std::size_t number = 0;
+    for (const auto& variant : master.playlists) {
+        if (deadline.hasPassed()) return std::nullopt;
+        appendLogLine(log, ++number, HlsContentLoader::makeLogLine(*variant, references));
+        const VariantKey key{variant->bandwidth, variant->path ? std::optional<std::string_view>(*variant->path)
+                                                               : std::nullopt};
+        if (seen.insert(key).second) distinct.push_back(variant.get());
+    }
+    return distinct;
+}
+
+struct BuiltRecords {
+    Records records;
+    Paths audioOnly;  // left out
+};
+
+/// A record for each distinct variant, by bandwidth, the audio-only ones left out beside those
+/// with pictures; absent once the deadline has passed. The master's lines are needed here only,
+/// and go before the master is rewritten.
+std::optional<BuiltRecords> buildRecords(const M3U8MasterPlaylist& master, const Url& masterURL,
+                                         const std::vector<std::uint8_t>& body, const HlsLoadDeadline& deadline,
+                                         std::string& log) {
+    const auto masterLines = HlsMasterLines::parse(textOf(body));
+    const HlsReferenceJoiner references(masterURL);
+    auto variants = distinctVariants(master, references, deadline, log);
+    if (!variants) return std::nullopt;
+    Variants& distinct = *variants;
+    BuiltRecords built{{}, audioOnlyBesidePictures(distinct, masterLines)};
+    leaveOut(built.audioOnly, distinct);
     std::stable_sort(distinct.begin(), distinct.end(), [](const M3U8MediaPlaylist* a, const M3U8MediaPlaylist* b) {
         return a->bandwidth.value_or(0) < b->bandwidth.value_or(0);
     });
-
-    Records built;
+    built.records.reserve(distinct.size() + 1);
     std::size_t budget = 4 * body.size() + 64 * 1024;
     for (const M3U8MediaPlaylist* variant : distinct) {
-        if (auto record = recordFor(*variant, masterURL, masterLines, budget)) built.push_back(std::move(*record));
+        if (deadline.hasPassed()) return std::nullopt;
+        if (auto record = recordFor(*variant, references, masterURL, masterLines, budget)) {
+            built.records.push_back(std::move(*record));
+        }
     }
-    HlsContentLoader::log(lines);
+    return built;
+}
 
-    Records kept;
-    std::copy_if(built.begin(), built.end(), std::back_inserter(kept),
-                 [](const HlsQualityRecord& r) { return !isZero(r.resolution) || r.bandwidth != 0; });
-    if (kept.size() >= 2) {
-        HlsQualityRecord automatic{HlsQualityRecord::RecordType::auto_(
-                                       masterURL, HlsContentLoader::prepareData(masterURL, master,
-                                                                                withoutVariants(body, audioOnly))),
-                                   0, Size{}};
-        kept.insert(kept.begin(), std::move(automatic));
-        return Result<Records, HlsError>::success(std::move(kept));
+bool isKnown(const HlsQualityRecord& record) { return !isZero(record.resolution) || record.bandwidth != 0; }
+
+Result<Records, HlsError> recordsOf(const M3U8MasterPlaylist& master, const Url& masterURL,
+                                    const std::vector<std::uint8_t>& body, const HlsLoadDeadline& deadline) {
+    std::string log;
+    auto records = buildRecords(master, masterURL, body, deadline, log);
+    if (!records) return Result<Records, HlsError>::failure(HlsError::timeout());
+    auto& [built, audioOnly] = *records;
+    HlsContentLoader::logger().info("HlsContentLoader.info.qualities", {std::move(log)});
+
+    const auto known = std::count_if(built.begin(), built.end(), isKnown);
+    if (known == 0 && built.empty()) return Result<Records, HlsError>::failure(HlsError::assetNotPlayable());
+    if (known == 0) {
+        HlsContentLoader::logger().info("HlsContentLoader.info.noQualitiesInfo",
+                                        {"PLAYLIST", masterURL.absoluteString(), "EXCEPTION"});
+        built.erase(built.begin() + 1, built.end());
+        return Result<Records, HlsError>::success(std::move(built));
     }
-    if (kept.size() == 1) return Result<Records, HlsError>::success(std::move(kept));
-    if (built.empty()) return Result<Records, HlsError>::failure(HlsError::assetNotPlayable());
-    HlsContentLoader::logger().info("HlsContentLoader.info.noQualitiesInfo",
-                                    {"PLAYLIST", masterURL.absoluteString(), "EXCEPTION"});
-    return Result<Records, HlsError>::success(Records{std::move(built.front())});
+    std::erase_if(built, [](const HlsQualityRecord& r) { return !isKnown(r); });
+    if (deadline.hasPassed()) return Result<Records, HlsError>::failure(HlsError::timeout());
+    if (built.size() >= 2) {
+        built.insert(built.begin(),
+                     HlsQualityRecord{HlsQualityRecord::RecordType::auto_(
+                                          masterURL, HlsContentLoader::prepareData(masterURL, master,
+                                                                                   withoutVariants(body, audioOnly))),
+                                      0, Size{}});
+    }
+    return Result<Records, HlsError>::success(std::move(built));
 }
 
 }  // namespace
@@ -226,6 +282,7 @@ const Logger& HlsContentLoader::logger() {
 
 void HlsContentLoader::load(const Url& url, double requestTimeout, Completion completion,
                             std::uint64_t maximumBodyBytes) {
+    const auto deadline = HlsLoadDeadline::after(requestTimeout);
     auto configuration = net::SessionConfiguration::defaultConfiguration();
     configuration.timeoutIntervalForRequest = requestTimeout;
     configuration.timeoutIntervalForResource = requestTimeout;
@@ -234,10 +291,10 @@ void HlsContentLoader::load(const Url& url, double requestTimeout, Completion co
     // The completion keeps the session alive until the answer is handled.
     const auto task = session->dataTask(
         net::Request(url, net::CachePolicy::useProtocolCachePolicy, 60),
-        [session, completion = std::move(completion)](std::optional<std::vector<std::uint8_t>> data,
+        [session, deadline, completion = std::move(completion)](std::optional<std::vector<std::uint8_t>> data,
                                                       std::optional<net::HttpResponse> response,
                                                       net::NetErrorPtr error) mutable {
-            completion(handleTaskCompletion(data, response, error));
+            completion(handleTaskCompletion(data, response, error, deadline));
             session.reset();
         });
     task->resume();
@@ -245,7 +302,7 @@ void HlsContentLoader::load(const Url& url, double requestTimeout, Completion co
 
 Result<Records, HlsError> HlsContentLoader::handleTaskCompletion(
     const std::optional<std::vector<std::uint8_t>>& data, const std::optional<net::HttpResponse>& response,
-    const net::NetErrorPtr& error) {
+    const net::NetErrorPtr& error, const HlsLoadDeadline& deadline) {
     using R = Result<Records, HlsError>;
     if (error) return R::failure(handleResponseError(error));
     if (!response) return R::failure(HlsError::http(std::nullopt, std::nullopt));
@@ -258,11 +315,12 @@ Result<Records, HlsError> HlsContentLoader::handleTaskCompletion(
 
     const auto reader = M3U8StringBufferedReader::borrowing(textOf(*data));
     const auto master = M3U8ManifestBuilder().parseMasterPlaylist(*reader);
+    if (deadline.hasPassed()) return R::failure(HlsError::timeout());
     if (master->playlists.empty()) {
         ErrorPtr last = master->errors.empty() ? nullptr : makeError(master->errors.back());
         return R::failure(HlsError::parsingFailed(std::move(last), isMediaPlaylist(textOf(*data))));
     }
-    return recordsOf(*master, masterURL, *data);
+    return recordsOf(*master, masterURL, *data, deadline);
 }
 
 HlsError HlsContentLoader::handleResponseError(const net::NetErrorPtr& error) {
@@ -271,6 +329,10 @@ HlsError HlsContentLoader::handleResponseError(const net::NetErrorPtr& error) {
 }
 
 std::string HlsContentLoader::makeLogLine(const M3U8MediaPlaylist& variant, const Url& masterURL) {
+    return makeLogLine(variant, HlsReferenceJoiner(masterURL));
+}
+
+std::string HlsContentLoader::makeLogLine(const M3U8MediaPlaylist& variant, const HlsReferenceJoiner& references) {
     std::string_view name = "unknown";
     if (!isZero(variant.resolution)) {
         name = HLSDefaultQuality::quality(variant.resolution).name();
@@ -283,14 +345,9 @@ std::string HlsContentLoader::makeLogLine(const M3U8MediaPlaylist& variant, cons
                                        : "RESOLUTION=" + sideText(variant.resolution.width) + "x" +
                                              sideText(variant.resolution.height);
     const std::string frameRate = variant.frameRate ? frameRateText(*variant.frameRate) : "null";
-    std::string url = "null";
-    if (variant.path) {
-        if (const auto reference = Url::fromString(*variant.path)) {
-            url = supplySchemeIfNeeded(*reference, masterURL).absoluteString();
-        }
-    }
+    const auto url = variant.path ? references.playedText(*variant.path) : std::nullopt;
     return "name: " + std::string(name) + ", bandwidth: " + bandwidth + ", resolution: " + resolution +
-           ", codecs: " + variant.codecs.value_or("null") + ", frame-rate: " + frameRate + ", url: " + url;
+           ", codecs: " + variant.codecs.value_or("null") + ", frame-rate: " + frameRate + ", url: " + url.value_or("null");
 }
 
 // The reference's query is carried over (a variant's session id or token lives there); its
@@ -301,7 +358,7 @@ Url HlsContentLoader::supplySchemeIfNeeded(const Url& url, const Url& masterURL)
 }
 
 std::optional<std::pair<Size, std::int64_t>> HlsContentLoader::parseVideoInfo(const std::optional<std::string>& path) {
-    if (!path) return std::nullopt;
+    if (!path || path->find('?') == std::string::npos) return std::nullopt;
     const auto url = Url::fromString(*path);
     if (!url) return std::nullopt;
     const auto items = url->queryItems();
@@ -332,12 +389,11 @@ std::vector<std::uint8_t> HlsContentLoader::prepareData(const Url& url, const M3
     const std::string_view text = textOf(data);
     if (!isValidUtf8(text)) return data;
 
+    const HlsReferenceJoiner joiner(url);
     References references;
     const auto collect = [&](const std::string& reference) {
         if (references.count(reference)) return;
-        const auto parsed = Url::fromString(reference);
-        if (!parsed || parsed->scheme()) return;
-        references.emplace(reference, url.joiningReference(*parsed).absoluteString());
+        if (auto joined = joiner.joinedText(reference)) references.emplace(reference, std::move(*joined));
     };
     for (const auto& variant : masterPlaylist.playlists) {
         if (variant->path) collect(*variant->path);
@@ -378,10 +434,7 @@ bool HlsContentLoader::isMediaPlaylist(std::string_view text) {
 
 void HlsContentLoader::log(const std::vector<std::string>& qualities) {
     std::string text;
-    for (std::size_t i = 0; i < qualities.size(); ++i) {
-        if (i > 0) text += "\n";
-        text += std::to_string(i + 1) + " - " + qualities[i];
-    }
+    for (std::size_t i = 0; i < qualities.size(); ++i) appendLogLine(text, i + 1, qualities[i]);
     logger().info("HlsContentLoader.info.qualities", {std::move(text)});
 }
 

@@ -154,7 +154,7 @@ void HlsMasterLines::index() {
 }
 
 const HlsMasterLines::Variant* HlsMasterLines::variant(std::string_view uri) const {
-    auto found = variantByUri_.find(std::string(uri));
+    auto found = variantByUri_.find(uri);
     return found != variantByUri_.end() ? &variants_[found->second] : nullptr;
 }
 

@@ -69,7 +69,11 @@ private:
     std::vector<std::string> sessionLines_;
     std::vector<Variant> variants_;
     std::vector<Rendition> renditions_;
-    std::unordered_map<std::string, std::size_t> variantByUri_;
+    /// Looked up by a view of the URI, without a string made for each look-up.
+    struct UriHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    std::unordered_map<std::string, std::size_t, UriHash, std::equal_to<>> variantByUri_;
     std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> renditionsByGroup_;
     std::unordered_set<std::string> audioRenditionUris_;
     bool anyResolution_ = false;
