@@ -93,6 +93,20 @@ TEST(LoaderTransport, TransferErrorsAndMissingResponses) {
               "error http - -\n");
 }
 
+TEST(LoaderTransport, ALoadPastItsDeadlineEndsAsATimeOutWhateverItsAnswer) {
+    const net::HttpResponse response(200, *Url::fromString(kMasterUrl), {});
+    const std::string oneVariant = "#EXT-X-STREAM-INF:BANDWIDTH=1\na.m3u8\n";
+    for (const std::string& body : {kThree, oneVariant, std::string("#EXTM3U\n")}) {
+        EXPECT_EQ(test::describe(HlsContentLoader::handleTaskCompletion(bytes(body), response, nullptr,
+                                                                        HlsLoadDeadline::after(0))),
+                  "error timeout\n")
+            << body;
+    }
+    EXPECT_EQ(test::describe(HlsContentLoader::handleTaskCompletion(bytes(oneVariant), response, nullptr,
+                                                                    HlsLoadDeadline::after(60))),
+              "playlist https://cdn.example.com/vod/a.m3u8 bw=1 res=0x0\n");
+}
+
 class LoaderLogging : public testing::Test {
 protected:
     void SetUp() override { Logger::addDestination(log_); }

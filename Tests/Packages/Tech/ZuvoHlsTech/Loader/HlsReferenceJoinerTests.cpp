@@ -1,0 +1,63 @@
+#include "Packages/Tech/ZuvoHlsTech/Loader/HlsReferenceJoiner.h"
+
+#include <gtest/gtest.h>
+
+namespace zuvo {
+namespace {
+
+TEST(HlsReferenceJoiner, TellsPlainNamesFromReferencesThatNeedTheGeneralResolution) {
+    for (const char* plain : {"v720.m3u8", "low.m3u8?i=640x360_1", "a~b-c_d.e!$&'()*+,;=@", "x?a/b:c?d", "..m3u8"}) {
+        EXPECT_TRUE(HlsReferenceJoiner::isPlainName(plain)) << plain;
+    }
+    for (const char* other : {"", ".", "..", "a/b.m3u8", "/abs.m3u8", "//host/a.m3u8", "http://h/a.m3u8",
+                              "a%20b.m3u8", "a.m3u8#frag", "a.m3u8?", "?q=1", "a b.m3u8", "a:b.m3u8",
+                              "a.m3u8?q=%41", "a.m3u8?q#f", "\xC3\xA9.m3u8"}) {
+        EXPECT_FALSE(HlsReferenceJoiner::isPlainName(other)) << other;
+    }
+}
+
+// Every reference, plain or not, joins to what the general resolution gives, against masters
+// with and without a query, a fragment, a port, a folder, an escaped folder, or a file URL.
+TEST(HlsReferenceJoiner, JoinsEveryReferenceAsTheGeneralResolutionDoes) {
+    const char* masters[] = {
+        "https://cdn.example.com/vod/master.m3u8",
+        "https://cdn.example.com/vod/master.m3u8?token=abc&x=1",
+        "http://127.0.0.1:8080/a/b/c/master.m3u8#part",
+        "http://cdn.example.com",
+        "http://cdn.example.com/",
+        "http://cdn.example.com/live/",
+        "http://cdn.example.com/sp%20ace/m.m3u8?t=1",
+        "http://[::1]:9/m.m3u8",
+        "file:///srv/hls/master.m3u8",
+        "relative/master.m3u8",
+    };
+    const char* references[] = {
+        "v720.m3u8", "low.m3u8?i=640x360_1", "a~b-c_d.e!$&'()*+,;=@", "x?a/b:c?d", "..m3u8",
+        "a/b.m3u8", "../up.m3u8", "./here.m3u8", "/abs.m3u8?q=1", "//other.example.com/o.m3u8",
+        "a%20b.m3u8?t=x%2Fy#frag", "a.m3u8#frag", "a.m3u8?", "?q=1", "https://other.example.com/o.m3u8?t=2",
+        "a b.m3u8",
+    };
+    for (const char* masterText : masters) {
+        const Url master = *Url::fromString(masterText);
+        const HlsReferenceJoiner joiner(master);
+        for (const char* reference : references) {
+            SCOPED_TRACE(std::string(masterText) + " + " + reference);
+            const auto parsed = Url::fromString(reference);
+            if (!parsed) {
+                EXPECT_EQ(joiner.played(reference), std::nullopt);
+                EXPECT_EQ(joiner.playedText(reference), std::nullopt);
+                EXPECT_EQ(joiner.joinedText(reference), std::nullopt);
+                continue;
+            }
+            const Url played = parsed->scheme() ? *parsed : master.joiningReference(*parsed).withoutFragment();
+            EXPECT_EQ(joiner.played(reference), played);
+            EXPECT_EQ(joiner.playedText(reference), played.absoluteString());
+            const auto joined = parsed->scheme() ? std::nullopt
+                                                 : std::optional(master.joiningReference(*parsed).absoluteString());
+            EXPECT_EQ(joiner.joinedText(reference), joined);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zuvo
