@@ -210,6 +210,7 @@ void printDocument(Document document, bool master, std::ostream& out) {
         document.body = {};
         writeMediaPlaylist(json, *playlist);
     }
+    json.flush();
     out << "\n";
 }
 

@@ -89,6 +89,7 @@ int runQualitiesCommand(const std::vector<std::string>& arguments, std::ostream&
     json.beginArray();
     for (const auto& record : result.value()) writeRecord(json, record);
     json.endArray();
+    json.flush();
     out << "\n";
     return exitOk;
 }

@@ -42,6 +42,8 @@ TEST(JsonStream, LaysOutWhatItWritesAsAWholeDumpWould) {
         JsonStream openedStream(opened), wholeStream(whole);
         writeOpened(openedStream, value);
         wholeStream.value(value);
+        openedStream.flush();
+        wholeStream.flush();
         EXPECT_EQ(opened.str(), expected);
         EXPECT_EQ(whole.str(), expected);
     }
@@ -56,7 +58,25 @@ TEST(JsonStream, ANestedValueIsIndentedAtItsDepthAndBadUtf8IsReplaced) {
     stream.member("text", std::string("a\xFF" "b"));
     stream.endObject();
     stream.endArray();
+    stream.flush();
     const Json expected = Json::array({{{"inner", {{"list", {1, 2}}}}, {"text", "a\xEF\xBF\xBD" "b"}}});
+    EXPECT_EQ(out.str(), expected.dump(2));
+}
+
+TEST(JsonStream, WritesALongDocumentInPiecesAndTheRestWhenFlushed) {
+    std::ostringstream out;
+    Json expected = Json::array();
+    {
+        JsonStream stream(out);
+        stream.beginArray();
+        for (int i = 0; i < 20000; ++i) {
+            stream.value("entry " + std::to_string(i));
+            expected.push_back("entry " + std::to_string(i));
+        }
+        EXPECT_GT(out.str().size(), 0u) << "nothing went out before the end";
+        EXPECT_LT(out.str().size(), expected.dump(2).size());
+        stream.endArray();
+    }
     EXPECT_EQ(out.str(), expected.dump(2));
 }
 

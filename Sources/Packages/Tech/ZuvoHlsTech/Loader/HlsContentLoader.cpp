@@ -45,7 +45,37 @@ std::string frameRateText(float rate) {
 
 // ------------------------------------------------------------------------------ prepareData
 
-using References = std::unordered_map<std::string_view, std::string>;
+/// The master's relative references (variant paths, I-frame and rendition URIs), each joined
+/// to the master's URL where it is written.
+class References {
+public:
+    References(const Url& masterUrl, const M3U8MasterPlaylist& master) : joiner_(masterUrl) {
+        texts_.reserve(master.playlists.size() + master.iframes.size() + master.mediaTypes.size());
+        for (const auto& variant : master.playlists) {
+            if (variant->path) texts_.insert(*variant->path);
+        }
+        for (const auto& iframe : master.iframes) {
+            if (iframe->urlPath()) texts_.insert(*iframe->urlPath());
+        }
+        for (const auto& rendition : master.mediaTypes) {
+            texts_.insert(rendition.is<M3U8MediaType::Audio>() ? rendition.get<M3U8MediaType::Audio>().uri
+                                                                : rendition.get<M3U8MediaType::Subtitles>().uri);
+        }
+    }
+
+    /// `text` joined, when it is one of the master's relative references.
+    std::optional<std::string> joined(std::string_view text) const {
+        return texts_.count(text) ? joiner_.joinedText(text) : std::nullopt;
+    }
+    /// A URI line: joined when it is one of them, otherwise as it is.
+    void appendUriLine(std::string_view line, std::string& out) const {
+        if (!texts_.count(line) || !joiner_.appendJoined(line, out)) out.append(line);
+    }
+
+private:
+    HlsReferenceJoiner joiner_;
+    std::unordered_set<std::string_view> texts_;
+};
 
 // Rewrites the quoted URI attributes of a tag line whose value is a reference.
 void appendTagLine(std::string_view line, const References& references, std::string& out) {
@@ -73,10 +103,9 @@ void appendTagLine(std::string_view line, const References& references, std::str
             const std::string_view value = line.substr(equals + 1, i - equals - 1);
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"' &&
                 value.find('"', 1) == value.size() - 1) {
-                const auto found = references.find(value.substr(1, value.size() - 2));
-                if (found != references.end()) {
+                if (const auto joined = references.joined(value.substr(1, value.size() - 2))) {
                     out.append(line.substr(copied, equals + 2 - copied));
-                    out.append(found->second);
+                    out.append(*joined);
                     copied = i - 1;  // the closing quote
                 }
             }
@@ -89,8 +118,7 @@ void appendTagLine(std::string_view line, const References& references, std::str
 void appendLine(std::string_view line, const References& references, std::string& out) {
     if (line.empty()) return;
     if (line[0] != '#') {
-        const auto found = references.find(line);
-        out.append(found != references.end() ? std::string_view(found->second) : line);
+        references.appendUriLine(line, out);
     } else if (line.rfind("#EXT", 0) == 0) {
         appendTagLine(line, references, out);
     } else {
@@ -389,23 +417,7 @@ std::vector<std::uint8_t> HlsContentLoader::prepareData(const Url& url, const M3
     const std::string_view text = textOf(data);
     if (!isValidUtf8(text)) return data;
 
-    const HlsReferenceJoiner joiner(url);
-    References references;
-    const auto collect = [&](const std::string& reference) {
-        if (references.count(reference)) return;
-        if (auto joined = joiner.joinedText(reference)) references.emplace(reference, std::move(*joined));
-    };
-    for (const auto& variant : masterPlaylist.playlists) {
-        if (variant->path) collect(*variant->path);
-    }
-    for (const auto& iframe : masterPlaylist.iframes) {
-        if (iframe->urlPath()) collect(*iframe->urlPath());
-    }
-    for (const auto& rendition : masterPlaylist.mediaTypes) {
-        collect(rendition.is<M3U8MediaType::Audio>() ? rendition.get<M3U8MediaType::Audio>().uri
-                                                     : rendition.get<M3U8MediaType::Subtitles>().uri);
-    }
-
+    const References references(url, masterPlaylist);
     std::string out;
     out.reserve(text.size() + text.size() / 2);
     for (std::size_t position = 0;;) {

@@ -45,10 +45,15 @@ std::optional<HlsReferenceJoiner::Frame> HlsReferenceJoiner::frameOf(const Url& 
 }
 
 std::string HlsReferenceJoiner::framed(std::string_view plainName) const {
-    std::string text = frame_->folder;
-    text += plainName;
-    if (plainName.find('?') == std::string_view::npos) text += frame_->queryOfTheMaster;
+    std::string text;
+    appendFramed(plainName, text);
     return text;
+}
+
+void HlsReferenceJoiner::appendFramed(std::string_view plainName, std::string& out) const {
+    out += frame_->folder;
+    out += plainName;
+    if (plainName.find('?') == std::string_view::npos) out += frame_->queryOfTheMaster;
 }
 
 std::optional<Url> HlsReferenceJoiner::played(std::string_view reference) const {
@@ -70,6 +75,16 @@ std::optional<std::string> HlsReferenceJoiner::joinedText(std::string_view refer
     const auto parsed = Url::fromString(reference);
     if (!parsed || parsed->scheme()) return std::nullopt;
     return master_.joiningReference(*parsed).absoluteString();
+}
+
+bool HlsReferenceJoiner::appendJoined(std::string_view reference, std::string& out) const {
+    if (frame_ && isPlainName(reference)) {
+        appendFramed(reference, out);
+        return true;
+    }
+    const auto joined = joinedText(reference);
+    if (joined) out += *joined;
+    return joined.has_value();
 }
 
 }  // namespace zuvo

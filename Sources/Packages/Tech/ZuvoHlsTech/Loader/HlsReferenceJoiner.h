@@ -27,6 +27,9 @@ public:
     /// reference with a scheme or a text that is no URL.
     std::optional<std::string> joinedText(std::string_view reference) const;
 
+    /// `joinedText` appended to `out`; false, with nothing appended, where that is absent.
+    bool appendJoined(std::string_view reference, std::string& out) const;
+
     /// Whether `reference` is joined by text (a name in the master's folder, as above).
     static bool isPlainName(std::string_view reference);
 
@@ -40,6 +43,7 @@ private:
     };
     static std::optional<Frame> frameOf(const Url& masterUrl);
     std::string framed(std::string_view plainName) const;
+    void appendFramed(std::string_view plainName, std::string& out) const;
 
     Url master_;
     std::optional<Frame> frame_;
