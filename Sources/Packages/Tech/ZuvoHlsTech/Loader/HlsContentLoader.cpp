@@ -43,6 +43,36 @@ std::string frameRateText(float rate) {
     return result;
 }
 
+// ------------------------------------------------------------------------------ log lines
+
+/// `HlsContentLoader::makeLogLine` appended to `out`.
+void appendVariantLine(std::string& out, const M3U8MediaPlaylist& variant, const HlsReferenceJoiner& references) {
+    std::string_view name = "unknown";
+    if (!isZero(variant.resolution)) {
+        name = HLSDefaultQuality::quality(variant.resolution).name();
+    } else if (variant.bandwidth) {
+        name = HLSDefaultQuality::quality(*variant.bandwidth).name();
+    }
+    out.append("name: ").append(name).append(", bandwidth: ");
+    out.append(variant.bandwidth ? std::to_string(*variant.bandwidth) : "null").append(", resolution: ");
+    if (isZero(variant.resolution)) {
+        out.append("null");
+    } else {
+        out.append("RESOLUTION=").append(sideText(variant.resolution.width));
+        out.append("x").append(sideText(variant.resolution.height));
+    }
+    out.append(", codecs: ").append(variant.codecs.value_or("null")).append(", frame-rate: ");
+    out.append(variant.frameRate ? frameRateText(*variant.frameRate) : "null").append(", url: ");
+    if (!variant.path || !references.appendPlayed(*variant.path, out)) out.append("null");
+}
+
+/// "N - " in front of a line of the log of the qualities, behind the lines before it.
+void appendLineNumber(std::string& text, std::size_t number) {
+    if (number > 1) text += '\n';
+    text += std::to_string(number);
+    text += " - ";
+}
+
 // ------------------------------------------------------------------------------ prepareData
 
 /// The master's relative references (variant paths, I-frame and rendition URIs), each joined
@@ -192,10 +222,12 @@ void leaveOut(const Paths& audioOnly, Variants& variants) {
                                     {std::to_string(audioOnly.size()), paths});
 }
 
-std::vector<std::uint8_t> withoutVariants(const std::vector<std::uint8_t>& body, const Paths& paths) {
-    if (paths.empty()) return body;
-    const std::string text = HlsMasterLines::removingVariants(textOf(body), paths);
-    return std::vector<std::uint8_t>(text.begin(), text.end());
+/// The master for the automatic record, without the audio-only variants left out.
+std::vector<std::uint8_t> automaticMaster(const Url& masterURL, const M3U8MasterPlaylist& master,
+                                          const std::vector<std::uint8_t>& body, const Paths& audioOnly) {
+    if (audioOnly.empty()) return HlsContentLoader::prepareData(masterURL, master, body);
+    const std::string text = HlsMasterLines::removingVariants(textOf(body), audioOnly);
+    return HlsContentLoader::prepareData(masterURL, master, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
 /// What makes two variants the same: bandwidth and path (either may be absent).
@@ -213,14 +245,6 @@ struct VariantKeyHash {
     }
 };
 
-/// "N - line" for the log of the qualities, behind the lines before it.
-void appendLogLine(std::string& text, std::size_t number, std::string_view line) {
-    if (number > 1) text += '\n';
-    text += std::to_string(number);
-    text += " - ";
-    text += line;
-}
-
 /// The first variant of each bandwidth and path, in the master's order; every variant's line
 /// goes to `log`.
 std::optional<Variants> distinctVariants(const M3U8MasterPlaylist& master, const HlsReferenceJoiner& references,
@@ -231,7 +255,8 @@ std::optional<Variants> distinctVariants(const M3U8MasterPlaylist& master, const
     std::size_t number = 0;
     for (const auto& variant : master.playlists) {
         if (deadline.hasPassed()) return std::nullopt;
-        appendLogLine(log, ++number, HlsContentLoader::makeLogLine(*variant, references));
+        appendLineNumber(log, ++number);
+        appendVariantLine(log, *variant, references);
         const VariantKey key{variant->bandwidth, variant->path ? std::optional<std::string_view>(*variant->path)
                                                                : std::nullopt};
         if (seen.insert(key).second) distinct.push_back(variant.get());
@@ -294,8 +319,7 @@ Result<Records, HlsError> recordsOf(const M3U8MasterPlaylist& master, const Url&
     if (built.size() >= 2) {
         built.insert(built.begin(),
                      HlsQualityRecord{HlsQualityRecord::RecordType::auto_(
-                                          masterURL, HlsContentLoader::prepareData(masterURL, master,
-                                                                                   withoutVariants(body, audioOnly))),
+                                          masterURL, automaticMaster(masterURL, master, body, audioOnly)),
                                       0, Size{}});
     }
     return Result<Records, HlsError>::success(std::move(built));
@@ -361,21 +385,9 @@ std::string HlsContentLoader::makeLogLine(const M3U8MediaPlaylist& variant, cons
 }
 
 std::string HlsContentLoader::makeLogLine(const M3U8MediaPlaylist& variant, const HlsReferenceJoiner& references) {
-    std::string_view name = "unknown";
-    if (!isZero(variant.resolution)) {
-        name = HLSDefaultQuality::quality(variant.resolution).name();
-    } else if (variant.bandwidth) {
-        name = HLSDefaultQuality::quality(*variant.bandwidth).name();
-    }
-    const std::string bandwidth = variant.bandwidth ? std::to_string(*variant.bandwidth) : "null";
-    const std::string resolution = isZero(variant.resolution)
-                                       ? "null"
-                                       : "RESOLUTION=" + sideText(variant.resolution.width) + "x" +
-                                             sideText(variant.resolution.height);
-    const std::string frameRate = variant.frameRate ? frameRateText(*variant.frameRate) : "null";
-    const auto url = variant.path ? references.playedText(*variant.path) : std::nullopt;
-    return "name: " + std::string(name) + ", bandwidth: " + bandwidth + ", resolution: " + resolution +
-           ", codecs: " + variant.codecs.value_or("null") + ", frame-rate: " + frameRate + ", url: " + url.value_or("null");
+    std::string line;
+    appendVariantLine(line, variant, references);
+    return line;
 }
 
 // The reference's query is carried over (a variant's session id or token lives there); its
@@ -446,7 +458,10 @@ bool HlsContentLoader::isMediaPlaylist(std::string_view text) {
 
 void HlsContentLoader::log(const std::vector<std::string>& qualities) {
     std::string text;
-    for (std::size_t i = 0; i < qualities.size(); ++i) appendLogLine(text, i + 1, qualities[i]);
+    for (std::size_t i = 0; i < qualities.size(); ++i) {
+        appendLineNumber(text, i + 1);
+        text += qualities[i];
+    }
     logger().info("HlsContentLoader.info.qualities", {std::move(text)});
 }
 

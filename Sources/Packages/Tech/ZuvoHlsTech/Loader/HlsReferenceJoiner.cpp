@@ -56,8 +56,26 @@ void HlsReferenceJoiner::appendFramed(std::string_view plainName, std::string& o
     if (plainName.find('?') == std::string_view::npos) out += frame_->queryOfTheMaster;
 }
 
+bool HlsReferenceJoiner::isFramed(std::string_view text, std::string_view plainName) const {
+    const std::string_view tail = plainName.find('?') == std::string_view::npos
+                                      ? std::string_view(frame_->queryOfTheMaster)
+                                      : std::string_view();
+    return text.size() == frame_->folder.size() + plainName.size() + tail.size() &&
+           text.substr(0, frame_->folder.size()) == frame_->folder &&
+           text.substr(frame_->folder.size(), plainName.size()) == plainName &&
+           text.substr(frame_->folder.size() + plainName.size()) == tail;
+}
+
 std::optional<Url> HlsReferenceJoiner::played(std::string_view reference) const {
-    if (frame_ && isPlainName(reference)) return Url::fromString(framed(reference));
+    if (frame_ && isPlainName(reference)) {
+        // Appending a name to the master's folder costs less than parsing the whole URL again;
+        // the text tells whether it came out as the general resolution would have it.
+        if (const auto name = Url::fromString(reference)) {
+            Url appended = master_.appendingReference(*name);
+            if (isFramed(appended.absoluteString(), reference)) return appended;
+        }
+        return Url::fromString(framed(reference));
+    }
     const auto parsed = Url::fromString(reference);
     if (!parsed) return std::nullopt;
     if (parsed->scheme()) return parsed;
@@ -75,6 +93,16 @@ std::optional<std::string> HlsReferenceJoiner::joinedText(std::string_view refer
     const auto parsed = Url::fromString(reference);
     if (!parsed || parsed->scheme()) return std::nullopt;
     return master_.joiningReference(*parsed).absoluteString();
+}
+
+bool HlsReferenceJoiner::appendPlayed(std::string_view reference, std::string& out) const {
+    if (frame_ && isPlainName(reference)) {
+        appendFramed(reference, out);
+        return true;
+    }
+    const auto played = playedText(reference);
+    if (played) out += *played;
+    return played.has_value();
 }
 
 bool HlsReferenceJoiner::appendJoined(std::string_view reference, std::string& out) const {

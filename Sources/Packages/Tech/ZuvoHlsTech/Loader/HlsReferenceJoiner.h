@@ -27,6 +27,8 @@ public:
     /// reference with a scheme or a text that is no URL.
     std::optional<std::string> joinedText(std::string_view reference) const;
 
+    /// `playedText` appended to `out`; false, with nothing appended, where that is absent.
+    bool appendPlayed(std::string_view reference, std::string& out) const;
     /// `joinedText` appended to `out`; false, with nothing appended, where that is absent.
     bool appendJoined(std::string_view reference, std::string& out) const;
 
@@ -44,6 +46,7 @@ private:
     static std::optional<Frame> frameOf(const Url& masterUrl);
     std::string framed(std::string_view plainName) const;
     void appendFramed(std::string_view plainName, std::string& out) const;
+    bool isFramed(std::string_view text, std::string_view plainName) const;
 
     Url master_;
     std::optional<Frame> frame_;
