@@ -142,6 +142,7 @@ HlsMasterLines HlsMasterLines::parse(std::string_view text) {
 }
 
 void HlsMasterLines::index() {
+    variantByUri_.reserve(variants_.size());
     for (std::size_t i = 0; i < variants_.size(); ++i) {
         variantByUri_.emplace(variants_[i].uri, i);
         anyResolution_ = anyResolution_ || variants_[i].hasResolution;

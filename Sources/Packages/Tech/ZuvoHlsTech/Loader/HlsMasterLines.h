@@ -39,6 +39,12 @@ public:
 
     static HlsMasterLines parse(std::string_view text);
 
+    // The look-ups refer to the lines held: a copy would refer to the original's.
+    HlsMasterLines(const HlsMasterLines&) = delete;
+    HlsMasterLines& operator=(const HlsMasterLines&) = delete;
+    HlsMasterLines(HlsMasterLines&&) = default;
+    HlsMasterLines& operator=(HlsMasterLines&&) = default;
+
     const std::vector<Variant>& variants() const { return variants_; }
     const std::vector<Rendition>& renditions() const { return renditions_; }
     /// The first variant whose URI line is `uri`, as written.
@@ -69,11 +75,10 @@ private:
     std::vector<std::string> sessionLines_;
     std::vector<Variant> variants_;
     std::vector<Rendition> renditions_;
-    /// Looked up by a view of the URI, without a string made for each look-up.
-    struct UriHash : std::hash<std::string_view> {
-        using is_transparent = void;
-    };
-    std::unordered_map<std::string, std::size_t, UriHash, std::equal_to<>> variantByUri_;
+    HlsMasterLines() = default;
+
+    /// Views of the variants' URIs, which stay where they are when the lines are moved.
+    std::unordered_map<std::string_view, std::size_t> variantByUri_;
     std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> renditionsByGroup_;
     std::unordered_set<std::string> audioRenditionUris_;
     bool anyResolution_ = false;
