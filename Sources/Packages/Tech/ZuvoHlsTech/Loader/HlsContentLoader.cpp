@@ -271,17 +271,19 @@ struct BuiltRecords {
 
 /// A record for each distinct variant, by bandwidth, the audio-only ones left out beside those
 /// with pictures; absent once the deadline has passed. The master's lines are needed here only,
-/// and go before the master is rewritten.
+/// and go before the master is rewritten. The variants are logged as soon as they are known, so
+/// that the logger writes a long list while the records are made.
 std::optional<BuiltRecords> buildRecords(const M3U8MasterPlaylist& master, const Url& masterURL,
-                                         const std::vector<std::uint8_t>& body, const HlsLoadDeadline& deadline,
-                                         std::string& log) {
+                                         const std::vector<std::uint8_t>& body, const HlsLoadDeadline& deadline) {
     const auto masterLines = HlsMasterLines::parse(textOf(body));
     const HlsReferenceJoiner references(masterURL);
+    std::string log;
     auto variants = distinctVariants(master, references, deadline, log);
     if (!variants) return std::nullopt;
     Variants& distinct = *variants;
     BuiltRecords built{{}, audioOnlyBesidePictures(distinct, masterLines)};
     leaveOut(built.audioOnly, distinct);
+    HlsContentLoader::logger().info("HlsContentLoader.info.qualities", {std::move(log)});
     std::stable_sort(distinct.begin(), distinct.end(), [](const M3U8MediaPlaylist* a, const M3U8MediaPlaylist* b) {
         return a->bandwidth.value_or(0) < b->bandwidth.value_or(0);
     });
@@ -300,11 +302,9 @@ bool isKnown(const HlsQualityRecord& record) { return !isZero(record.resolution)
 
 Result<Records, HlsError> recordsOf(const M3U8MasterPlaylist& master, const Url& masterURL,
                                     const std::vector<std::uint8_t>& body, const HlsLoadDeadline& deadline) {
-    std::string log;
-    auto records = buildRecords(master, masterURL, body, deadline, log);
+    auto records = buildRecords(master, masterURL, body, deadline);
     if (!records) return Result<Records, HlsError>::failure(HlsError::timeout());
     auto& [built, audioOnly] = *records;
-    HlsContentLoader::logger().info("HlsContentLoader.info.qualities", {std::move(log)});
 
     const auto known = std::count_if(built.begin(), built.end(), isKnown);
     if (known == 0 && built.empty()) return Result<Records, HlsError>::failure(HlsError::assetNotPlayable());
