@@ -81,13 +81,15 @@ HlsMasterLines::Rendition renditionOf(std::string_view line) {
     return rendition;
 }
 
-HlsMasterLines::Variant variantOf(std::string_view line) {
-    const auto attributes = M3U8AttributeList::dictionary("EXT-X-STREAM-INF", line).value_or(M3U8Attributes{});
+/// `attributes` is reused from line to line, so that a master of many variants makes no
+/// dictionary for each of them.
+HlsMasterLines::Variant variantOf(std::string_view line, M3U8AttributeList& attributes) {
     HlsMasterLines::Variant variant{std::string(line)};
-    if (auto codecs = attributes.find("CODECS"); codecs != attributes.end()) variant.codecs = codecs->second;
-    variant.hasResolution = attributes.count("RESOLUTION") > 0;
+    if (!attributes.split("EXT-X-STREAM-INF", line)) return variant;
+    if (auto codecs = attributes.value("CODECS")) variant.codecs = std::string(*codecs);
+    variant.hasResolution = attributes.value("RESOLUTION").has_value();
     for (const char* type : {"AUDIO", "VIDEO", "SUBTITLES", "CLOSED-CAPTIONS"}) {
-        if (auto group = attributes.find(type); group != attributes.end()) variant.groups.emplace_back(type, group->second);
+        if (auto group = attributes.value(type)) variant.groups.emplace_back(type, std::string(*group));
     }
     return variant;
 }
@@ -118,12 +120,13 @@ std::string withDefault(std::string_view line, bool yes) {
 
 HlsMasterLines HlsMasterLines::parse(std::string_view text) {
     HlsMasterLines lines;
+    M3U8AttributeList attributes;
     std::optional<std::string> pendingVariant;
     forEachLine(text, [&](std::string_view line, std::string_view) {
         if (line.empty()) return;
         if (line.front() != '#') {
             if (pendingVariant) {
-                Variant variant = variantOf(*pendingVariant);
+                Variant variant = variantOf(*pendingVariant, attributes);
                 variant.uri = std::string(line);
                 lines.variants_.push_back(std::move(variant));
                 pendingVariant.reset();
