@@ -66,6 +66,17 @@ void appendVariantLine(std::string& out, const M3U8MediaPlaylist& variant, const
     if (!variant.path || !references.appendPlayed(*variant.path, out)) out.append("null");
 }
 
+/// The one argument of a log line, handed to the logger when it writes the line instead of
+/// copied into the message and again out of it: the list of 300,000 variants is 43 MB. The
+/// logger builds a message's arguments once.
+LazyArgs handedOver(std::string text) {
+    return LazyArgs([text = std::move(text)]() mutable {
+        std::vector<std::string> args;
+        args.push_back(std::move(text));
+        return args;
+    });
+}
+
 /// "N - " in front of a line of the log of the qualities, behind the lines before it.
 void appendLineNumber(std::string& text, std::size_t number) {
     if (number > 1) text += '\n';
@@ -283,7 +294,7 @@ std::optional<BuiltRecords> buildRecords(const M3U8MasterPlaylist& master, const
     Variants& distinct = *variants;
     BuiltRecords built{{}, audioOnlyBesidePictures(distinct, masterLines)};
     leaveOut(built.audioOnly, distinct);
-    HlsContentLoader::logger().info("HlsContentLoader.info.qualities", {std::move(log)});
+    HlsContentLoader::logger().info("HlsContentLoader.info.qualities", handedOver(std::move(log)));
     std::stable_sort(distinct.begin(), distinct.end(), [](const M3U8MediaPlaylist* a, const M3U8MediaPlaylist* b) {
         return a->bandwidth.value_or(0) < b->bandwidth.value_or(0);
     });
