@@ -326,6 +326,7 @@ Result<Records, HlsError> recordsOf(const M3U8MasterPlaylist& master, const Url&
         return Result<Records, HlsError>::success(std::move(built));
     }
     std::erase_if(built, [](const HlsQualityRecord& r) { return !isKnown(r); });
+    // Rewriting the master takes as long again: not begun once the time is up.
     if (deadline.hasPassed()) return Result<Records, HlsError>::failure(HlsError::timeout());
     if (built.size() >= 2) {
         built.insert(built.begin(),
@@ -383,7 +384,9 @@ Result<Records, HlsError> HlsContentLoader::handleTaskCompletion(
         ErrorPtr last = master->errors.empty() ? nullptr : makeError(master->errors.back());
         return R::failure(HlsError::parsingFailed(std::move(last), isMediaPlaylist(textOf(*data))));
     }
-    return recordsOf(*master, masterURL, *data, deadline);
+    auto records = recordsOf(*master, masterURL, *data, deadline);
+    if (deadline.hasPassed()) return R::failure(HlsError::timeout());
+    return records;
 }
 
 HlsError HlsContentLoader::handleResponseError(const net::NetErrorPtr& error) {
