@@ -12,6 +12,11 @@ bool isNameCharacter(char c) {
 
 bool isQueryCharacter(char c) { return isNameCharacter(c) || c == ':' || c == '/' || c == '?'; }
 
+bool appendIfAny(const std::optional<std::string>& text, std::string& out) {
+    if (text) out += *text;
+    return text.has_value();
+}
+
 bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
@@ -95,24 +100,18 @@ std::optional<std::string> HlsReferenceJoiner::joinedText(std::string_view refer
     return master_.joiningReference(*parsed).absoluteString();
 }
 
+bool HlsReferenceJoiner::appendPlainName(std::string_view reference, std::string& out) const {
+    if (!frame_ || !isPlainName(reference)) return false;
+    appendFramed(reference, out);
+    return true;
+}
+
 bool HlsReferenceJoiner::appendPlayed(std::string_view reference, std::string& out) const {
-    if (frame_ && isPlainName(reference)) {
-        appendFramed(reference, out);
-        return true;
-    }
-    const auto played = playedText(reference);
-    if (played) out += *played;
-    return played.has_value();
+    return appendPlainName(reference, out) || appendIfAny(playedText(reference), out);
 }
 
 bool HlsReferenceJoiner::appendJoined(std::string_view reference, std::string& out) const {
-    if (frame_ && isPlainName(reference)) {
-        appendFramed(reference, out);
-        return true;
-    }
-    const auto joined = joinedText(reference);
-    if (joined) out += *joined;
-    return joined.has_value();
+    return appendPlainName(reference, out) || appendIfAny(joinedText(reference), out);
 }
 
 }  // namespace zuvo

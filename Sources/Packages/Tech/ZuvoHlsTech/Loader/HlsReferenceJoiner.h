@@ -46,6 +46,8 @@ private:
     static std::optional<Frame> frameOf(const Url& masterUrl);
     std::string framed(std::string_view plainName) const;
     void appendFramed(std::string_view plainName, std::string& out) const;
+    /// `appendFramed` for a plain name; false, with nothing appended, for any other reference.
+    bool appendPlainName(std::string_view reference, std::string& out) const;
     bool isFramed(std::string_view text, std::string_view plainName) const;
 
     Url master_;

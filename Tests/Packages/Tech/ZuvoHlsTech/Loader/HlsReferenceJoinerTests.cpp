@@ -5,6 +5,17 @@
 namespace zuvo {
 namespace {
 
+/// What an append of `joiner` leaves behind "> ": the text, or nothing (and false) without one.
+template <class Append>
+std::optional<std::string> appended(Append append) {
+    std::string out = "> ";
+    if (!append(out)) {
+        EXPECT_EQ(out, "> ") << "appended although it had nothing to append";
+        return std::nullopt;
+    }
+    return out.substr(2);
+}
+
 TEST(HlsReferenceJoiner, TellsPlainNamesFromReferencesThatNeedTheGeneralResolution) {
     for (const char* plain : {"v720.m3u8", "low.m3u8?i=640x360_1", "a~b-c_d.e!$&'()*+,;=@", "x?a/b:c?d", "..m3u8"}) {
         EXPECT_TRUE(HlsReferenceJoiner::isPlainName(plain)) << plain;
@@ -43,18 +54,24 @@ TEST(HlsReferenceJoiner, JoinsEveryReferenceAsTheGeneralResolutionDoes) {
         for (const char* reference : references) {
             SCOPED_TRACE(std::string(masterText) + " + " + reference);
             const auto parsed = Url::fromString(reference);
+            const auto appendedPlayed = appended([&](std::string& out) { return joiner.appendPlayed(reference, out); });
+            const auto appendedJoined = appended([&](std::string& out) { return joiner.appendJoined(reference, out); });
             if (!parsed) {
                 EXPECT_EQ(joiner.played(reference), std::nullopt);
                 EXPECT_EQ(joiner.playedText(reference), std::nullopt);
                 EXPECT_EQ(joiner.joinedText(reference), std::nullopt);
+                EXPECT_EQ(appendedPlayed, std::nullopt);
+                EXPECT_EQ(appendedJoined, std::nullopt);
                 continue;
             }
             const Url played = parsed->scheme() ? *parsed : master.joiningReference(*parsed).withoutFragment();
             EXPECT_EQ(joiner.played(reference), played);
             EXPECT_EQ(joiner.playedText(reference), played.absoluteString());
+            EXPECT_EQ(appendedPlayed, played.absoluteString());
             const auto joined = parsed->scheme() ? std::nullopt
                                                  : std::optional(master.joiningReference(*parsed).absoluteString());
             EXPECT_EQ(joiner.joinedText(reference), joined);
+            EXPECT_EQ(appendedJoined, joined);
         }
     }
 }
