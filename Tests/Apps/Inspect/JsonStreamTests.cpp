@@ -32,6 +32,8 @@ TEST(JsonStream, LaysOutWhatItWritesAsAWholeDumpWould) {
     const Json cases[] = {
         Json::parse(R"({"a": 1, "b": [], "c": {}, "d": [1, [2, []], {"e": null}], "f": "x\"y\n"})"),
         Json::parse(R"([[], [[]], {}, 4.0, 1e300, -0.5, true, "\u00e9"])"),
+        Json::parse(R"([-0.0, 0.0, 1280.0, 999999999.0, 1000000000.0, -7.0, 18446744073709551615, -5, 0])"),
+        Json::parse(R"(["plain ~ text", "tab\there", "back\\slash", "\u0001", "\u007f", ""])"),
         Json::array(),
         Json::object(),
         Json::parse(R"({"segments": [{"duration": 6.006, "path": "a.ts"}], "errors": ["Failed"]})"),
