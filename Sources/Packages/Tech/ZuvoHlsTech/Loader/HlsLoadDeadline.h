@@ -11,7 +11,9 @@ public:
     using Clock = std::chrono::steady_clock;
 
     static HlsLoadDeadline never() { return HlsLoadDeadline(Clock::time_point::max()); }
+    /// `seconds` from now; a time past what the clock can count (or none, NaN) is never.
     static HlsLoadDeadline after(double seconds) {
+        if (!(seconds < 1e9)) return never();
         return HlsLoadDeadline(Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                   std::chrono::duration<double>(seconds)));
     }

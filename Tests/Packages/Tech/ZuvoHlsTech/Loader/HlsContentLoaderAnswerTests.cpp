@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -102,9 +103,14 @@ TEST(LoaderTransport, ALoadPastItsDeadlineEndsAsATimeOutWhateverItsAnswer) {
                   "error timeout\n")
             << body;
     }
-    EXPECT_EQ(test::describe(HlsContentLoader::handleTaskCompletion(bytes(oneVariant), response, nullptr,
-                                                                    HlsLoadDeadline::after(60))),
-              "playlist https://cdn.example.com/vod/a.m3u8 bw=1 res=0x0\n");
+    // Times no clock can count are no deadline at all, rather than one that has passed.
+    for (const double seconds : {60.0, 1e300, std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(test::describe(HlsContentLoader::handleTaskCompletion(bytes(oneVariant), response, nullptr,
+                                                                        HlsLoadDeadline::after(seconds))),
+                  "playlist https://cdn.example.com/vod/a.m3u8 bw=1 res=0x0\n")
+            << seconds;
+    }
 }
 
 class LoaderLogging : public testing::Test {
