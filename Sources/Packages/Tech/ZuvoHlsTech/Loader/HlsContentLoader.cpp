@@ -356,8 +356,8 @@ void HlsContentLoader::load(const Url& url, double requestTimeout, Completion co
     const auto task = session->dataTask(
         net::Request(url, net::CachePolicy::useProtocolCachePolicy, 60),
         [session, deadline, completion = std::move(completion)](std::optional<std::vector<std::uint8_t>> data,
-                                                      std::optional<net::HttpResponse> response,
-                                                      net::NetErrorPtr error) mutable {
+                                                                std::optional<net::HttpResponse> response,
+                                                                net::NetErrorPtr error) mutable {
             completion(handleTaskCompletion(data, response, error, deadline));
             session.reset();
         });
@@ -476,7 +476,7 @@ void HlsContentLoader::log(const std::vector<std::string>& qualities) {
         appendLineNumber(text, i + 1);
         text += qualities[i];
     }
-    logger().info("HlsContentLoader.info.qualities", {std::move(text)});
+    logger().info("HlsContentLoader.info.qualities", handedOver(std::move(text)));
 }
 
 }  // namespace zuvo
