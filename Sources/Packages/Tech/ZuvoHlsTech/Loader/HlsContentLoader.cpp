@@ -90,7 +90,7 @@ void appendLineNumber(std::string& text, std::size_t number) {
 /// to the master's URL where it is written.
 class References {
 public:
-    References(const Url& masterUrl, const M3U8MasterPlaylist& master) : joiner_(masterUrl) {
+    References(const Url& masterUrl, const M3U8MasterPlaylist& master) : joiner_(masterUrl), master_(master) {
         texts_.reserve(master.playlists.size() + master.iframes.size() + master.mediaTypes.size());
         for (const auto& variant : master.playlists) {
             if (variant->path) texts_.insert(*variant->path);
@@ -109,13 +109,27 @@ public:
         return texts_.count(text) ? joiner_.joinedText(text) : std::nullopt;
     }
     /// A URI line: joined when it is one of them, otherwise as it is.
-    void appendUriLine(std::string_view line, std::string& out) const {
-        if (!texts_.count(line) || !joiner_.appendJoined(line, out)) out.append(line);
+    void appendUriLine(std::string_view line, std::string& out) {
+        if (!isReference(line) || !joiner_.appendJoined(line, out)) out.append(line);
     }
 
 private:
+    /// The variants' URI lines come in the master's order: the next variant's path is compared
+    /// before the set is looked in, which in a large master misses the cache on every line.
+    bool isReference(std::string_view line) {
+        const auto& variants = master_.playlists;
+        while (nextVariant_ < variants.size() && !variants[nextVariant_]->path) ++nextVariant_;
+        if (nextVariant_ < variants.size() && *variants[nextVariant_]->path == line) {
+            ++nextVariant_;
+            return true;
+        }
+        return texts_.count(line) > 0;
+    }
+
     HlsReferenceJoiner joiner_;
+    const M3U8MasterPlaylist& master_;
     std::unordered_set<std::string_view> texts_;
+    std::size_t nextVariant_ = 0;
 };
 
 // Rewrites the quoted URI attributes of a tag line whose value is a reference.
@@ -156,7 +170,7 @@ void appendTagLine(std::string_view line, const References& references, std::str
     out.append(line.substr(copied));
 }
 
-void appendLine(std::string_view line, const References& references, std::string& out) {
+void appendLine(std::string_view line, References& references, std::string& out) {
     if (line.empty()) return;
     if (line[0] != '#') {
         references.appendUriLine(line, out);
@@ -443,7 +457,7 @@ std::vector<std::uint8_t> HlsContentLoader::prepareData(const Url& url, const M3
     const std::string_view text = textOf(data);
     if (!isValidUtf8(text)) return data;
 
-    const References references(url, masterPlaylist);
+    References references(url, masterPlaylist);
     std::string out;
     out.reserve(text.size() + text.size() / 2);
     for (std::size_t position = 0;;) {
