@@ -186,9 +186,9 @@ void appendLine(std::string_view line, References& references, std::string& out)
 /// The variant's master with its renditions, when it names renditions of its own to play and
 /// `budget` (bytes left for all such masters) holds it: many variants naming one large group
 /// would otherwise copy the group once per variant.
-std::vector<std::uint8_t> oneVariantMaster(const M3U8MediaPlaylist& variant, const Url& url, const Url& masterURL,
-                                           const HlsMasterLines& masterLines, std::size_t& budget) {
-    const auto* written = masterLines.variant(*variant.path);
+std::vector<std::uint8_t> oneVariantMaster(const HlsMasterLines::Variant* written, const Url& url,
+                                           const Url& masterURL, const HlsMasterLines& masterLines,
+                                           std::size_t& budget) {
     if (!written) return {};
     const std::string text = masterLines.oneVariantMaster(*written, url, masterURL);
     if (text.size() > budget) return {};
@@ -196,14 +196,22 @@ std::vector<std::uint8_t> oneVariantMaster(const M3U8MediaPlaylist& variant, con
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-std::optional<HlsQualityRecord> recordFor(const M3U8MediaPlaylist& variant, const HlsReferenceJoiner& references,
+/// A variant that makes a record, with its lines in the master (none where they do not show it).
+struct Chosen {
+    const M3U8MediaPlaylist* variant;
+    const HlsMasterLines::Variant* written;
+};
+using Variants = std::vector<Chosen>;
+
+std::optional<HlsQualityRecord> recordFor(const Chosen& chosen, const HlsReferenceJoiner& references,
                                           const Url& masterURL, const HlsMasterLines& masterLines,
                                           std::size_t& budget) {
+    const M3U8MediaPlaylist& variant = *chosen.variant;
     if (!variant.path) return std::nullopt;
     auto url = references.played(*variant.path);
     if (!url) return std::nullopt;
     HlsQualityRecord record{HlsQualityRecord::RecordType::playlist(
-                                *url, oneVariantMaster(variant, *url, masterURL, masterLines, budget)),
+                                *url, oneVariantMaster(chosen.written, *url, masterURL, masterLines, budget)),
                             variant.bandwidth.value_or(0), variant.resolution};
     if (isZero(variant.resolution)) {
         if (const auto info = HlsContentLoader::parseVideoInfo(variant.path)) {
@@ -214,23 +222,22 @@ std::optional<HlsQualityRecord> recordFor(const M3U8MediaPlaylist& variant, cons
     return record;
 }
 
-using Variants = std::vector<const M3U8MediaPlaylist*>;
 using Paths = std::set<std::string, std::less<>>;
 
-/// Whether the master's lines show `variant` to carry no picture. A size in the URI's "i" query
-/// item is a picture.
-bool isAudioOnly(const M3U8MediaPlaylist& variant, const HlsMasterLines& masterLines) {
-    const auto* written = variant.path ? masterLines.variant(*variant.path) : nullptr;
-    return written && masterLines.isAudioOnly(*written) && !HlsContentLoader::parseVideoInfo(variant.path);
+/// Whether the master's lines show the variant to carry no picture. A size in the URI's "i"
+/// query item is a picture.
+bool isAudioOnly(const Chosen& chosen, const HlsMasterLines& masterLines) {
+    return chosen.written && masterLines.isAudioOnly(*chosen.written) &&
+           !HlsContentLoader::parseVideoInfo(chosen.variant->path);
 }
 
 /// The paths of the audio-only variants, when the master has variants with pictures too.
 Paths audioOnlyBesidePictures(const Variants& variants, const HlsMasterLines& masterLines) {
     Paths audioOnly;
     bool pictures = false;
-    for (const M3U8MediaPlaylist* variant : variants) {
-        if (isAudioOnly(*variant, masterLines)) {
-            audioOnly.insert(*variant->path);
+    for (const Chosen& chosen : variants) {
+        if (isAudioOnly(chosen, masterLines)) {
+            audioOnly.insert(*chosen.variant->path);
         } else {
             pictures = true;
         }
@@ -240,7 +247,7 @@ Paths audioOnlyBesidePictures(const Variants& variants, const HlsMasterLines& ma
 
 void leaveOut(const Paths& audioOnly, Variants& variants) {
     if (audioOnly.empty()) return;
-    std::erase_if(variants, [&](const M3U8MediaPlaylist* v) { return v->path && audioOnly.count(*v->path); });
+    std::erase_if(variants, [&](const Chosen& c) { return c.variant->path && audioOnly.count(*c.variant->path); });
     std::string paths;
     for (const auto& path : audioOnly) paths += (paths.empty() ? "" : ", ") + path;
     HlsContentLoader::logger().info("HlsContentLoader.info.audioOnlyVariantsLeftOut",
@@ -272,8 +279,9 @@ struct VariantKeyHash {
 
 /// The first variant of each bandwidth and path, in the master's order; every variant's line
 /// goes to `log`.
-std::optional<Variants> distinctVariants(const M3U8MasterPlaylist& master, const HlsReferenceJoiner& references,
-                                         const HlsLoadDeadline& deadline, std::string& log) {
+std::optional<Variants> distinctVariants(const M3U8MasterPlaylist& master, const HlsMasterLines& masterLines,
+                                         const HlsReferenceJoiner& references, const HlsLoadDeadline& deadline,
+                                         std::string& log) {
     Variants distinct;
     std::unordered_set<VariantKey, VariantKeyHash> seen;
     seen.reserve(master.playlists.size());
@@ -284,7 +292,10 @@ std::optional<Variants> distinctVariants(const M3U8MasterPlaylist& master, const
         appendVariantLine(log, *variant, references);
         const VariantKey key{variant->bandwidth, variant->path ? std::optional<std::string_view>(*variant->path)
                                                                : std::nullopt};
-        if (seen.insert(key).second) distinct.push_back(variant.get());
+        if (!seen.insert(key).second) continue;
+        // The lines of the n-th variant are most likely the master's n-th variant's.
+        const auto* written = variant->path ? masterLines.variant(*variant->path, number - 1) : nullptr;
+        distinct.push_back({variant.get(), written});
     }
     return distinct;
 }
@@ -303,20 +314,20 @@ std::optional<BuiltRecords> buildRecords(const M3U8MasterPlaylist& master, const
     const auto masterLines = HlsMasterLines::parse(textOf(body));
     const HlsReferenceJoiner references(masterURL);
     std::string log;
-    auto variants = distinctVariants(master, references, deadline, log);
+    auto variants = distinctVariants(master, masterLines, references, deadline, log);
     if (!variants) return std::nullopt;
     Variants& distinct = *variants;
     BuiltRecords built{{}, audioOnlyBesidePictures(distinct, masterLines)};
     leaveOut(built.audioOnly, distinct);
     HlsContentLoader::logger().info("HlsContentLoader.info.qualities", handedOver(std::move(log)));
-    std::stable_sort(distinct.begin(), distinct.end(), [](const M3U8MediaPlaylist* a, const M3U8MediaPlaylist* b) {
-        return a->bandwidth.value_or(0) < b->bandwidth.value_or(0);
+    std::stable_sort(distinct.begin(), distinct.end(), [](const Chosen& a, const Chosen& b) {
+        return a.variant->bandwidth.value_or(0) < b.variant->bandwidth.value_or(0);
     });
     built.records.reserve(distinct.size() + 1);
     std::size_t budget = 4 * body.size() + 64 * 1024;
-    for (const M3U8MediaPlaylist* variant : distinct) {
+    for (const Chosen& chosen : distinct) {
         if (deadline.hasPassed()) return std::nullopt;
-        if (auto record = recordFor(*variant, references, masterURL, masterLines, budget)) {
+        if (auto record = recordFor(chosen, references, masterURL, masterLines, budget)) {
             built.records.push_back(std::move(*record));
         }
     }

@@ -84,7 +84,8 @@ HlsMasterLines::Rendition renditionOf(std::string_view line) {
 /// `attributes` is reused from line to line, so that a master of many variants makes no
 /// dictionary for each of them.
 HlsMasterLines::Variant variantOf(std::string_view line, M3U8AttributeList& attributes) {
-    HlsMasterLines::Variant variant{std::string(line)};
+    HlsMasterLines::Variant variant;
+    variant.line = std::string(line);
     if (!attributes.split("EXT-X-STREAM-INF", line)) return variant;
     if (auto codecs = attributes.value("CODECS")) variant.codecs = std::string(*codecs);
     variant.hasResolution = attributes.value("RESOLUTION").has_value();
@@ -146,8 +147,9 @@ HlsMasterLines HlsMasterLines::parse(std::string_view text) {
 
 void HlsMasterLines::index() {
     variantByUri_.reserve(variants_.size());
+    firstOfItsUri_.reserve(variants_.size());
     for (std::size_t i = 0; i < variants_.size(); ++i) {
-        variantByUri_.emplace(variants_[i].uri, i);
+        firstOfItsUri_.push_back(variantByUri_.emplace(variants_[i].uri, i).second);
         anyResolution_ = anyResolution_ || variants_[i].hasResolution;
     }
     for (std::size_t i = 0; i < renditions_.size(); ++i) {
@@ -160,6 +162,11 @@ void HlsMasterLines::index() {
 const HlsMasterLines::Variant* HlsMasterLines::variant(std::string_view uri) const {
     auto found = variantByUri_.find(uri);
     return found != variantByUri_.end() ? &variants_[found->second] : nullptr;
+}
+
+const HlsMasterLines::Variant* HlsMasterLines::variant(std::string_view uri, std::size_t hint) const {
+    if (hint < variants_.size() && firstOfItsUri_[hint] && variants_[hint].uri == uri) return &variants_[hint];
+    return variant(uri);
 }
 
 std::vector<const HlsMasterLines::Rendition*> HlsMasterLines::renditionsOf(const Variant& variant) const {

@@ -49,6 +49,9 @@ public:
     const std::vector<Rendition>& renditions() const { return renditions_; }
     /// The first variant whose URI line is `uri`, as written.
     const Variant* variant(std::string_view uri) const;
+    /// The same, the variant at `hint` (its place among the variants) compared first: in a large
+    /// master a look-up misses the cache.
+    const Variant* variant(std::string_view uri, std::size_t hint) const;
     /// The renditions of the groups `variant` names, in file order.
     std::vector<const Rendition*> renditionsOf(const Variant& variant) const;
     /// Carries no picture: its CODECS name only audio codecs; or, without a video codec named,
@@ -79,6 +82,7 @@ private:
 
     /// Views of the variants' URIs, which stay where they are when the lines are moved.
     std::unordered_map<std::string_view, std::size_t> variantByUri_;
+    std::vector<bool> firstOfItsUri_;  // per variant
     std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> renditionsByGroup_;
     std::unordered_set<std::string> audioRenditionUris_;
     bool anyResolution_ = false;
