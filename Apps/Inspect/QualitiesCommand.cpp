@@ -50,7 +50,7 @@ void writeRecord(JsonStream& json, const HlsQualityRecord& record) {
     json.member("height", record.resolution.height);
     json.endObject();
     if (record.type.is<RecordType::Auto>()) {
-        const auto& data = record.type.get<RecordType::Auto>().data;
+        const auto& data = record.type.get<RecordType::Auto>()->data;
         json.member("data", std::string(data.begin(), data.end()));
     }
     json.endObject();
@@ -59,7 +59,7 @@ void writeRecord(JsonStream& json, const HlsQualityRecord& record) {
 Json hlsErrorJson(const HlsError& error) {
     Json json = {{"error", error.caseName()}};
     if (error.is<HlsError::Http>()) {
-        const auto& http = error.get<HlsError::Http>();
+        const auto& http = *error.get<HlsError::Http>();
         json["code"] = http.code ? Json(*http.code) : Json(nullptr);
         json["description"] = http.description ? Json(*http.description) : Json(nullptr);
     } else if (const auto underlying = error.underlyingError()) {

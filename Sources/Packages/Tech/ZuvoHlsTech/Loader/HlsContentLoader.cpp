@@ -99,8 +99,8 @@ public:
             if (iframe->urlPath()) texts_.insert(*iframe->urlPath());
         }
         for (const auto& rendition : master.mediaTypes) {
-            texts_.insert(rendition.is<M3U8MediaType::Audio>() ? rendition.get<M3U8MediaType::Audio>().uri
-                                                                : rendition.get<M3U8MediaType::Subtitles>().uri);
+            texts_.insert(rendition.is<M3U8MediaType::Audio>() ? rendition.get<M3U8MediaType::Audio>()->uri
+                                                                : rendition.get<M3U8MediaType::Subtitles>()->uri);
         }
     }
 
