@@ -28,7 +28,8 @@ TEST(HlsReferenceJoiner, TellsPlainNamesFromReferencesThatNeedTheGeneralResoluti
 }
 
 // Every reference, plain or not, joins to what the general resolution gives, against masters
-// with and without a query, a fragment, a port, a folder, an escaped folder, or a file URL.
+// with and without a query, a fragment, a port, a folder, an escaped folder, capitals, dot
+// segments or credentials that the resolution may write otherwise, or a file URL.
 TEST(HlsReferenceJoiner, JoinsEveryReferenceAsTheGeneralResolutionDoes) {
     const char* masters[] = {
         "https://cdn.example.com/vod/master.m3u8",
@@ -41,6 +42,9 @@ TEST(HlsReferenceJoiner, JoinsEveryReferenceAsTheGeneralResolutionDoes) {
         "http://[::1]:9/m.m3u8",
         "file:///srv/hls/master.m3u8",
         "relative/master.m3u8",
+        "HTTP://CDN.Example.COM/Vod/master.m3u8",
+        "http://cdn.example.com/a/./b/../c/master.m3u8?t=1",
+        "http://user:pw@cdn.example.com:80/vod/master.m3u8",
     };
     const char* references[] = {
         "v720.m3u8", "low.m3u8?i=640x360_1", "a~b-c_d.e!$&'()*+,;=@", "x?a/b:c?d", "..m3u8",
