@@ -42,6 +42,21 @@ void answerAll(zuvo::test::HttpTestServer& server, const std::string& path, Answ
     server.answer("/media/" + path, std::move(answer));
 }
 
+/// The first half of a sample segment, its whole length announced; on a closed connection
+/// libsoup takes the close for the end of the body.
+Answer cutSegment(const std::string& path, bool connectionCloses) {
+    auto bytes = fileBytes(path);
+    Answer answer = Answer::ok(bytes, "video/mp2t").truncated(bytes.size() / 2);
+    return connectionCloses ? answer.withHeader("Connection", "close") : answer;
+}
+
+/// A media playlist without end (well past the size limit), as fast as loopback goes.
+Answer runawayPlaylist() {
+    std::string lines = "#EXTM3U\n#EXT-X-TARGETDURATION:2\n";
+    while (lines.size() < (1 << 16)) lines += "#EXTINF:2.000000,\nseg000.ts\n";
+    return Answer::endless(lines);
+}
+
 const Fault faults[] = {
     {"SegmentNotFound", "hls/v0/index.m3u8",
      [](auto& s) { answerAll(s, "hls/v0/seg003.ts", Answer::status(404)); }, MediaError::Code::notFound, 404, 0, 5},
@@ -50,6 +65,25 @@ const Fault faults[] = {
     {"SegmentCutShort", "hls/v0/index.m3u8",
      [](auto& s) { answerAll(s, "hls/v0/seg003.ts", Answer::ok(fileBytes("hls/v0/seg003.ts"), "video/mp2t").truncated(4000)); },
      MediaError::Code::network, std::nullopt, 0, 5},
+    {"SegmentCutShortOnAClosedConnection", "hls/v0/index.m3u8",
+     [](auto& s) { answerAll(s, "hls/v0/seg003.ts", cutSegment("hls/v0/seg003.ts", true)); }, MediaError::Code::network,
+     std::nullopt, 0, 10},
+    // hlsdemux2 takes a failed last fragment for the end of the stream.
+    {"LastSegmentCutShort", "hls-short/index.m3u8",
+     [](auto& s) { answerAll(s, "hls-short/seg003.ts", cutSegment("hls-short/seg003.ts", false)); },
+     MediaError::Code::network, std::nullopt, 0, 20},
+    {"LastSegmentCutShortOnAClosedConnection", "hls-short/index.m3u8",
+     [](auto& s) { answerAll(s, "hls-short/seg003.ts", cutSegment("hls-short/seg003.ts", true)); },
+     MediaError::Code::network, std::nullopt, 0, 20},
+    {"SegmentTrickling", "hls/v0/index.m3u8", [](auto& s) { answerAll(s, "hls/v0/seg001.ts", Answer::endless("G", 1)); },
+     MediaError::Code::network, std::nullopt, 7.5, 30},
+    {"PlaylistPastTheSizeLimit", "hls/v0/index.m3u8", [](auto& s) { answerAll(s, "hls/v0/index.m3u8", runawayPlaylist()); },
+     MediaError::Code::network, std::nullopt, 0, 20},
+    {"VariantPlaylistsPastTheSizeLimit", "hls/master.m3u8",
+     [](auto& s) {
+         for (auto v : {"v0", "v1", "v2"}) answerAll(s, std::string("hls/") + v + "/index.m3u8", runawayPlaylist());
+     },
+     MediaError::Code::network, std::nullopt, 0, 20},
     {"ServerGoesAway", "hls/v0/index.m3u8", [](auto& s) { s.throttle(150 * 1024); }, MediaError::Code::network,
      std::nullopt, 0, 6, true},
     {"SegmentNeverAnswered", "hls/v0/index.m3u8",
@@ -106,6 +140,36 @@ TEST_F(GstRetryTests, ASegmentAnsweringServerErrorsIsNotRetriedInABusyLoop) {
     runFor(2);
     EXPECT_LE(atFailure, 6u);
     EXPECT_EQ(server->requests("/media/hls/v0/seg003.ts").size(), atFailure) << "retried after the failure";
+}
+
+TEST_F(GstRetryTests, ASegmentCutShortIsAskedForOnceMoreAndTheItemFailsWhenThatIsCutToo) {
+    server->answer("/media/hls/v0/seg003.ts", cutSegment("hls/v0/seg003.ts", true));
+    auto player = Player::create(media("hls/v0/index.m3u8"));
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return player->currentItem()->status().value() == PlayerItemStatus::failed; }, 10));
+    auto error = std::dynamic_pointer_cast<const MediaError>(player->currentItem()->error().value());
+    ASSERT_NE(error, nullptr);
+    EXPECT_THAT(error->description(), HasSubstr("cut short again"));
+    EXPECT_THAT(error->description(), HasSubstr("seg003.ts"));
+    // hlsdemux2 asks again 10 ms after a failure; a third request may be out before the stop.
+    EXPECT_GE(server->requests("/media/hls/v0/seg003.ts").size(), 2u);
+    EXPECT_LE(server->requests("/media/hls/v0/seg003.ts").size(), 3u);
+}
+
+TEST_F(GstRetryTests, ASegmentCutShortOnceAndWholeWhenRetriedPlaysToTheEnd) {
+    for (bool closes : {false, true}) {
+        server->answer("/media/hls-short/seg001.ts",
+                       {cutSegment("hls-short/seg001.ts", closes), Answer::ok(fileBytes("hls-short/seg001.ts"), "video/mp2t")});
+        auto player = Player::create(media("hls-short/index.m3u8"));
+        auto item = player->currentItem();
+        player->play();
+        ASSERT_TRUE(waitFor([&] { return player->rate() == 0 || item->status().value() == PlayerItemStatus::failed; }, 30))
+            << "closes " << closes << ": " << playbackState(*player);
+        EXPECT_EQ(item->status().value(), PlayerItemStatus::readyToPlay) << "closes " << closes;
+        EXPECT_GT(player->currentTime().seconds(), 6.0) << "closes " << closes << ": played to the end";
+        EXPECT_EQ(server->requests("/media/hls-short/seg001.ts").size(), 2u) << "closes " << closes;
+        server->forgetRequests();
+    }
 }
 
 TEST_F(GstRetryTests, OneServerErrorBetweenGoodAnswersIsRiddenOut) {

@@ -2,8 +2,11 @@
 
 #include "Platform/Media/Gst/HttpActivity.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+
+typedef struct _GObject GObject;
 
 namespace zuvo::media::gst::soup {
 
@@ -23,5 +26,13 @@ bool install(void* library);
 void watch(const std::shared_ptr<HttpActivity>& activity, const std::string& uri);
 /// No session is filed under `activity` any more.
 void forget(const std::shared_ptr<HttpActivity>& activity);
+
+/// What a watched message carries: the pipeline it belongs to; its destruction ends the request.
+struct RequestTag {
+    std::weak_ptr<HttpActivity> activity;
+    std::uintptr_t key;
+};
+/// The tag of a libsoup message; null when its request is not watched.
+const RequestTag* requestTagOf(GObject* message);
 
 }  // namespace zuvo::media::gst::soup
