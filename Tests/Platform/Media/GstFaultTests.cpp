@@ -5,9 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 
 namespace zuvo::media::test {
@@ -15,11 +13,6 @@ namespace {
 
 using Answer = zuvo::test::HttpTestServer::Answer;
 using ::testing::HasSubstr;
-
-std::string fileBytes(const std::string& relative) {
-    std::ifstream in(zuvo::test::samplePath(relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 /// One way for the server to fail an HLS stream, and what the item must fail with.
 struct Fault {
@@ -45,7 +38,7 @@ void answerAll(zuvo::test::HttpTestServer& server, const std::string& path, Answ
 /// The first half of a sample segment, its whole length announced; on a closed connection
 /// libsoup takes the close for the end of the body.
 Answer cutSegment(const std::string& path, bool connectionCloses) {
-    auto bytes = fileBytes(path);
+    auto bytes = zuvo::test::sampleBytes(path);
     Answer answer = Answer::ok(bytes, "video/mp2t").truncated(bytes.size() / 2);
     return connectionCloses ? answer.withHeader("Connection", "close") : answer;
 }
@@ -63,7 +56,7 @@ const Fault faults[] = {
     {"SegmentKeepsAnsweringServerError", "hls/v0/index.m3u8",
      [](auto& s) { answerAll(s, "hls/v0/seg003.ts", Answer::status(503)); }, MediaError::Code::http, 503, 0, 5},
     {"SegmentCutShort", "hls/v0/index.m3u8",
-     [](auto& s) { answerAll(s, "hls/v0/seg003.ts", Answer::ok(fileBytes("hls/v0/seg003.ts"), "video/mp2t").truncated(4000)); },
+     [](auto& s) { answerAll(s, "hls/v0/seg003.ts", Answer::ok(zuvo::test::sampleBytes("hls/v0/seg003.ts"), "video/mp2t").truncated(4000)); },
      MediaError::Code::network, std::nullopt, 0, 5},
     {"SegmentCutShortOnAClosedConnection", "hls/v0/index.m3u8",
      [](auto& s) { answerAll(s, "hls/v0/seg003.ts", cutSegment("hls/v0/seg003.ts", true)); }, MediaError::Code::network,
@@ -159,7 +152,7 @@ TEST_F(GstRetryTests, ASegmentCutShortIsAskedForOnceMoreAndTheItemFailsWhenThatI
 TEST_F(GstRetryTests, ASegmentCutShortOnceAndWholeWhenRetriedPlaysToTheEnd) {
     for (bool closes : {false, true}) {
         server->answer("/media/hls-short/seg001.ts",
-                       {cutSegment("hls-short/seg001.ts", closes), Answer::ok(fileBytes("hls-short/seg001.ts"), "video/mp2t")});
+                       {cutSegment("hls-short/seg001.ts", closes), Answer::ok(zuvo::test::sampleBytes("hls-short/seg001.ts"), "video/mp2t")});
         auto player = Player::create(media("hls-short/index.m3u8"));
         auto item = player->currentItem();
         player->play();
@@ -173,7 +166,7 @@ TEST_F(GstRetryTests, ASegmentCutShortOnceAndWholeWhenRetriedPlaysToTheEnd) {
 }
 
 TEST_F(GstRetryTests, OneServerErrorBetweenGoodAnswersIsRiddenOut) {
-    auto segment = fileBytes("hls/v0/seg003.ts");
+    auto segment = zuvo::test::sampleBytes("hls/v0/seg003.ts");
     server->answer("/media/hls/v0/seg003.ts", {Answer::status(503), Answer::ok(segment, "video/mp2t")});
     auto player = Player::create(media("hls/v0/index.m3u8"));
     player->play();
