@@ -154,11 +154,13 @@ TEST_F(HttpBodyTests, ABodyPastTheLimitFailsItsReadFromTheFirstByteTooManyAndIsR
         << "the item fails once";
 }
 
-TEST_F(HttpBodyTests, WithoutALimitAnyLengthIsRead) {
+TEST_F(HttpBodyTests, WithoutALimitAnyLengthIsReadAndStillJudgedByItsAnnouncedLength) {
     HttpActivity unlimited{[](int, const std::string&) {}};
     unlimited.requestStarted(1, "http://h/file.mp4");
     unlimited.requestAnswered(1, 200, std::uint64_t{1} << 40);
     EXPECT_TRUE(unlimited.bodyReceived(1, std::uint64_t{1} << 33));
+    EXPECT_FALSE(readBody(unlimited, 2, "http://h/whole.mp4", 60218, 60218)) << "a whole body is no cut";
+    EXPECT_TRUE(readBody(unlimited, 3, "http://h/cut.mp4", 60218, 30000));
 }
 
 TEST_F(HttpBodyTests, AnAnswerAfterARedirectCountsItsOwnBodyOnly) {

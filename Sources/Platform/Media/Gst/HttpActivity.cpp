@@ -49,11 +49,11 @@ bool HttpActivity::bodyReceived(std::uintptr_t request, std::uint64_t bytes) {
     {
         std::lock_guard lock(mutex_);
         auto found = requests_.find(request);
-        if (found == requests_.end() || maximumBodyBytes_ == 0) return true;
+        if (found == requests_.end()) return true;
         Request& body = found->second;
         body.receivedBytes += bytes;
         std::uint64_t length = std::max(body.receivedBytes, body.announcedBytes.value_or(0));
-        if (length <= maximumBodyBytes_) return true;
+        if (maximumBodyBytes_ == 0 || length <= maximumBodyBytes_) return true;
         uri = body.uri;
     }
     reportBodyFault(BodyFault::pastLimit, uri);

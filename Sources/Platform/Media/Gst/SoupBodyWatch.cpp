@@ -2,6 +2,8 @@
 
 #include "Platform/Media/Gst/SoupRequestMonitor.h"
 
+#include "Core/ZuvoLogger/Logger.h"
+
 #include <gio/gio.h>
 
 #include <atomic>
@@ -78,10 +80,14 @@ gssize countedReadNonblocking(GPollableInputStream* stream, void* buffer, gsize 
 void wrapReadsOf(GType client) {
     if (clientStreamType.load() != 0) return;
     auto* parentClass = static_cast<GInputStreamClass*>(g_type_class_peek(g_type_parent(client)));
-    if (!parentClass || !G_IS_INPUT_STREAM_CLASS(parentClass)) return;
-    auto* parentPollable =
-        static_cast<GPollableInputStreamInterface*>(g_type_interface_peek(parentClass, G_TYPE_POLLABLE_INPUT_STREAM));
-    if (!parentPollable || !parentClass->read_fn || !parentPollable->read_nonblocking) return;
+    auto* parentPollable = parentClass ? static_cast<GPollableInputStreamInterface*>(
+                                             g_type_interface_peek(parentClass, G_TYPE_POLLABLE_INPUT_STREAM))
+                                       : nullptr;
+    if (!parentPollable || !parentClass->read_fn || !parentPollable->read_nonblocking) {
+        // Bodies then go uncounted: no limit, and a cut on a closed connection passes for whole.
+        Logger("ZuvoMedia").warning("ZuvoMedia.gstreamer.bodyWatchUnavailable");
+        return;
+    }
     parentRead = parentClass->read_fn;
     parentReadNonblocking = parentPollable->read_nonblocking;
     parentClass->read_fn = countedRead;

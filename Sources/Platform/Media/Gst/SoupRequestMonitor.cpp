@@ -152,8 +152,10 @@ std::optional<std::uint64_t> announcedBodyBytes(GObject* message, guint status) 
     bool head = method && std::strcmp(method, "HEAD") == 0;
     g_free(method);
     if (head) return std::nullopt;
+    GParamSpec* property = g_object_class_find_property(G_OBJECT_GET_CLASS(message), "response-headers");
+    if (!property) return std::nullopt;
     GValue value = G_VALUE_INIT;
-    g_value_init(&value, g_object_class_find_property(G_OBJECT_GET_CLASS(message), "response-headers")->value_type);
+    g_value_init(&value, property->value_type);
     g_object_get_property(message, "response-headers", &value);
     std::optional<std::uint64_t> length;
     if (void* headers = g_value_get_boxed(&value)) {
