@@ -143,27 +143,35 @@ gboolean onRequestUnqueued(GSignalInvocationHint*, guint count, const GValue* pa
     return TRUE;
 }
 
-/// The body length the answer's headers announce, when the body read can be held against it:
-/// a successful GET with a Content-Length and no content coding (decoded bytes differ).
-std::optional<std::uint64_t> announcedBodyBytes(GObject* message, guint status) {
-    if (status != 200 && status != 206) return std::nullopt;
+bool isHead(GObject* message) {
     char* method = nullptr;
     g_object_get(message, "method", &method, nullptr);
     bool head = method && std::strcmp(method, "HEAD") == 0;
     g_free(method);
-    if (head) return std::nullopt;
+    return head;
+}
+
+/// The Content-Length of `headers` when the body bytes read must add up to it: decoded bytes of
+/// a content coding do not.
+std::optional<std::uint64_t> plainContentLength(void* headers) {
+    const char* coding = symbols.headerValue(headers, "Content-Encoding");
+    if (coding && g_ascii_strcasecmp(coding, "identity") != 0) return std::nullopt;
+    if (symbols.headersEncoding(headers) != encodingContentLength) return std::nullopt;
+    gint64 announced = symbols.headersLength(headers);
+    if (announced < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(announced);
+}
+
+/// The body length the answer's headers announce, when the body read can be held against it.
+std::optional<std::uint64_t> announcedBodyBytes(GObject* message, guint status) {
+    if ((status != 200 && status != 206) || isHead(message)) return std::nullopt;
     GParamSpec* property = g_object_class_find_property(G_OBJECT_GET_CLASS(message), "response-headers");
     if (!property) return std::nullopt;
     GValue value = G_VALUE_INIT;
     g_value_init(&value, property->value_type);
     g_object_get_property(message, "response-headers", &value);
-    std::optional<std::uint64_t> length;
-    if (void* headers = g_value_get_boxed(&value)) {
-        const char* coding = symbols.headerValue(headers, "Content-Encoding");
-        bool plain = !coding || g_ascii_strcasecmp(coding, "identity") == 0;
-        gint64 announced = symbols.headersLength(headers);
-        if (plain && symbols.headersEncoding(headers) == encodingContentLength && announced >= 0) length = announced;
-    }
+    void* headers = g_value_get_boxed(&value);
+    auto length = headers ? plainContentLength(headers) : std::nullopt;
     g_value_unset(&value);
     return length;
 }
