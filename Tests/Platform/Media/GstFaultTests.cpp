@@ -27,6 +27,8 @@ struct Fault {
     double latest;
     /// Takes the server away once playback runs.
     bool serverGoesAway = false;
+    /// The item's own bound for a download that stalls while the player waits.
+    std::optional<double> downloadStallTimeout = std::nullopt;
 };
 
 void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
@@ -70,6 +72,10 @@ const Fault faults[] = {
      MediaError::Code::network, std::nullopt, 0, 20},
     {"SegmentTrickling", "hls/v0/index.m3u8", [](auto& s) { answerAll(s, "hls/v0/seg001.ts", Answer::endless("G", 1)); },
      MediaError::Code::network, std::nullopt, 7.5, 30},
+    // 2 s played, then the item's 2 s, well before the backend's own 8 s.
+    {"SegmentTricklingWithTheItemsOwnBound", "hls/v0/index.m3u8",
+     [](auto& s) { answerAll(s, "hls/v0/seg001.ts", Answer::endless("G", 1)); }, MediaError::Code::network, std::nullopt,
+     3.5, 7.4, false, 2.0},
     {"PlaylistPastTheSizeLimit", "hls/v0/index.m3u8", [](auto& s) { answerAll(s, "hls/v0/index.m3u8", runawayPlaylist()); },
      MediaError::Code::network, std::nullopt, 0, 20},
     {"VariantPlaylistsPastTheSizeLimit", "hls/master.m3u8",
@@ -98,6 +104,7 @@ TEST_P(GstFaultTests, TheItemFailsWithWhatTheServerDid) {
     const Fault& fault = GetParam();
     fault.script(*server);
     auto player = Player::create(media(fault.path));
+    if (fault.downloadStallTimeout) player->currentItem()->setDownloadStallTimeout(*fault.downloadStallTimeout);
     auto asked = std::chrono::steady_clock::now();
     player->play();
     if (fault.serverGoesAway) {

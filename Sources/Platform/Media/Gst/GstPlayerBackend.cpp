@@ -516,10 +516,11 @@ void GstPlayerBackend::checkDownloadProgress() {
         return;
     }
     double now = secondsOf(std::chrono::steady_clock::now());
-    if (!downloadStall_.stalled(now, bufferedEnd(), stallTimeoutSeconds)) return;
+    double timeout = item_->downloadStallTimeout().value_or(stallTimeoutSeconds);
+    if (!downloadStall_.stalled(now, bufferedEnd(), timeout)) return;
     char text[112];
-    std::snprintf(text, sizeof text, "The download made no useful progress within %.0f s while playback waited (",
-                  stallTimeoutSeconds);
+    std::snprintf(text, sizeof text, "The download made no useful progress within %.1f s while playback waited (",
+                  timeout);
     didFail(MediaError::make(MediaError::Code::network, text + playbin_->uri() + ")"));
 }
 

@@ -73,7 +73,8 @@ public:
     static constexpr double hlsSeekDownloadWaitSeconds = 1.0;
     /// An HTTP request without an answer for this long fails the item (hlsdemux2 itself waits
     /// four times 10 s), and so does a download that a player waiting for data depends on when it
-    /// makes no useful progress for this long (see `DownloadStall`).
+    /// makes no useful progress for this long (see `DownloadStall`), unless the item sets its own
+    /// bound (`PlayerItem::downloadStallTimeout`).
     static constexpr double stallTimeoutSeconds = 8.0;
     /// How far before its duration a file's stream may end and still count as played to its end.
     static constexpr double earlyEndToleranceSeconds = 1.0;
