@@ -1,10 +1,13 @@
 #include "GstMediaTest.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/Player.h"
+#include "Support/RawHttpPeer.h"
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -182,6 +185,44 @@ TEST_F(GstRetryTests, OneServerErrorBetweenGoodAnswersIsRiddenOut) {
     runFor(0.3);
     EXPECT_EQ(player->currentItem()->status().value(), PlayerItemStatus::readyToPlay);
     EXPECT_EQ(server->requests("/media/hls/v0/seg003.ts").size(), 2u);
+}
+
+class GstBodyLimitTests : public GstMediaTest {};
+
+// A peer of raw bytes: the test server announces no length it does not send.
+TEST_F(GstBodyLimitTests, AVariantPlaylistPastTheLimitStopsItsReadAtOnceWhenAnnouncedAndAtTheLimitOtherwise) {
+    struct Case {
+        const char* name;
+        const char* head;
+        std::uint64_t mostSent;
+    };
+    const Case cases[] = {
+        {"2 GiB announced", "HTTP/1.1 200 OK\r\nContent-Type: application/vnd.apple.mpegurl\r\nContent-Length: 2147483648\r\n\r\n",
+         16ull << 20},
+        {"only the close ends it", "HTTP/1.1 200 OK\r\nContent-Type: application/vnd.apple.mpegurl\r\nConnection: close\r\n\r\n",
+         80ull << 20},
+    };
+    std::string lines;
+    while (lines.size() < (1 << 16)) lines += "#EXTINF:2.000000,\nseg000.ts\n";
+    for (const auto& c : cases) {
+        std::atomic<std::uint64_t> sent{0};
+        zuvo::test::RawHttpPeer peer([&](const zuvo::test::RawHttpPeer::Send& send) {
+            if (!send(c.head) || !send("#EXTM3U\n#EXT-X-TARGETDURATION:2\n")) return;
+            while (send(lines)) sent += lines.size();
+        });
+        server->answer("/s/master.m3u8", Answer::ok("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=500000\n" + peer.url("/v0.m3u8") + "\n"));
+        auto player = Player::create(*Url::fromString(server->url("/s/master.m3u8")));
+        auto item = player->currentItem();
+        player->play();
+        ASSERT_TRUE(waitFor([&] { return item->status().value() == PlayerItemStatus::failed; }, 20)) << c.name;
+        auto error = std::dynamic_pointer_cast<const MediaError>(item->error().value());
+        ASSERT_NE(error, nullptr) << c.name;
+        EXPECT_EQ(error->code(), MediaError::Code::network) << c.name << ": " << error->description();
+        EXPECT_THAT(error->description(), HasSubstr("longer than 67108864 bytes")) << c.name;
+        player.reset();
+        runFor(0.2);
+        EXPECT_LT(sent.load(), c.mostSent) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, GstFaultTests, ::testing::ValuesIn(faults),

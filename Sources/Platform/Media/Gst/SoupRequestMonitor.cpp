@@ -76,6 +76,9 @@ std::shared_ptr<HttpActivity> activityFor(const std::string& uri) {
             best = &watched;
         }
     }
+    // hlsdemux2's first request may go to another host than the pipeline's playlist (variants
+    // on a CDN of their own): with one pipeline watched, that session can only be its.
+    if (!best && registry.size() == 1) best = &registry.front();
     return best ? best->activity.lock() : nullptr;
 }
 

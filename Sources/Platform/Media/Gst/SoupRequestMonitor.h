@@ -16,7 +16,9 @@ namespace zuvo::media::gst::soup {
 /// belongs to.
 ///
 /// A session is filed under the watched pipeline whose URI has the same host and port as the
-/// session's first request, preferring one whose folder holds the request, then the newest.
+/// session's first request, preferring one whose folder holds the request, then the newest; a
+/// session whose first request matches no pipeline's host and port is filed under the only
+/// pipeline watched, if there is just one.
 
 /// Installs the hooks once, with the symbols of the libsoup 2.4 that `library` (a `dlopen`
 /// handle) names. False when that is not possible; requests then go unwatched.
