@@ -20,8 +20,8 @@ using ReadNonblocking = gssize (*)(GPollableInputStream*, void*, gsize, GError**
 constexpr const char* clientStreamName = "SoupClientInputStream";
 
 std::atomic<GType> clientStreamType{0};
-Read parentRead = nullptr;
-ReadNonblocking parentReadNonblocking = nullptr;
+std::atomic<Read> parentRead{nullptr};
+std::atomic<ReadNonblocking> parentReadNonblocking{nullptr};
 
 GQuark streamQuark() {
     static GQuark quark = g_quark_from_static_string("zuvo-http-body");
@@ -69,11 +69,11 @@ gssize judge(GInputStream* stream, gssize read, GError** error) {
 }
 
 gssize countedRead(GInputStream* stream, void* buffer, gsize count, GCancellable* cancellable, GError** error) {
-    return judge(stream, parentRead(stream, buffer, count, cancellable, error), error);
+    return judge(stream, parentRead.load()(stream, buffer, count, cancellable, error), error);
 }
 
 gssize countedReadNonblocking(GPollableInputStream* stream, void* buffer, gsize count, GError** error) {
-    return judge(G_INPUT_STREAM(stream), parentReadNonblocking(stream, buffer, count, error), error);
+    return judge(G_INPUT_STREAM(stream), parentReadNonblocking.load()(stream, buffer, count, error), error);
 }
 
 /// Wraps the reads of `client`'s parent class, which `client` calls for every read of its own.
@@ -88,11 +88,12 @@ void wrapReadsOf(GType client) {
         Logger("ZuvoMedia").warning("ZuvoMedia.gstreamer.bodyWatchUnavailable");
         return;
     }
+    // What the wrappers need is in place before any read can reach them.
     parentRead = parentClass->read_fn;
     parentReadNonblocking = parentPollable->read_nonblocking;
+    clientStreamType = client;
     parentClass->read_fn = countedRead;
     parentPollable->read_nonblocking = countedReadNonblocking;
-    clientStreamType = client;
 }
 
 /// Runs as each class's interfaces are set up: the client stream's class, at its first stream,
