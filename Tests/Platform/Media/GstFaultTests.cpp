@@ -159,21 +159,26 @@ TEST_F(GstRetryTests, ASegmentCutShortIsAskedForOnceMoreAndTheItemFailsWhenThatI
     EXPECT_GE(server->requests("/media/hls/v0/seg003.ts").size(), 2u);
 }
 
-TEST_F(GstRetryTests, ASegmentCutShortOnceAndWholeWhenRetriedPlaysToTheEnd) {
-    for (bool closes : {false, true}) {
-        server->answer("/media/hls-short/seg001.ts",
-                       {cutSegment("hls-short/seg001.ts", closes), Answer::ok(zuvo::test::sampleBytes("hls-short/seg001.ts"), "video/mp2t")});
-        auto player = Player::create(media("hls-short/index.m3u8"));
-        auto item = player->currentItem();
-        player->play();
-        ASSERT_TRUE(waitFor([&] { return player->rate() == 0 || item->status().value() == PlayerItemStatus::failed; }, 30))
-            << "closes " << closes << ": " << playbackState(*player);
-        EXPECT_EQ(item->status().value(), PlayerItemStatus::readyToPlay) << "closes " << closes;
-        EXPECT_GT(player->currentTime().seconds(), 6.0) << "closes " << closes << ": played to the end";
-        EXPECT_EQ(server->requests("/media/hls-short/seg001.ts").size(), 2u) << "closes " << closes;
-        server->forgetRequests();
-    }
+/// Whether the server closes the connection after a cut body (libsoup then reads the close as
+/// the end) or keeps it alive (libsoup fails the read itself).
+class GstCutRetryTests : public GstMediaTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GstCutRetryTests, ASegmentCutShortOnceAndWholeWhenRetriedPlaysToTheEnd) {
+    const bool closes = GetParam();
+    server->answer("/media/hls-short/seg001.ts",
+                   {cutSegment("hls-short/seg001.ts", closes), Answer::ok(zuvo::test::sampleBytes("hls-short/seg001.ts"), "video/mp2t")});
+    auto player = Player::create(media("hls-short/index.m3u8"));
+    auto item = player->currentItem();
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return player->rate() == 0 || item->status().value() == PlayerItemStatus::failed; }, 30))
+        << playbackState(*player);
+    EXPECT_EQ(item->status().value(), PlayerItemStatus::readyToPlay);
+    EXPECT_GT(player->currentTime().seconds(), 6.0) << "played to the end";
+    EXPECT_EQ(server->requests("/media/hls-short/seg001.ts").size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Connections, GstCutRetryTests, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Closed" : "KeptAlive"; });
 
 TEST_F(GstRetryTests, OneServerErrorBetweenGoodAnswersIsRiddenOut) {
     auto segment = zuvo::test::sampleBytes("hls/v0/seg003.ts");
