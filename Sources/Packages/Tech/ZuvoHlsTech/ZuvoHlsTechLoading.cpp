@@ -155,6 +155,8 @@ void ZuvoHlsTech::prepare(const HlsTechQualityPtr& quality) {
 
 void ZuvoHlsTech::didPrepare(const HlsTechQualityPtr& quality, const std::shared_ptr<media::Asset>& asset, double duration) {
     auto item = media::PlayerItem::create(asset);
+    // A download that stalls while playback waits gets the time a quality gets to prepare.
+    if (trackTimeout_) item->setDownloadStallTimeout(*trackTimeout_);
     if (!player_->automaticallyWaitsToMinimizeStalling()) {
         item->setPreferredForwardBufferDuration(0.5);
         item->setCanUseNetworkResourcesForLiveStreamingWhilePaused(true);

@@ -7,6 +7,7 @@
 #include "Platform/Media/Gst/SoupRequestMonitor.h"
 #include "Platform/Media/MediaBackend.h"
 #include "Platform/Media/MediaError.h"
+#include "Platform/Net/SessionConfiguration.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -75,8 +76,15 @@ Playbin::~Playbin() {
 
 void Playbin::build() {
     std::weak_ptr<Playbin> weak = weak_from_this();
-    http_ = std::make_shared<HttpActivity>([weak](int status, const std::string& uri) {
-        if (auto self = weak.lock()) self->emit(Event::of(Event::Type::error, 0, MediaError::httpStatus(status, uri)));
+    // An HLS pipeline holds each playlist whole in memory; a file streams through it.
+    std::uint64_t bodyLimit = element_ == Element::playbin3 ? net::defaultMaximumBodyBytes : 0;
+    http_ = std::make_shared<HttpActivity>(
+        [weak](int status, const std::string& uri) {
+            if (auto self = weak.lock()) self->emit(Event::of(Event::Type::error, 0, MediaError::httpStatus(status, uri)));
+        },
+        bodyLimit);
+    http_->onBodyFault([weak](HttpActivity::BodyFault fault, const std::string& uri) {
+        if (auto self = weak.lock()) self->failForBody(fault, uri);
     });
     http_->onFailedRequest([weak](int status, const std::string& uri) {
         auto self = weak.lock();
@@ -191,6 +199,7 @@ bool Playbin::seek(std::uint64_t generation, double rate, double positionSeconds
     if (flags & GST_SEEK_FLAG_FLUSH) {
         activeGeneration_ = generation;
         lastFramePts_ = -1;
+        http_->forgetCutBodies();
     }
     auto position = static_cast<gint64>(std::max(positionSeconds, 0.0) * GST_SECOND);
     GstEvent* event = gst_event_new_seek(rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, position, GST_SEEK_TYPE_NONE,
@@ -439,6 +448,26 @@ int Playbin::onBusMessage(GstBus*, GstMessage* message, void* data) {
     return GST_BUS_DROP;
 }
 
+void Playbin::failForBody(HttpActivity::BodyFault fault, const std::string& uri) {
+    // souphttpsrc goes on from where a cut file stopped; its end is judged by the played length.
+    if (fault == HttpActivity::BodyFault::cutShortAgain && element_ != Element::playbin3) return;
+    std::string text = fault == HttpActivity::BodyFault::pastLimit
+                           ? "The answer's body is longer than " + std::to_string(http_->maximumBodyBytes()) + " bytes ("
+                           : "The answer's body was cut short again when retried (";
+    emit(Event::of(Event::Type::error, 0, MediaError::make(MediaError::Code::network, text + uri + ")")));
+}
+
+void Playbin::endOfStream() {
+    // hlsdemux2 takes a failed last fragment for the end of the stream.
+    auto lost = element_ == Element::playbin3 ? http_->uriWithLostBody() : std::nullopt;
+    if (!lost) {
+        emit(Event::of(Event::Type::endOfStream));
+        return;
+    }
+    std::string text = "The stream ended over a fragment whose answer was cut short (" + *lost + ")";
+    emit(Event::of(Event::Type::error, 0, MediaError::make(MediaError::Code::network, text)));
+}
+
 void Playbin::handle(GstMessage* message) {
     if (stopped_) return;
     switch (GST_MESSAGE_TYPE(message)) {
@@ -464,7 +493,7 @@ void Playbin::handle(GstMessage* message) {
             break;
         }
         case GST_MESSAGE_EOS:
-            emit(Event::of(Event::Type::endOfStream));
+            endOfStream();
             break;
         case GST_MESSAGE_TAG:
             addTags(message);

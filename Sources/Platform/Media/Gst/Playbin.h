@@ -177,6 +177,8 @@ public:
     std::size_t httpRequestsInFlight() const { return http_->requestsInFlight(); }
     /// The URI of that request.
     std::optional<std::string> oldestUnansweredRequestUri() const { return http_->oldestUnansweredUri(); }
+    /// This pipeline's HTTP requests that have their answer and are still reading its body.
+    std::size_t httpBodiesInProgress() const { return http_->bodiesInProgress(); }
 
     Playbin(Element element, std::string uri, std::shared_ptr<ResourceLoader> loader,
             std::shared_ptr<VideoOutput> output, EventHandler handler);
@@ -185,6 +187,10 @@ private:
     void build();
     void handle(GstMessage* message);
     void emit(Event event);
+    /// Fails the item for a body fault of one of its requests (on the libsoup thread).
+    void failForBody(HttpActivity::BodyFault fault, const std::string& uri);
+    /// The end of the stream, or an error when data was lost on the way.
+    void endOfStream();
     void deliverFrame(GstElement* appsink, bool preroll);
     /// `shutdown` unless another thread holds the state lock; true when it stopped the pipeline.
     bool tryShutdown();

@@ -180,6 +180,17 @@ TEST_F(ZuvoHlsTechLoadingTests, WithoutReducedStallingTheItemBuffersHalfASecondA
     EXPECT_FALSE(backend()->waitsToMinimizeStalling());
 }
 
+TEST_F(ZuvoHlsTechLoadingTests, TheItemGivesAStalledDownloadTheTrackTimeOut) {
+    for (double trackTimeout : {3.0, 20.0}) {
+        scriptPlayable(customUrl(), 60);
+        offer(std::nullopt, true, trackTimeout);
+        runUntilIdle();
+        auto item = tech->player()->currentItem();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->downloadStallTimeout(), trackTimeout);
+    }
+}
+
 TEST_F(ZuvoHlsTechLoadingTests, ALiveQualityGetsTheLiveStrategyAndAReadyStateWithoutDuration) {
     scriptPlayable(customUrl(), INFINITY);
     offer();
