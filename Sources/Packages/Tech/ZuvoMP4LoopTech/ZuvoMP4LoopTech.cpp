@@ -1,7 +1,7 @@
 #include "Packages/Tech/ZuvoMP4LoopTech/ZuvoMP4LoopTech.h"
 
 #include "Core/Dispatch/MainQueue.h"
-#include "Packages/Tech/ZuvoMP4Tech/FileEngineSupport.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileEngineSupport.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechAudioSession.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
 
-#include "Packages/Tech/ZuvoMP4Tech/FileEngineSupport.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileEngineSupport.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechItemEnd.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
 
