@@ -29,7 +29,7 @@ void ZuvoMP4LoopTech::setupPlayer(const std::shared_ptr<media::Asset>& asset) {
 void ZuvoMP4LoopTech::observe(const std::shared_ptr<media::PlayerItem>& item) {
     auto with = [weak = weak_from_this()](auto body) { return weakly(weak, body); };
     TechItemObservers observers;
-    observers.itemError = with([](ZuvoMP4LoopTech& self, const ErrorPtr&) { cancelCurrentItemWork(*self.player_); });
+    observers.itemError = with([](ZuvoMP4LoopTech& self, const ErrorPtr&) { cancelCurrentItemWork(*self.core_.player); });
     // A failed item is an error here too: otherwise a file that cannot be decoded would stay
     // "ready" or "playing" for ever.
     std::weak_ptr<media::PlayerItem> weakItem = item;
@@ -45,15 +45,15 @@ void ZuvoMP4LoopTech::observe(const std::shared_ptr<media::PlayerItem>& item) {
         self.didChangeTimeControlStatus(status);
     });
     observers.timeControlStatusOnMainQueue = false;
-    setupItemObservers(item, *player_, *audioSession_, observers, cancellables_, timeObserver_);
+    setupItemObservers(item, *core_.player, *core_.audioSession, observers, core_.cancellables, core_.timeObserver);
 }
 
 void ZuvoMP4LoopTech::didLoadKeys(const std::shared_ptr<media::PlayerItem>& item) {
     if (loadingAsset_ != item->asset()) return;
     loadingAsset_.reset();
-    player_->replaceCurrentItem(item);
-    player_->setActionAtItemEnd(media::ActionAtItemEnd::pause);
-    looper_ = media::PlayerLooper::create(player_, item);
+    core_.player->replaceCurrentItem(item);
+    core_.player->setActionAtItemEnd(media::ActionAtItemEnd::pause);
+    looper_ = media::PlayerLooper::create(core_.player, item);
     didLoadMetadata(*item->asset());
 }
 
@@ -79,7 +79,7 @@ void ZuvoMP4LoopTech::updateBuffer(const std::shared_ptr<media::Asset>& asset) {
     std::weak_ptr<ZuvoMP4LoopTech> weak = weak_from_this();
     buffer(asset, [weak](double end) {
         auto self = weak.lock();
-        if (self && end != self->_cache.value()) self->_cache.send(end);
+        if (self && end != self->core_.cache.value()) self->core_.cache.send(end);
     });
 }
 
@@ -91,12 +91,12 @@ void ZuvoMP4LoopTech::buffer(const std::shared_ptr<media::Asset>& from, std::fun
 }
 
 void ZuvoMP4LoopTech::didChangeTime(media::Time time) {
-    if (ignoresTimeTick(state_)) return;
-    if (auto delegate = delegate_.lock()) delegate->didChangeTime(time.seconds());
+    if (ignoresTimeTick(core_.state)) return;
+    if (auto delegate = core_.delegate.lock()) delegate->didChangeTime(time.seconds());
 }
 
 void ZuvoMP4LoopTech::didChangeTimeControlStatus(media::TimeControlStatus status) {
-    auto reason = player_->reasonForWaitingToPlay();
+    auto reason = core_.player->reasonForWaitingToPlay();
     if (reason == media::WaitingReason::toMinimizeStalls || reason == media::WaitingReason::whileEvaluatingBufferingRate ||
         status == media::TimeControlStatus::waitingToPlayAtSpecifiedRate) {
         setState(TechState::buffering());

@@ -30,8 +30,8 @@ void ZuvoMP4Tech::setupPlayer(const std::shared_ptr<media::Asset>& asset) {
 void ZuvoMP4Tech::didLoadKeys(const std::shared_ptr<media::PlayerItem>& item) {
     if (loadingAsset_ != item->asset()) return;
     loadingAsset_.reset();
-    player_->replaceCurrentItem(item);
-    player_->setActionAtItemEnd(media::ActionAtItemEnd::pause);
+    core_.player->replaceCurrentItem(item);
+    core_.player->setActionAtItemEnd(media::ActionAtItemEnd::pause);
     auto outcome = checkMetadata(*item->asset(), log_);
     if (outcome.loaded) logLoadedTracks(*item->asset());
     if (outcome.error) setState(TechState::error(TechError::assetStatus(outcome.error)));
@@ -51,7 +51,7 @@ void ZuvoMP4Tech::announceQuality(const std::shared_ptr<media::Asset>& asset) {
     quality(asset, [weak](std::shared_ptr<const MP4TechQuality> quality) {
         auto self = weak.lock();
         if (!self || !quality) return;
-        if (auto delegate = self->delegate_.lock()) delegate->didChangeQualities({quality});
+        if (auto delegate = self->core_.delegate.lock()) delegate->didChangeQualities({quality});
     });
 }
 

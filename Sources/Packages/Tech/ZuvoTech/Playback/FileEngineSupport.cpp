@@ -8,16 +8,6 @@ const std::vector<std::string>& fileAutomaticallyLoadedAssetKeys() {
     return keys;
 }
 
-bool assignState(TechState& stored, TechState next) {
-    if (stored == next) {
-        stored = std::move(next);
-        return false;
-    }
-    if (stored.isError() && (next.is<TechState::Completed>() || next.is<TechState::Playing>())) return false;
-    stored = std::move(next);
-    return true;
-}
-
 void cancelCurrentItemWork(media::Player& player) {
     if (auto current = player.currentItem()) {
         current->cancelPendingSeeks();
