@@ -2,7 +2,6 @@
 
 #include "Core/Dispatch/MainQueue.h"
 #include "Packages/Tech/ZuvoTech/Playback/FileEngineSupport.h"
-#include "Packages/Tech/ZuvoTech/TechPipControllerImpl.h"
 
 #include <cmath>
 #include <utility>
@@ -31,20 +30,6 @@ void ZuvoHlsTech::onMainQueue(std::function<void(ZuvoHlsTech&)> work) {
     dispatch::mainQueue().async([weak, work = std::move(work)] {
         if (auto self = weak.lock()) work(*self);
     });
-}
-
-std::shared_ptr<TechPipController> ZuvoHlsTech::pipController() {
-    if (!pipControllerMade_) {
-        pipControllerMade_ = true;
-        pipController_ = TechPipControllerImpl::create(core_.layer);
-    }
-    return pipController_;
-}
-
-double ZuvoHlsTech::currentTime() const {
-    if (core_.state.is<TechState::Completed>() && core_.duration > 0) return core_.duration;
-    double seconds = core_.player->currentTime().seconds();
-    return std::isfinite(seconds) ? seconds : 0;
 }
 
 std::vector<TechQualityPtr> ZuvoHlsTech::qualities() const {

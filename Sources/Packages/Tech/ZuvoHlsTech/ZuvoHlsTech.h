@@ -7,7 +7,7 @@
 #include "Packages/Tech/ZuvoHlsTech/Model/HlsTechQuality.h"
 #include "Packages/Tech/ZuvoHlsTech/Model/ZuvoHlsTechErrorInfo.h"
 #include "Packages/Tech/ZuvoHlsTech/Protocol/HlsTechLoadable.h"
-#include "Packages/Tech/ZuvoTech/Playback/TechEngineCore.h"
+#include "Packages/Tech/ZuvoTech/Playback/EngineTech.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechStateMachine.h"
 #include "Packages/Tech/ZuvoTech/Tech.h"
 #include "Packages/Tech/ZuvoTech/TechAVPlayer.h"
@@ -31,7 +31,9 @@ class HlsAssetMasterResourseLoader;
 /// `buffering`, `idle` on stop) is reported without being handled. Everything runs on the main
 /// queue (the loader's answer is moved there); closures hold the engine weakly, so a released
 /// engine drops late results.
-class ZuvoHlsTech final : public Tech, public HlsTechLoadable, public std::enable_shared_from_this<ZuvoHlsTech> {
+class ZuvoHlsTech final : public EngineTech<TechAVPlayer>,
+                          public HlsTechLoadable,
+                          public std::enable_shared_from_this<ZuvoHlsTech> {
 public:
     using ErrorInfo = ZuvoHlsTechErrorInfo;
 
@@ -40,20 +42,12 @@ public:
     ~ZuvoHlsTech() override;
 
     // Tech ------------------------------------------------------------------------------------
-    std::shared_ptr<TechPipController> pipController() override;
-    TechState state() const override { return core_.state; }
-    double duration() const override { return core_.duration; }
-    /// The player's time in seconds; 0 when it is no finite number; the duration once completed.
-    double currentTime() const override;
-    Value<double> cache() const override { return core_.cache.wrappedValue(); }
-    float volume() const override { return core_.volume; }
+    std::shared_ptr<TechPipController> pipController() override { return core_.pipController(); }
     /// Sets the player's volume and the system volume, then reports the volume.
     void setVolume(float volume) override;
     TechPlaybackRate playbackRate() const override { return playbackRate_; }
     /// Applied on a later turn while playing.
     void setPlaybackRate(TechPlaybackRate rate) override;
-    std::shared_ptr<TechDelegate> delegate() const override { return core_.delegate.lock(); }
-    void setDelegate(std::weak_ptr<TechDelegate> delegate) override { core_.delegate = std::move(delegate); }
     TechQualityPtr quality() const override { return selectedQuality_; }
     std::vector<TechQualityPtr> qualities() const override;
     /// `playing` on a later turn; a second later when the application became active. A pause or
@@ -159,8 +153,6 @@ private:
     /// Runs `work` on a later turn of the main queue while the engine still exists.
     void onMainQueue(std::function<void(ZuvoHlsTech&)> work);
 
-    std::shared_ptr<TechPipController> pipController_;
-    bool pipControllerMade_ = false;
     TechPlaybackRate playbackRate_ = TechPlaybackRate::normal;
     std::vector<HlsTechQualityPtr> availableQualities_;
     HlsTechQualityPtr selectedQuality_;
@@ -175,8 +167,6 @@ private:
     std::weak_ptr<dispatch::WorkItem> waitingPlay_;
     /// The item that a reload of its own quality replaces.
     std::weak_ptr<media::PlayerItem> reloadedItem_;
-    // Last, so that the player's observers end before the rest goes.
-    TechEngineCore<TechAVPlayer> core_;
     TechStateMachine machine_;
 };
 

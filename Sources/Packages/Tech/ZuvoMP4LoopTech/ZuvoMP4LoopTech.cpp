@@ -21,11 +21,6 @@ ZuvoMP4LoopTech::~ZuvoMP4LoopTech() {
     if (loadingAsset_) loadingAsset_->cancelLoading();
 }
 
-double ZuvoMP4LoopTech::currentTime() const {
-    double seconds = core_.player->currentTime().seconds();
-    return std::isfinite(seconds) ? seconds : 0;
-}
-
 const std::vector<std::string>& ZuvoMP4LoopTech::automaticallyLoadedAssetKeys() {
     return fileAutomaticallyLoadedAssetKeys();
 }

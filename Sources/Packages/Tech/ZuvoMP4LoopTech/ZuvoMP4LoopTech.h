@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/ZuvoLogger/Logger.h"
-#include "Packages/Tech/ZuvoTech/Playback/TechEngineCore.h"
+#include "Packages/Tech/ZuvoTech/Playback/EngineTech.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechStateMachine.h"
 #include "Packages/Tech/ZuvoTech/Tech.h"
 #include "Platform/Media/Asset.h"
@@ -20,7 +20,7 @@ namespace zuvo {
 /// picture. Its state machine handles and reports the state current when the queued job runs,
 /// holds the engine strongly (a change made just before a release is still reported) and handles
 /// every change. Main queue only.
-class ZuvoMP4LoopTech final : public Tech,
+class ZuvoMP4LoopTech final : public EngineTech<media::QueuePlayer>,
                               public TechViewable,
                               public TechLoadable,
                               public std::enable_shared_from_this<ZuvoMP4LoopTech> {
@@ -34,18 +34,11 @@ public:
 
     // Tech
     std::shared_ptr<TechPipController> pipController() override { return nullptr; }
-    TechState state() const override { return core_.state; }
-    double duration() const override { return core_.duration; }
-    double currentTime() const override;
-    Value<double> cache() const override { return core_.cache.wrappedValue(); }
-    float volume() const override { return core_.volume; }
     void setVolume(float volume) override;
     /// Always `normal`.
     TechPlaybackRate playbackRate() const override { return TechPlaybackRate::normal; }
     /// Ignored.
     void setPlaybackRate(TechPlaybackRate) override {}
-    std::shared_ptr<TechDelegate> delegate() const override { return core_.delegate.lock(); }
-    void setDelegate(std::weak_ptr<TechDelegate> delegate) override { core_.delegate = std::move(delegate); }
 
     void play(std::optional<TechPlayingContext> context = std::nullopt) override;
     void pause() override;
@@ -86,8 +79,6 @@ private:
     /// The asset whose keys are loading, so that a release can end the load.
     std::shared_ptr<media::Asset> loadingAsset_;
     Logger log_{"ZuvoMP4LoopTech"};
-    // Last, so that the player's observers end before the rest goes.
-    TechEngineCore<media::QueuePlayer> core_;
     TechStateMachine machine_;
 };
 

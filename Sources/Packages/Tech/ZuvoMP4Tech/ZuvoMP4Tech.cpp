@@ -2,7 +2,6 @@
 
 #include "Core/Dispatch/MainQueue.h"
 #include "Packages/Tech/ZuvoTech/Playback/FileEngineSupport.h"
-#include "Packages/Tech/ZuvoTech/TechPipControllerImpl.h"
 
 #include <cmath>
 
@@ -20,20 +19,6 @@ std::shared_ptr<ZuvoMP4Tech> ZuvoMP4Tech::create() { return std::make_shared<Zuv
 
 ZuvoMP4Tech::~ZuvoMP4Tech() {
     if (loadingAsset_) loadingAsset_->cancelLoading();
-}
-
-std::shared_ptr<TechPipController> ZuvoMP4Tech::pipController() {
-    if (!pipControllerMade_) {
-        pipControllerMade_ = true;
-        pipController_ = TechPipControllerImpl::create(core_.layer);
-    }
-    return pipController_;
-}
-
-double ZuvoMP4Tech::currentTime() const {
-    if (core_.state.is<TechState::Completed>() && core_.duration > 0) return core_.duration;
-    double seconds = core_.player->currentTime().seconds();
-    return std::isfinite(seconds) ? seconds : 0;
 }
 
 const std::vector<std::string>& ZuvoMP4Tech::automaticallyLoadedAssetKeys() { return fileAutomaticallyLoadedAssetKeys(); }

@@ -2,7 +2,7 @@
 
 #include "Core/ZuvoLogger/Logger.h"
 #include "Packages/Tech/ZuvoTech/MP4TechQuality.h"
-#include "Packages/Tech/ZuvoTech/Playback/TechEngineCore.h"
+#include "Packages/Tech/ZuvoTech/Playback/EngineTech.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechStateMachine.h"
 #include "Packages/Tech/ZuvoTech/Tech.h"
 #include "Packages/Tech/ZuvoTech/TechAVPlayer.h"
@@ -17,7 +17,7 @@ namespace zuvo {
 /// Plays one MP4 file, once. Its state machine handles and reports the state current when the
 /// queued job runs, holds the engine weakly (late results of a released engine are dropped) and
 /// handles every change. Main queue only.
-class ZuvoMP4Tech final : public Tech,
+class ZuvoMP4Tech final : public EngineTech<TechAVPlayer>,
                           public TechViewable,
                           public TechLoadable,
                           public std::enable_shared_from_this<ZuvoMP4Tech> {
@@ -28,17 +28,10 @@ public:
     ~ZuvoMP4Tech() override;
 
     // Tech
-    std::shared_ptr<TechPipController> pipController() override;
-    TechState state() const override { return core_.state; }
-    double duration() const override { return core_.duration; }
-    double currentTime() const override;
-    Value<double> cache() const override { return core_.cache.wrappedValue(); }
-    float volume() const override { return core_.volume; }
+    std::shared_ptr<TechPipController> pipController() override { return core_.pipController(); }
     void setVolume(float volume) override;
     TechPlaybackRate playbackRate() const override { return playbackRate_; }
     void setPlaybackRate(TechPlaybackRate rate) override;
-    std::shared_ptr<TechDelegate> delegate() const override { return core_.delegate.lock(); }
-    void setDelegate(std::weak_ptr<TechDelegate> delegate) override { core_.delegate = std::move(delegate); }
 
     using Tech::quality;
 
@@ -88,16 +81,12 @@ private:
     void didFinishSeek(media::Time seekTime, const std::function<void(bool)>& completion);
     bool lessThanASecondLeft() const;
 
-    std::shared_ptr<TechPipController> pipController_;
-    bool pipControllerMade_ = false;
     TechPlaybackRate playbackRate_ = TechPlaybackRate::normal;
     std::optional<media::TimeControlStatus> timeControlStatus_;
     std::optional<TechState> stateBeforeSeek_;
     /// The asset whose keys are loading, so that a release can end the load.
     std::shared_ptr<media::Asset> loadingAsset_;
     Logger log_{"ZuvoMP4Tech"};
-    // Last, so that the player's observers end before the rest goes.
-    TechEngineCore<TechAVPlayer> core_;
     TechStateMachine machine_;
 };
 

@@ -5,11 +5,13 @@
 #include "Core/ZuvoLogger/Logger.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechSystemVolume.h"
 #include "Packages/Tech/ZuvoTech/TechDelegate.h"
+#include "Packages/Tech/ZuvoTech/TechPipControllerImpl.h"
 #include "Packages/Tech/ZuvoTech/TechState.h"
 #include "Platform/Media/AudioSession.h"
 #include "Platform/Media/Player.h"
 #include "Platform/Media/PlayerLayer.h"
 
+#include <cmath>
 #include <memory>
 
 namespace zuvo {
@@ -49,10 +51,30 @@ struct TechEngineCore : TechEngineFields {
         if (timeObserver) player->removeTimeObserver(timeObserver);
     }
 
+    /// The player's time in seconds; 0 when it is no finite number; the duration once completed.
+    double currentTime() const {
+        if (state.is<TechState::Completed>() && duration > 0) return duration;
+        double seconds = player->currentTime().seconds();
+        return std::isfinite(seconds) ? seconds : 0;
+    }
+    /// The picture-in-picture controller of the layer, made on first use (null where the
+    /// platform offers none).
+    std::shared_ptr<TechPipController> pipController() {
+        if (!pipControllerMade_) {
+            pipControllerMade_ = true;
+            pipController_ = TechPipControllerImpl::create(layer);
+        }
+        return pipController_;
+    }
+
     std::shared_ptr<PlayerType> player;
     std::shared_ptr<media::PlayerLayer> layer;
     media::TimeObserverToken timeObserver;
     CancellableSet cancellables;
+
+private:
+    std::shared_ptr<TechPipController> pipController_;
+    bool pipControllerMade_ = false;
 };
 
 }  // namespace zuvo
