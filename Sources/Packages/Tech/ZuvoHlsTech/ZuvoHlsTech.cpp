@@ -39,19 +39,14 @@ std::vector<TechQualityPtr> ZuvoHlsTech::qualities() const {
 // State -----------------------------------------------------------------------------------------
 
 TechStateReactions ZuvoHlsTech::reactions() {
-    auto pause = [this] { core_.player->pause(); };
-    return {
-        .onlyReported = [this](const TechState& state) { return stateBeforeSeek_ == state; },
-        .ready = [this](const TechState::Ready& ready) { core_.takeReady(ready); },
-        .seeking = pause,
-        .paused = pause,
-        .playing = [this] { playAt(playbackRate_); },
-        .completed = [this] {
-            stateBeforeSeek_.reset();
-            core_.player->pause();
-            core_.reportEnd(logger());
-        },
+    auto table = seekableReactions(core_, stateBeforeSeek_);
+    table.playing = [this] { playAt(playbackRate_); };
+    table.completed = [this] {
+        stateBeforeSeek_.reset();
+        core_.player->pause();
+        core_.reportEnd(logger());
     };
+    return table;
 }
 
 // Commands --------------------------------------------------------------------------------------

@@ -26,18 +26,13 @@ const std::vector<std::string>& ZuvoMP4Tech::automaticallyLoadedAssetKeys() { re
 // State ---------------------------------------------------------------------------------------
 
 TechStateReactions ZuvoMP4Tech::reactions() {
-    auto pause = [this] { core_.player->pause(); };
-    return {
-        .onlyReported = [this](const TechState& state) { return stateBeforeSeek_ == state; },
-        .ready = [this](const TechState::Ready& ready) { core_.takeReady(ready); },
-        .seeking = pause,
-        .paused = pause,
-        .playing = [this] { playAt(playbackRate_); },
-        .completed = [this] {
-            stateBeforeSeek_.reset();
-            core_.reportEnd(log_);
-        },
+    auto table = seekableReactions(core_, stateBeforeSeek_);
+    table.playing = [this] { playAt(playbackRate_); };
+    table.completed = [this] {
+        stateBeforeSeek_.reset();
+        core_.reportEnd(log_);
     };
+    return table;
 }
 
 void ZuvoMP4Tech::playAt(TechPlaybackRate rate) {

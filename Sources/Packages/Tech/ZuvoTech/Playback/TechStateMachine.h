@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zuvo {
 
@@ -34,6 +35,20 @@ struct TechStateReactions {
     std::function<void()> playing;
     std::function<void()> completed;
 };
+
+/// The part of the table that the seekable engines share: `ready` is taken by the core, `seeking`
+/// and `paused` pause the player, and the state a seek puts back (`stateBeforeSeek`, read when
+/// the state is handled) is only reported.
+template <class PlayerType>
+TechStateReactions seekableReactions(TechEngineCore<PlayerType>& core, const std::optional<TechState>& stateBeforeSeek) {
+    auto pause = [&core] { core.player->pause(); };
+    return {
+        .onlyReported = [&stateBeforeSeek](const TechState& state) { return stateBeforeSeek == state; },
+        .ready = [&core](const TechState::Ready& ready) { core.takeReady(ready); },
+        .seeking = pause,
+        .paused = pause,
+    };
+}
 
 /// The one way an engine's state changes: the new state is assigned at once (an equal state
 /// changes nothing, and an engine in `error` neither plays nor completes: the error is kept);
