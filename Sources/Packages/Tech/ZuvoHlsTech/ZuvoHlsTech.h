@@ -95,7 +95,10 @@ public:
     const std::optional<QualityIterator>& qualityIterator() const { return qualityIterator_; }
     std::optional<media::TimeControlStatus> timeControlStatus() const { return timeControlStatus_; }
 
-    // Steps, main queue (public for the engine's tests) ------------------------------------------
+private:
+    ZuvoHlsTech();
+
+    // Steps, main queue --------------------------------------------------------------------------
     /// The only way the state changes after construction: reported (and, with `allowControl`,
     /// handled) on a later turn unless it equals the previous state or the error guard kept it.
     void changeState(const TechState& state, bool allowControl) { machine_.change(state, allowControl); }
@@ -120,10 +123,6 @@ public:
     void playAt(TechPlaybackRate rate);
     void updateBufferedTimeIfNeeded();
     void handleStateBeforeSeek(double seekPosition);
-
-private:
-    ZuvoHlsTech();
-
     TechStateReactions reactions();
     void cancelWaitingPlay();
     /// `playAt(rate: playbackRate)` on a later turn, if the engine is still playing then.
