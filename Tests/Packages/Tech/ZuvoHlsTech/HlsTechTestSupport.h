@@ -7,7 +7,7 @@
 #include "Support/HttpTestServer.h"
 #include "Support/VirtualTimeTest.h"
 #include "Loader/LoaderSupport.h"
-#include "RecordingTechDelegate.h"
+#include "Packages/Tech/ZuvoTech/Support/RecordingTechDelegate.h"
 
 #include <memory>
 #include <string>

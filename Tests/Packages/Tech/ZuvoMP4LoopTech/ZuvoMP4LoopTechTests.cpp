@@ -1,4 +1,4 @@
-#include "../ZuvoMP4Tech/FileTechTestSupport.h"
+#include "Packages/Tech/ZuvoTech/Support/FileEngineTest.h"
 #include "Packages/Tech/ZuvoMP4LoopTech/ZuvoMP4LoopTech.h"
 #include "Packages/Tech/ZuvoTech/CommonTechQuality.h"
 #include "Platform/Media/MediaError.h"
@@ -19,27 +19,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-const char* const fileUrl = "http://127.0.0.1/media/loop.mp4";
-
 class ZuvoMP4LoopTechTests : public test::FileEngineTest<ZuvoMP4LoopTech> {
 protected:
-    ZuvoMP4LoopTechTests() : FileEngineTest("ZuvoMP4LoopTech") {}
-
-    /// Loads a playable file of `seconds`; its item is then made ready as a player would.
-    void load(double seconds) {
-        sim->script(fileUrl, SimulatedBackend::playableDescription(seconds));
-        engine->load(url(fileUrl));
-        runUntilIdle();
-        player().makeItemReady(seconds);
-        runUntilIdle();
-    }
-    void loadAndPlay(double seconds) {
-        load(seconds);
-        engine->play();
-        runUntilIdle();
-        delegate->states.clear();
-        delegate->times.clear();
-    }
+    ZuvoMP4LoopTechTests() : FileEngineTest("ZuvoMP4LoopTech", "http://127.0.0.1/media/loop.mp4") {}
 };
 
 TEST_F(ZuvoMP4LoopTechTests, FilesShorterThanThreeHundredSecondsLoadAndLongerOnesAreRefused) {

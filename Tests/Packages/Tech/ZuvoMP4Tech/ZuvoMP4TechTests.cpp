@@ -1,4 +1,4 @@
-#include "FileTechTestSupport.h"
+#include "Packages/Tech/ZuvoTech/Support/FileEngineTest.h"
 #include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
 #include "Packages/Tech/ZuvoTech/CommonTechQuality.h"
 #include "Platform/Media/MediaError.h"
@@ -21,33 +21,9 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::Contains;
 
-const char* const fileUrl = "http://127.0.0.1/media/file.mp4";
-
 class ZuvoMP4TechTests : public test::FileEngineTest<ZuvoMP4Tech> {
 protected:
-    ZuvoMP4TechTests() : FileEngineTest("ZuvoMP4Tech") {}
-
-    /// Loads a playable file of `seconds` whose item then becomes ready; forgets what the
-    /// delegate heard so far.
-    void loadReady(double seconds) {
-        sim->script(fileUrl, SimulatedBackend::playableDescription(seconds, 320, 180));
-        engine->load(url(fileUrl));
-        runUntilIdle();
-        player().makeItemReady(seconds);
-        runUntilIdle();
-        forget();
-    }
-    void loadAndPlay(double seconds) {
-        loadReady(seconds);
-        engine->play();
-        runUntilIdle();
-        forget();
-    }
-    void forget() {
-        delegate->states.clear();
-        delegate->times.clear();
-        player().clearCalls();
-    }
+    ZuvoMP4TechTests() : FileEngineTest("ZuvoMP4Tech", "http://127.0.0.1/media/file.mp4", 320, 180) {}
     std::vector<std::string> seekCalls() {
         std::vector<std::string> seeks;
         for (const auto& call : player().calls()) {
