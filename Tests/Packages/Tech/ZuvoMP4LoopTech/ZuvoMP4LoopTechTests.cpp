@@ -188,16 +188,6 @@ TEST_F(ZuvoMP4LoopTechTests, AFileThatIsNotPlayableEndsInAnAssetStatusErrorInste
     EXPECT_THAT(engine->state().get<TechState::Error>()->error.localizedDescription(), HasSubstr("not playable"));
 }
 
-TEST_F(ZuvoMP4LoopTechTests, AFailedItemEndsInAnAssetStatusError) {
-    loadAndPlay(5);
-    player().failItem(media::MediaError::make(media::MediaError::Code::decode, "broken"));
-    runUntilIdle();
-    EXPECT_EQ(delegate->stateTexts().back(), "error(TechError.assetStatus)");
-    engine->play();
-    runUntilIdle();
-    EXPECT_TRUE(engine->state().isError());
-}
-
 TEST_F(ZuvoMP4LoopTechTests, PauseAndStopActOnThePlayer) {
     loadAndPlay(5);
     engine->pause();

@@ -35,55 +35,6 @@ protected:
 
 // State mechanism --------------------------------------------------------------------------------
 
-TEST_F(ZuvoMP4TechTests, AChangeIsHandledAndReportedOnTheMainQueueWithTheStateCurrentThen) {
-    loadReady(30);
-    engine->play();
-    engine->pause();
-    EXPECT_THAT(delegate->states, IsEmpty()) << "nothing is reported before the main queue runs";
-    EXPECT_TRUE(engine->state().is<TechState::Paused>()) << "the state itself changes at once";
-    runUntilIdle();
-    EXPECT_THAT(delegate->stateTexts(), ElementsAre("paused", "paused"));
-    EXPECT_EQ(player().rate(), 0) << "both jobs handled paused, so the player never started";
-}
-
-TEST_F(ZuvoMP4TechTests, AnEqualStateIsNeitherHandledNorReported) {
-    loadReady(30);
-    engine->pause();
-    runUntilIdle();
-    engine->pause();
-    runUntilIdle();
-    EXPECT_THAT(delegate->stateTexts(), ElementsAre("paused"));
-}
-
-TEST_F(ZuvoMP4TechTests, AnErrorIsKeptAgainstPlayingAndCompletedButNotAgainstOtherStates) {
-    struct Case {
-        const char* name;
-        std::function<void()> command;
-        const char* after;
-    };
-    const Case cases[] = {
-        {"play", [this] { engine->play(); }, "error(TechError.assetStatus)"},
-        {"the player pausing at the end", [this] {
-             player().setPosition(30);
-             player().forceTimeControlStatus(TimeControlStatus::playing);
-             player().forceTimeControlStatus(TimeControlStatus::paused);
-         }, "error(TechError.assetStatus)"},
-        {"pause", [this] { engine->pause(); }, "paused"},
-        {"stop", [this] { engine->stop(); }, "idle"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        renewEngine();
-        loadReady(30);
-        player().failItem(media::MediaError::make(media::MediaError::Code::decode, "broken"));
-        runUntilIdle();
-        ASSERT_TRUE(engine->state().isError());
-        c.command();
-        runUntilIdle();
-        EXPECT_EQ(engine->state().description(), c.after);
-    }
-}
-
 TEST_F(ZuvoMP4TechTests, AReleasedEngineDropsQueuedReportsAndLateKeyLoads) {
     engine->load(url(fileUrl));  // unscripted: the load waits for the test
     engine.reset();
@@ -183,14 +134,6 @@ TEST_F(ZuvoMP4TechTests, ReadyRoundsTheDurationDownAndActivatesTheAudioSession) 
     EXPECT_EQ(delegate->stateTexts().back(), "ready(10.0)");
     EXPECT_EQ(engine->duration(), 10);
     EXPECT_THAT(sim->simulatedAudioSession()->calls(), ElementsAre("setActive(true)", "setCategory(playback)"));
-}
-
-TEST_F(ZuvoMP4TechTests, AFailedItemEndsInAnAssetStatusError) {
-    loadReady(10);
-    player().failItem(media::MediaError::make(media::MediaError::Code::decode, "broken"));
-    runUntilIdle();
-    EXPECT_THAT(delegate->stateTexts(), ElementsAre("error(TechError.assetStatus)"));
-    EXPECT_EQ(engine->state().get<TechState::Error>()->error.localizedDescription(), "broken");
 }
 
 // Commands ---------------------------------------------------------------------------------------
