@@ -12,9 +12,6 @@ namespace zuvo {
 namespace {
 
 using media::SimulatedBackend;
-using media::SimulatedPlayer;
-using media::TimeControlStatus;
-using media::WaitingReason;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -101,39 +98,6 @@ TEST_F(ZuvoMP4LoopTechTests, SeekEndQualitiesAndPictureInPictureAreNotOffered) {
     EXPECT_THAT(engine->qualities(), IsEmpty());
     EXPECT_THAT(delegate->qualities, IsEmpty());
     EXPECT_EQ(engine->pipController(), nullptr);
-}
-
-TEST_F(ZuvoMP4LoopTechTests, AnyWaitBuffersAndPlayingPlays) {
-    struct Case {
-        const char* name;
-        TimeControlStatus status;
-        std::optional<WaitingReason> reason;
-        const char* state;  // null: no state
-    };
-    const Case cases[] = {
-        {"waiting to minimise stalls", TimeControlStatus::waitingToPlayAtSpecifiedRate,
-         WaitingReason::toMinimizeStalls, "buffering"},
-        {"evaluating the buffering rate", TimeControlStatus::waitingToPlayAtSpecifiedRate,
-         WaitingReason::whileEvaluatingBufferingRate, "buffering"},
-        {"waiting without an item", TimeControlStatus::waitingToPlayAtSpecifiedRate, WaitingReason::withNoItemToPlay,
-         "buffering"},
-        {"paused", TimeControlStatus::paused, std::nullopt, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        renewEngine();
-        loadAndPlay(5);
-        player().forceTimeControlStatus(c.status, c.reason);
-        runUntilIdle();
-        if (c.state) {
-            EXPECT_THAT(delegate->stateTexts(), ElementsAre(c.state));
-        } else {
-            EXPECT_THAT(delegate->states, IsEmpty());
-        }
-        player().clearForcedTimeControlStatus();
-        runUntilIdle();
-        if (c.state) EXPECT_EQ(delegate->stateTexts().back(), "playing");
-    }
 }
 
 TEST_F(ZuvoMP4LoopTechTests, AStallBuffersThenPlaysAgain) {

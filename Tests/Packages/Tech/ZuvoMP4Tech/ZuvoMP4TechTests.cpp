@@ -253,37 +253,6 @@ TEST_F(ZuvoMP4TechTests, NoTickIsReportedInAnError) {
     EXPECT_TRUE(engine->state().isError());
 }
 
-TEST_F(ZuvoMP4TechTests, TimeControlStatusBecomesStates) {
-    struct Case {
-        const char* name;
-        TimeControlStatus status;
-        std::optional<WaitingReason> reason;
-        const char* state;  // null: no state
-    };
-    const Case cases[] = {
-        {"playing", TimeControlStatus::playing, std::nullopt, "playing"},
-        {"waiting to minimise stalls", TimeControlStatus::waitingToPlayAtSpecifiedRate,
-         WaitingReason::toMinimizeStalls, "buffering"},
-        {"evaluating the buffering rate", TimeControlStatus::waitingToPlayAtSpecifiedRate,
-         WaitingReason::whileEvaluatingBufferingRate, "buffering"},
-        {"waiting without an item", TimeControlStatus::waitingToPlayAtSpecifiedRate, WaitingReason::withNoItemToPlay,
-         nullptr},
-        {"paused before the end", TimeControlStatus::paused, std::nullopt, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        renewEngine();
-        loadReady(30);
-        player().forceTimeControlStatus(c.status, c.reason);
-        runUntilIdle();
-        if (c.state) {
-            EXPECT_THAT(delegate->stateTexts(), ElementsAre(c.state));
-        } else {
-            EXPECT_THAT(delegate->states, IsEmpty());
-        }
-    }
-}
-
 TEST_F(ZuvoMP4TechTests, AStallWithoutAWaitingPolicyStillBuffers) {
     loadAndPlay(30);
     engine->player()->setAutomaticallyWaitsToMinimizeStalling(false);

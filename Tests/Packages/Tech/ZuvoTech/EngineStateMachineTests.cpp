@@ -9,7 +9,9 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -22,6 +24,7 @@ namespace zuvo::test {
 namespace {
 
 using media::TimeControlStatus;
+using media::WaitingReason;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -34,6 +37,10 @@ struct Expected {
     /// The engine completes at the item's end (the looping engine never does).
     bool completes;
 };
+
+/// The engine's column in a table of cases: HLS, MP4, looping MP4.
+template <class Engine>
+constexpr int column = std::is_same_v<Engine, ZuvoHlsTech> ? 0 : std::is_same_v<Engine, ZuvoMP4Tech> ? 1 : 2;
 
 template <class Engine>
 Expected expected();
@@ -194,6 +201,52 @@ TYPED_TEST(EngineStateMachineTest, AReleasedEngineDropsItsQueuedReportUnlessTheJ
     const auto reported = expected<TypeParam>().keepsTheEngine ? std::vector<std::string>{"paused"}
                                                                : std::vector<std::string>{};
     EXPECT_EQ(this->delegate->stateTexts(), reported);
+}
+
+TYPED_TEST(EngineStateMachineTest, ThePlayersTimeControlStatusBecomesStates) {
+    struct Case {
+        const char* name;
+        /// From `playing`; otherwise from `ready`.
+        bool playing;
+        TimeControlStatus status;
+        std::optional<WaitingReason> reason;
+        /// The state reported, per engine; null: none. Once the status is the player's own again,
+        /// a state reported here gives way to `playing`.
+        std::array<const char*, 3> state;
+    };
+    const Case cases[] = {
+        {"playing", false, TimeControlStatus::playing, std::nullopt, {"playing", "playing", "playing"}},
+        {"waiting to minimise stalls", true, TimeControlStatus::waitingToPlayAtSpecifiedRate,
+         WaitingReason::toMinimizeStalls, {"buffering", "buffering", "buffering"}},
+        {"evaluating the buffering rate", true, TimeControlStatus::waitingToPlayAtSpecifiedRate,
+         WaitingReason::whileEvaluatingBufferingRate, {"buffering", "buffering", "buffering"}},
+        {"waiting without an item", true, TimeControlStatus::waitingToPlayAtSpecifiedRate,
+         WaitingReason::withNoItemToPlay, {nullptr, nullptr, "buffering"}},
+        {"paused before the end", true, TimeControlStatus::paused, std::nullopt, {nullptr, nullptr, nullptr}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        this->renewEngine();
+        this->loadReady(30);
+        if (c.playing) {
+            this->engine->play();
+            this->runUntilIdle();
+            ASSERT_EQ(this->player().rate(), 1);
+            this->delegate->states.clear();
+        }
+        this->player().forceTimeControlStatus(c.status, c.reason);
+        this->runUntilIdle();
+        const char* state = c.state[column<TypeParam>];
+        if (state) {
+            EXPECT_THAT(this->delegate->stateTexts(), ElementsAre(state));
+        } else {
+            EXPECT_THAT(this->delegate->states, IsEmpty());
+        }
+        if (!c.playing || !state) continue;
+        this->player().clearForcedTimeControlStatus();
+        this->runUntilIdle();
+        EXPECT_EQ(this->delegate->stateTexts().back(), "playing");
+    }
 }
 
 }  // namespace
