@@ -17,9 +17,7 @@ ZuvoMP4LoopTech::ZuvoMP4LoopTech() : machine_(policy, core_, [this] { return wea
 
 std::shared_ptr<ZuvoMP4LoopTech> ZuvoMP4LoopTech::create() { return std::make_shared<ZuvoMP4LoopTech>(); }
 
-ZuvoMP4LoopTech::~ZuvoMP4LoopTech() {
-    if (loadingAsset_) loadingAsset_->cancelLoading();
-}
+ZuvoMP4LoopTech::~ZuvoMP4LoopTech() = default;
 
 const std::vector<std::string>& ZuvoMP4LoopTech::automaticallyLoadedAssetKeys() {
     return fileAutomaticallyLoadedAssetKeys();

@@ -2,6 +2,7 @@
 
 #include "Core/ZuvoLogger/Logger.h"
 #include "Packages/Tech/ZuvoTech/Playback/EngineTech.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileAssetLoad.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechStateMachine.h"
 #include "Packages/Tech/ZuvoTech/Tech.h"
 #include "Platform/Media/Asset.h"
@@ -76,8 +77,7 @@ private:
     void didChangeTimeControlStatus(media::TimeControlStatus status);
 
     std::shared_ptr<media::PlayerLooper> looper_;
-    /// The asset whose keys are loading, so that a release can end the load.
-    std::shared_ptr<media::Asset> loadingAsset_;
+    FileAssetLoad keyLoad_;
     Logger log_{"ZuvoMP4LoopTech"};
     TechStateMachine machine_;
 };

@@ -17,9 +17,7 @@ ZuvoMP4Tech::ZuvoMP4Tech() : machine_(policy, core_, [this] { return weak_from_t
 
 std::shared_ptr<ZuvoMP4Tech> ZuvoMP4Tech::create() { return std::make_shared<ZuvoMP4Tech>(); }
 
-ZuvoMP4Tech::~ZuvoMP4Tech() {
-    if (loadingAsset_) loadingAsset_->cancelLoading();
-}
+ZuvoMP4Tech::~ZuvoMP4Tech() = default;
 
 const std::vector<std::string>& ZuvoMP4Tech::automaticallyLoadedAssetKeys() { return fileAutomaticallyLoadedAssetKeys(); }
 

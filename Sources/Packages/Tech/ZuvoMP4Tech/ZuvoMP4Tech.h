@@ -3,6 +3,7 @@
 #include "Core/ZuvoLogger/Logger.h"
 #include "Packages/Tech/ZuvoTech/MP4TechQuality.h"
 #include "Packages/Tech/ZuvoTech/Playback/EngineTech.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileAssetLoad.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechStateMachine.h"
 #include "Packages/Tech/ZuvoTech/Tech.h"
 #include "Packages/Tech/ZuvoTech/TechAVPlayer.h"
@@ -84,8 +85,7 @@ private:
     TechPlaybackRate playbackRate_ = TechPlaybackRate::normal;
     std::optional<media::TimeControlStatus> timeControlStatus_;
     std::optional<TechState> stateBeforeSeek_;
-    /// The asset whose keys are loading, so that a release can end the load.
-    std::shared_ptr<media::Asset> loadingAsset_;
+    FileAssetLoad keyLoad_;
     Logger log_{"ZuvoMP4Tech"};
     TechStateMachine machine_;
 };

@@ -20,16 +20,11 @@ void ZuvoMP4Tech::load(const Url& url) {
 void ZuvoMP4Tech::setupPlayer(const std::shared_ptr<media::Asset>& asset) {
     auto item = media::PlayerItem::create(asset);
     setupObservers(item);
-    // A load still running for an earlier item ends first; its answer is dropped.
-    if (auto previous = std::exchange(loadingAsset_, asset)) previous->cancelLoading();
-    loadFileAssetKeys<ZuvoMP4Tech>(asset, weak_from_this(), log_, [item](ZuvoMP4Tech& self) {
-        self.didLoadKeys(item);
-    });
+    keyLoad_.start(item, weak_from_this(), log_, &ZuvoMP4Tech::didLoadKeys);
 }
 
 void ZuvoMP4Tech::didLoadKeys(const std::shared_ptr<media::PlayerItem>& item) {
-    if (loadingAsset_ != item->asset()) return;
-    loadingAsset_.reset();
+    if (!keyLoad_.finish(item->asset())) return;
     core_.player->replaceCurrentItem(item);
     core_.player->setActionAtItemEnd(media::ActionAtItemEnd::pause);
     auto outcome = checkMetadata(*item->asset(), log_);

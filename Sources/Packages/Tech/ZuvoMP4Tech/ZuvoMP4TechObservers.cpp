@@ -1,6 +1,7 @@
 #include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
 
 #include "Packages/Tech/ZuvoTech/Playback/FileEngineSupport.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileItemObservers.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechItemEnd.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
 
@@ -17,8 +18,10 @@ double floorSeconds(media::Time time) { return std::floor(time.seconds()); }
 }  // namespace
 
 void ZuvoMP4Tech::setupObservers(const std::shared_ptr<media::PlayerItem>& item) {
+    auto observers = fileItemObservers<ZuvoMP4Tech>(
+        weak_from_this(), item,
+        {&ZuvoMP4Tech::setState, &ZuvoMP4Tech::didChangeTime, &ZuvoMP4Tech::didChangeTimeControlStatus});
     auto with = [weak = weak_from_this()](auto body) { return weakly(weak, body); };
-    TechItemObservers observers;
     observers.loadedTimeRanges = with([](ZuvoMP4Tech& self) { self.updateBufferedTimeIfNeeded(); });
     observers.likelyToKeepUp = with([](ZuvoMP4Tech& self, bool) {
         if (self.core_.state.is<TechState::Playing>()) self.playAt(self.playbackRate_);
@@ -26,19 +29,6 @@ void ZuvoMP4Tech::setupObservers(const std::shared_ptr<media::PlayerItem>& item)
     observers.statusAndLikelyToKeepUp = with([](ZuvoMP4Tech& self, media::PlayerItemStatus status, bool likely) {
         self.didChangeStatusAndLikelyToKeepUp(status, likely);
     });
-    observers.itemError = with([](ZuvoMP4Tech& self, const ErrorPtr&) { cancelCurrentItemWork(*self.core_.player); });
-    std::weak_ptr<media::PlayerItem> weakItem = item;
-    observers.status = with([weakItem](ZuvoMP4Tech& self, media::PlayerItemStatus status) {
-        auto item = weakItem.lock();
-        if (status != media::PlayerItemStatus::failed || !item || !item->error().value()) return;
-        self.setState(TechState::error(TechError::assetStatus(item->error().value())));
-    });
-    observers.outputVolume = with([](ZuvoMP4Tech& self, float volume) { self.setVolume(volume); });
-    observers.tick = with([](ZuvoMP4Tech& self, media::Time time) { self.didChangeTime(time); });
-    observers.timeControlStatus = with([](ZuvoMP4Tech& self, media::TimeControlStatus status) {
-        self.didChangeTimeControlStatus(status);
-    });
-    observers.timeControlStatusOnMainQueue = false;
     setupItemObservers(item, *core_.player, *core_.audioSession, observers, core_.cancellables, core_.timeObserver);
 }
 
