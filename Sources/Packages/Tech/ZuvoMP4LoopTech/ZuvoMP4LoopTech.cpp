@@ -1,6 +1,5 @@
 #include "Packages/Tech/ZuvoMP4LoopTech/ZuvoMP4LoopTech.h"
 
-#include "Core/Dispatch/MainQueue.h"
 #include "Packages/Tech/ZuvoTech/Playback/FileEngineSupport.h"
 
 #include <cmath>
