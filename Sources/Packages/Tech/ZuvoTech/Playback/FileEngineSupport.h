@@ -17,8 +17,8 @@
 
 namespace zuvo {
 
-/// Pieces that the engines share: the file engines' key load and volume, and the time tick rule
-/// of all three.
+/// Pieces that the engines share: the file engines' key load and item work, and for all three
+/// the weak binding of a step, the volume and the states without a time tick.
 
 /// The keys loaded before the item goes into the player: "playable", "duration",
 /// "commonMetadata", in this order.
