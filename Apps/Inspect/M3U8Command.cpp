@@ -51,12 +51,12 @@ Json segmentJson(const M3U8MediaSegment& segment) {
 
 Json mediaTypeJson(const M3U8MediaType& type) {
     if (type.is<M3U8MediaType::Audio>()) {
-        const auto& a = type.get<M3U8MediaType::Audio>();
+        const auto& a = *type.get<M3U8MediaType::Audio>();
         return {{"type", "audio"},          {"groupID", a.groupID},     {"language", a.language},
                 {"name", a.name},           {"autoselect", a.autoselect}, {"byDefault", a.byDefault},
                 {"uri", a.uri}};
     }
-    const auto& s = type.get<M3U8MediaType::Subtitles>();
+    const auto& s = *type.get<M3U8MediaType::Subtitles>();
     return {{"type", "subtitles"},      {"groupID", s.groupID},       {"language", s.language},
             {"name", s.name},           {"autoselect", s.autoselect}, {"byDefault", s.byDefault},
             {"forced", s.forced},       {"uri", s.uri}};

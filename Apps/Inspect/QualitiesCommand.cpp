@@ -45,7 +45,7 @@ Json recordJson(const HlsQualityRecord& record) {
                  {"bandwidth", record.bandwidth},
                  {"resolution", {{"width", record.resolution.width}, {"height", record.resolution.height}}}};
     if (record.type.is<RecordType::Auto>()) {
-        const auto& data = record.type.get<RecordType::Auto>().data;
+        const auto& data = record.type.get<RecordType::Auto>()->data;
         json["data"] = std::string(data.begin(), data.end());
     }
     return json;
@@ -54,7 +54,7 @@ Json recordJson(const HlsQualityRecord& record) {
 Json hlsErrorJson(const HlsError& error) {
     Json json = {{"error", error.caseName()}};
     if (error.is<HlsError::Http>()) {
-        const auto& http = error.get<HlsError::Http>();
+        const auto& http = *error.get<HlsError::Http>();
         json["code"] = http.code ? Json(*http.code) : Json(nullptr);
         json["description"] = http.description ? Json(*http.description) : Json(nullptr);
     } else if (const auto underlying = error.underlyingError()) {

@@ -346,8 +346,8 @@ std::vector<std::uint8_t> HlsContentLoader::prepareData(const Url& url, const M3
         if (iframe->urlPath()) collect(*iframe->urlPath());
     }
     for (const auto& rendition : masterPlaylist.mediaTypes) {
-        collect(rendition.is<M3U8MediaType::Audio>() ? rendition.get<M3U8MediaType::Audio>().uri
-                                                     : rendition.get<M3U8MediaType::Subtitles>().uri);
+        collect(rendition.is<M3U8MediaType::Audio>() ? rendition.get<M3U8MediaType::Audio>()->uri
+                                                     : rendition.get<M3U8MediaType::Subtitles>()->uri);
     }
 
     std::string out;
