@@ -212,6 +212,24 @@ TEST(HlsRenditionRecords, AMediaPlaylistFailsAsParsingNotingWhatItIs) {
     }
 }
 
+TEST(HlsRenditionRecords, AVariantsLinesAreTheFirstWithItsUriWhicheverPlaceIsTriedFirst) {
+    const auto lines = HlsMasterLines::parse(
+        "#EXTM3U\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=1,AUDIO=\"x\"\na.m3u8\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=2\nb.m3u8\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=3\na.m3u8\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=4\nc.m3u8\n");
+    ASSERT_EQ(lines.variants().size(), 4u);
+    for (const char* uri : {"a.m3u8", "b.m3u8", "c.m3u8", "missing.m3u8"}) {
+        const auto* first = lines.variant(uri);
+        for (std::size_t hint = 0; hint <= lines.variants().size() + 1; ++hint) {
+            EXPECT_EQ(lines.variant(uri, hint), first) << uri << " tried at " << hint;
+        }
+    }
+    EXPECT_EQ(lines.variant("a.m3u8", 2)->line, "#EXT-X-STREAM-INF:BANDWIDTH=1,AUDIO=\"x\"");
+    EXPECT_EQ(lines.variant("missing.m3u8", 0), nullptr);
+}
+
 TEST(HlsRenditionRecords, RemovingAVariantTakesItsTwoLinesAndNothingElse) {
     const std::string master =
         "#EXTM3U\r\n"
