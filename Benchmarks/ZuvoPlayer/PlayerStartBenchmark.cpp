@@ -1,6 +1,10 @@
 // Start-up through the whole kit: `loadProvider` with a `ZuvoProvider` (content service, master
 // playlist, HLS engine, media layer) until the first rendered frame, against a bare playbin3 on
-// the same master playlist, both from the same local HTTP server, measured in pairs.
+// the same master playlist, both from the same local HTTP server, measured in pairs. The kit's
+// side includes the content request and its own master request, which the bare pipeline does
+// not make. One pair runs unmeasured first: the first pipeline of a process loads GStreamer's
+// plugins (about 60 ms), which would otherwise fall on whichever side comes first. A run takes
+// 15 to 60 ms depending on the machine's load, so 40 pairs keep the medians steady.
 #include "GstBenchSupport.h"
 #include "QuickMode.h"
 #include "RatioReporter.h"
@@ -55,12 +59,15 @@ double firstFrameThroughKit() {
     return ok && shown ? seconds(shownAt - start) : -1;
 }
 
+double firstFrameThroughBarePlaybin3() { return firstFrameBare("playbin3", server().url("hls/master.m3u8")); }
+
 void PlayerStart(benchmark::State& state) {
-    firstFramePairs(state, firstFrameThroughKit, [] { return firstFrameBare("playbin3", server().url("hls/master.m3u8")); },
-                    "kit");
+    firstFrameThroughKit();
+    firstFrameThroughBarePlaybin3();
+    firstFramePairs(state, firstFrameThroughKit, firstFrameThroughBarePlaybin3, "kit");
 }
 
-BENCHMARK(PlayerStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(iterations(20));
+BENCHMARK(PlayerStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(iterations(40));
 
 }  // namespace
 
