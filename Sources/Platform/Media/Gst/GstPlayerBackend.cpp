@@ -603,8 +603,6 @@ void GstPlayerBackend::updateBuffer() {
     double start = std::min(rangeStart_, end);
     std::vector<TimeRange> ranges;
     if (end > start) ranges.push_back({Time::fromSeconds(start), Time::fromSeconds(end - start)});
-    // Polled four times a second: only a change is news to the item's observers.
-    if (ranges == item_->loadedTimeRanges().value()) return;
     item_->platform().setLoadedTimeRanges(std::move(ranges));
 }
 
