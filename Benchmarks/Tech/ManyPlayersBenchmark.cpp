@@ -11,6 +11,11 @@
 // the machine moves one run by up to 10 %: their two sides run at the same time, over a longer
 // window and more rounds, so that both see the same machine. The heavier kinds would crowd each
 // other on a small machine, so their two sides run one after the other, in alternating order.
+//
+// The looping row, 2027-01-04 (15 cores under other work): 1.036 (median of 9 rounds at once,
+// 0.99 to 1.07) before the buffer poll stopped asking a file downloaded whole for its download
+// (98k instructions a poll, four polls a second per player) and frames stopped parsing their caps
+// (10.6k to 3.4k instructions a frame); 1.019 (0.97 to 1.05) after, 1.026 in a whole run.
 #include "AutostartDelegate.h"
 #include "BenchRow.h"
 #include "GstBenchSupport.h"

@@ -5,6 +5,12 @@
 // not make. One pair runs unmeasured first: the first pipeline of a process loads GStreamer's
 // plugins (about 60 ms), which would otherwise fall on whichever side comes first. A run takes
 // 15 to 60 ms depending on the machine's load, so 40 pairs keep the medians steady.
+//
+// Where the kit's time goes on a quiet machine (2027-01-04, bare 14 to 18 ms): the content
+// request about 1 ms (its connection is new), the master request 0.2 to 0.3 ms, the engine's
+// steps from the master to the pipeline's start about 0.5 ms, the preroll frame to the layer
+// 0.3 ms; the pipeline from its start to the preroll takes as long as the bare one. Ratios seen:
+// 1.04 to 1.16 with the bare at 15 to 18 ms, 0.98 to 1.08 with it at 30 ms (a loaded machine).
 #include "GstBenchSupport.h"
 #include "QuickMode.h"
 #include "RatioReporter.h"
