@@ -6,11 +6,13 @@
 // plugins (about 60 ms), which would otherwise fall on whichever side comes first. A run takes
 // 15 to 60 ms depending on the machine's load, so 40 pairs keep the medians steady.
 //
-// Where the kit's time goes on a quiet machine (2027-01-04, bare 14 to 18 ms): the content
-// request about 1 ms (its connection is new), the master request 0.2 to 0.3 ms, the engine's
-// steps from the master to the pipeline's start about 0.5 ms, the preroll frame to the layer
-// 0.3 ms; the pipeline from its start to the preroll takes as long as the bare one. Ratios seen:
-// 1.04 to 1.16 with the bare at 15 to 18 ms, 0.98 to 1.08 with it at 30 ms (a loaded machine).
+// Where the kit's time goes on a quiet machine (2027-01-04, bare 12 to 18 ms): the content
+// request 0.3 ms (1 ms while the test server still compressed its answer, see LocalMediaServer),
+// the master request 0.2 to 0.3 ms, the engine's steps from the master to the pipeline's start
+// about 0.5 ms (making the pipeline, which the bare side does too, included), the preroll frame
+// to the layer 0.3 ms; from its start to the preroll the pipeline takes as long as the bare one.
+// Ratios in nine runs each, old and new kit taking turns: 1.02 to 1.09 (median 1.07) before
+// that and the main loop's lost wake-up were mended, 0.99 to 1.10 (median 1.03) after.
 #include "GstBenchSupport.h"
 #include "QuickMode.h"
 #include "RatioReporter.h"
