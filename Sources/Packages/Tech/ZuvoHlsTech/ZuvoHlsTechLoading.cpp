@@ -18,7 +18,7 @@ namespace {
 std::string assetUrl(const HlsTechQuality& quality) { return quality.hlsAsset()->url().absoluteString(); }
 
 bool isMediaPlaylist(const HlsError& error) {
-    return error.is<HlsError::ParsingFailed>() && error.get<HlsError::ParsingFailed>().isMediaPlaylist;
+    return error.is<HlsError::ParsingFailed>() && error.get<HlsError::ParsingFailed>()->isMediaPlaylist;
 }
 
 }  // namespace
@@ -228,13 +228,13 @@ void ZuvoHlsTech::logInfoLevelQualityChange(const HlsTechQuality& from, const Hl
 void ZuvoHlsTech::handleLoaderError(const HlsError& error, const Url& url, ErrorInfo::Component in) {
     std::vector<std::string> args{ErrorInfo::argument(in), url.absoluteString()};
     if (error.is<HlsError::Http>()) {
-        const auto& http = error.get<HlsError::Http>();
+        const auto& http = *error.get<HlsError::Http>();
         bool known = http.code && http.description;
         args.push_back(known ? std::to_string(*http.code) : "unknown");
         args.push_back(known ? *http.description : "unknown");
         logger().error("AssetLoader.error.http", args);
     } else if (error.is<HlsError::ParsingFailed>()) {
-        const auto& cause = error.get<HlsError::ParsingFailed>().error;
+        const auto& cause = error.get<HlsError::ParsingFailed>()->error;
         args.push_back(ErrorInfo::argument(ErrorInfo::Kind::parsing));
         args.push_back(cause ? cause->description() : "unknown");
         logger().error("AssetLoader.error.parsing", args);

@@ -1,8 +1,16 @@
 #include "Platform/Media/Gst/HttpActivity.h"
 
+#include "Core/ZuvoFoundation/BackoffPolicy.h"
+
 #include <algorithm>
 
 namespace zuvo::media::gst {
+namespace {
+
+/// The pauses before the requests that follow server errors in a row.
+constexpr BackoffPolicy serverErrorBackoff{std::chrono::milliseconds(100), std::chrono::milliseconds(500)};
+
+}  // namespace
 
 void HttpActivity::requestStarted(std::uintptr_t request, const std::string& uri, Clock::time_point at) {
     std::lock_guard lock(mutex_);
@@ -64,9 +72,7 @@ int HttpActivity::consecutiveServerErrors() const {
 }
 
 double HttpActivity::retryDelaySeconds() const {
-    int errors = consecutiveServerErrors();
-    if (errors == 0) return 0;
-    return std::min(0.1 * (1 << std::min(errors - 1, 3)), 0.5);
+    return serverErrorBackoff.pauseSeconds(consecutiveServerErrors());
 }
 
 std::optional<std::string> HttpActivity::oldestUnansweredUri() const {
