@@ -187,6 +187,9 @@ TEST_F(GstRetryTests, OneServerErrorBetweenGoodAnswersIsRiddenOut) {
     player->play();
     ASSERT_TRUE(waitFor([&] { return !server->requests("/media/hls/v0/seg006.ts").empty(); }, 5))
         << "the download stopped at the fault";
+    // The demuxer fetches ahead of the decoders: on a loaded machine the preroll, which makes the
+    // item ready, can come after the sixth segment was asked for.
+    ASSERT_TRUE(waitFor([&] { return player->currentItem()->status().value() != PlayerItemStatus::unknown; }, 5));
     runFor(0.3);
     EXPECT_EQ(player->currentItem()->status().value(), PlayerItemStatus::readyToPlay);
     EXPECT_EQ(server->requests("/media/hls/v0/seg003.ts").size(), 2u);

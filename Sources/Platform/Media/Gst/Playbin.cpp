@@ -40,6 +40,15 @@ const char* factoryName(GstElement* element) {
 
 }  // namespace
 
+/// The caps of the frames delivered last, and their video info.
+struct Playbin::FrameLayout {
+    GstCaps* caps = nullptr;
+    GstVideoInfo info{};
+    ~FrameLayout() {
+        if (caps) gst_caps_unref(caps);
+    }
+};
+
 Playbin::Element Playbin::elementFor(AssetContentType contentType, const Url& url) {
     return resolvedContentType(contentType, url) == AssetContentType::hls ? Element::playbin3 : Element::playbin;
 }
@@ -391,7 +400,9 @@ std::vector<std::pair<std::int64_t, std::int64_t>> Playbin::downloadedRanges() c
 }
 
 std::optional<double> Playbin::downloadedFraction() const {
+    if (downloadedWhole_) return 1.0;
     auto ranges = downloadedRanges();
+    if (noteDownloadedWhole(ranges)) return 1.0;
     if (ranges.empty()) return std::nullopt;
     std::int64_t end = -1;
     for (const auto& range : ranges) end = std::max(end, range.second);
@@ -399,10 +410,14 @@ std::optional<double> Playbin::downloadedFraction() const {
     return std::min(1.0, static_cast<double>(end) / GST_FORMAT_PERCENT_MAX);
 }
 
-bool Playbin::isDownloadedWhole() const {
-    auto ranges = downloadedRanges();
-    return std::any_of(ranges.begin(), ranges.end(),
-                       [](const auto& range) { return range.first <= 0 && range.second >= GST_FORMAT_PERCENT_MAX; });
+bool Playbin::isDownloadedWhole() const { return downloadedWhole_ || noteDownloadedWhole(downloadedRanges()); }
+
+bool Playbin::noteDownloadedWhole(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges) const {
+    bool whole = std::any_of(ranges.begin(), ranges.end(), [](const auto& range) {
+        return range.first <= 0 && range.second >= GST_FORMAT_PERCENT_MAX;
+    });
+    if (whole) downloadedWhole_ = true;
+    return whole;
 }
 
 // GStreamer threads ---------------------------------------------------------------------------
@@ -595,6 +610,22 @@ int Playbin::onNewPreroll(GstElement* appsink, void* data) {
     return GST_FLOW_OK;
 }
 
+bool Playbin::videoInfoFor(GstCaps* caps, GstVideoInfo& info) {
+    if (!caps) return false;
+    std::lock_guard lock(frameLayoutMutex_);
+    // The layout holds its caps, so a pointer seen again is the same caps.
+    if (!frameLayout_ || frameLayout_->caps != caps) {
+        GstVideoInfo parsed;
+        if (!gst_video_info_from_caps(&parsed, caps)) return false;
+        auto layout = std::make_unique<FrameLayout>();
+        layout->caps = gst_caps_ref(caps);
+        layout->info = parsed;
+        frameLayout_ = std::move(layout);
+    }
+    info = frameLayout_->info;
+    return true;
+}
+
 void Playbin::deliverFrame(GstElement* appsink, bool preroll) {
     GstSample* sample = preroll ? gst_app_sink_pull_preroll(GST_APP_SINK(appsink))
                                 : gst_app_sink_pull_sample(GST_APP_SINK(appsink));
@@ -617,7 +648,7 @@ void Playbin::deliverFrame(GstElement* appsink, bool preroll) {
     mapped->sample = sample;
     GstVideoInfo info;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
-    mapped->isMapped = buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
+    mapped->isMapped = buffer && videoInfoFor(gst_sample_get_caps(sample), info) &&
                        gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ);
     if (!mapped->isMapped) return;
     VideoFrame frame;
