@@ -200,9 +200,12 @@ double meanLevel(const Picture& picture, int x0, int y0, int x1, int y1) {
 }
 
 // The same moment of the sample at three brightness settings: the picture's own pixels follow.
+// The run ends a frame or two later under load, so the box holds only the still part of the
+// test card: its bars between the moving band and the moving squares, below the seek buttons.
 TEST(DemoRun, BrightnessDarkensAndLightensThePicture) {
     ZUVO_SKIP_GSTREAMER_UNDER_TSAN();
     std::vector<double> levels;
+    std::string outputs;
     for (const char* brightness : {"0.1", "0.5", "0.9"}) {
         const std::string out = scratchDir(std::string("brightness-") + brightness);
         const DemoOutput run = runDemo("--headless --position 20 --frames 2 --brightness " +
@@ -210,11 +213,11 @@ TEST(DemoRun, BrightnessDarkensAndLightensThePicture) {
         ASSERT_EQ(exitStatus(run), 0) << run.output;
         Picture picture(out + "/frame-0001.png");
         ASSERT_TRUE(picture.ok()) << run.output;
-        // The test card's colour bars, away from the controls.
-        levels.push_back(meanLevel(picture, 20, 100, 940, 200));
+        levels.push_back(meanLevel(picture, 20, 300, 940, 330));
+        outputs += std::string("--brightness ") + brightness + "\n" + run.output;
     }
-    EXPECT_LT(levels[0], levels[1] * 0.5) << "0.1 against 0.5";
-    EXPECT_GT(levels[2], levels[1] + 30) << "0.9 against 0.5";
+    EXPECT_LT(levels[0], levels[1] * 0.5) << "0.1 against 0.5\n" << outputs;
+    EXPECT_GT(levels[2], levels[1] + 30) << "0.9 against 0.5\n" << outputs;
 }
 
 // The window's size picks the device class, and each class shows the subtitles in its own type
