@@ -1,4 +1,5 @@
 #include "GstMediaTest.h"
+#include "Platform/Media/MediaError.h"
 #include "Platform/Media/Player.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -34,9 +36,16 @@ public:
 
     /// The playlist stops changing from now on.
     void freeze() { frozenAt_ = current(); }
+    /// It slides on from where it stopped: the next fragment appears 2 s from now.
+    void resume() {
+        int frozen = frozenAt_.exchange(-1);
+        std::lock_guard lock(mutex_);
+        start_ = std::chrono::steady_clock::now() - std::chrono::seconds(2 * (frozen - first_));
+    }
 
 private:
     int current() const {
+        std::lock_guard lock(mutex_);
         double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         return first_ + static_cast<int>(elapsed / 2);
     }
@@ -44,6 +53,7 @@ private:
     int first_;
     std::chrono::steady_clock::time_point start_;
     std::atomic<int> frozenAt_{-1};
+    mutable std::mutex mutex_;
 };
 
 class GstLiveTests : public GstMediaTest {
@@ -65,6 +75,28 @@ protected:
         player.seek(Time::fromSeconds(seconds), Time::zero(), Time::zero(), [&](bool f) { result = f; });
         waitFor([&] { return result.has_value(); }, 3);
         return result;
+    }
+
+    /// Waits for playback to run dry, then for the item to fail; the seconds in between.
+    std::optional<double> secondsFromRunningDryToFailure(Player& player, double ceiling) {
+        EXPECT_TRUE(waitFor([&] { return player.timeControlStatus().value() != TimeControlStatus::playing; }, 20))
+            << "the picture froze with the player still playing";
+        auto dry = std::chrono::steady_clock::now();
+        auto item = player.currentItem();
+        // Waiting first, as for any stall: the failure comes only once the playlist stood still.
+        EXPECT_EQ(player.timeControlStatus().value(), TimeControlStatus::waitingToPlayAtSpecifiedRate);
+        EXPECT_EQ(player.reasonForWaitingToPlay(), WaitingReason::toMinimizeStalls);
+        EXPECT_FALSE(item->isPlaybackLikelyToKeepUp().value());
+        EXPECT_EQ(item->status().value(), PlayerItemStatus::readyToPlay) << "failed as soon as playback ran dry";
+        if (!waitFor([&] { return item->status().value() == PlayerItemStatus::failed; }, ceiling)) return std::nullopt;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - dry).count();
+    }
+
+    static void expectLivePlaylistTimeOut(const PlayerItem& item) {
+        auto error = std::dynamic_pointer_cast<const MediaError>(item.error().value());
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->code(), MediaError::Code::timedOut) << error->description();
+        EXPECT_NE(error->message().find("live playlist"), std::string::npos) << error->description();
     }
 
     std::shared_ptr<SlidingWindow> window;
@@ -95,26 +127,52 @@ TEST_F(GstLiveTests, SeeksOutsideTheWindowAnswerFalseAndPlaybackGoesOn) {
     EXPECT_TRUE(waitFor([&] { return player->currentTime().seconds() > after + 1; }, 4)) << "playback did not go on";
 }
 
-TEST_F(GstLiveTests, APlaylistThatStopsUpdatingIsReportedAsWaiting) {
-    // A window that froze after playback began, and the sample's live playlist, which never changes.
-    for (bool sample : {false, true}) {
-        std::shared_ptr<Player> player;
-        if (sample) {
-            player = Player::create(media("live/v0/index.m3u8"));
-            player->play();
-        } else {
-            player = playLive(10);
-            window->freeze();
-        }
-        ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; }))
-            << sample;
-        ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() != TimeControlStatus::playing; }, 20))
-            << "the picture froze with the player still playing; sample " << sample;
-        EXPECT_EQ(player->timeControlStatus().value(), TimeControlStatus::waitingToPlayAtSpecifiedRate) << sample;
-        EXPECT_EQ(player->reasonForWaitingToPlay(), WaitingReason::toMinimizeStalls) << sample;
-        EXPECT_FALSE(player->currentItem()->isPlaybackLikelyToKeepUp().value()) << sample;
-        EXPECT_EQ(player->currentItem()->status().value(), PlayerItemStatus::readyToPlay) << "waiting, not failed";
-    }
+// A playlist that stands still for 3.5 target durations once playback has run dry fails the
+// item; the target duration (2 s) is learnt from the window's moves, so a window that moved
+// once before it froze fails 7 s after running dry.
+TEST_F(GstLiveTests, AWindowThatFreezesFailsTheItemOnceItStoodStillForThreeAndAHalfTargetDurations) {
+    auto player = playLive(10);
+    auto moved = player->currentTime().seconds();
+    // The window has moved at least twice by the time more than two fragments played.
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > moved + 4.5; }, 10)) << "playback stalled";
+    window->freeze();
+    auto waited = secondsFromRunningDryToFailure(*player, 30);
+    ASSERT_TRUE(waited.has_value()) << "the item did not fail; status " << int(player->timeControlStatus().value());
+    std::printf("a frozen window failed %.1f s after playback ran dry\n", *waited);
+    EXPECT_GE(*waited, 6.0) << "failed before the playlist stood still for 3.5 target durations";
+    expectLivePlaylistTimeOut(*player->currentItem());
+}
+
+// The sample's live playlist never changes: no move to learn the target duration from, so a
+// 6 s one is assumed (21 s).
+TEST_F(GstLiveTests, ALivePlaylistThatNeverChangesFailsTheItemAfterTheAssumedTargetDurations) {
+    auto player = Player::create(media("live/v0/index.m3u8"));
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; }));
+    auto waited = secondsFromRunningDryToFailure(*player, 40);
+    ASSERT_TRUE(waited.has_value()) << "the item did not fail";
+    std::printf("the never-changing live playlist failed %.1f s after playback ran dry\n", *waited);
+    EXPECT_GE(*waited, 18.0) << "failed before the playlist stood still for 3.5 assumed target durations";
+    expectLivePlaylistTimeOut(*player->currentItem());
+}
+
+TEST_F(GstLiveTests, AWindowThatResumesInTimePlaysOn) {
+    auto player = playLive(10);
+    auto moved = player->currentTime().seconds();
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > moved + 2.5; }, 8)) << "playback stalled";
+    window->freeze();
+    ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() != TimeControlStatus::playing; }, 20))
+        << "the picture froze with the player still playing";
+    runFor(2);  // well within the 7 s the frozen playlist is given
+    window->resume();
+    double resumedAt = player->currentTime().seconds();
+    auto item = player->currentItem();
+    // Three more fragments (6 s) come at the pace of the live edge; playback follows them.
+    EXPECT_TRUE(waitFor([&] {
+        return item->status().value() == PlayerItemStatus::failed || player->currentTime().seconds() > resumedAt + 4;
+    }, 20)) << "playback did not go on after the playlist resumed";
+    EXPECT_EQ(item->status().value(), PlayerItemStatus::readyToPlay)
+        << (item->error().value() ? item->error().value()->description() : "");
 }
 
 TEST_F(GstLiveTests, TheLiveSampleRefusesSeeksOutsideItsWindow) {

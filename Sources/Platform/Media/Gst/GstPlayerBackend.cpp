@@ -73,6 +73,7 @@ void GstPlayerBackend::buildPlaybin() {
         if (auto self = weak.lock()) {
             self->updateBuffer();
             self->checkForStall();
+            self->watchLivePlaylist();
             self->notePlayedPosition();
             bool playingOn = self->pollPlaybackAdvance();
             if (self->isFilling()) self->updateLikelyToKeepUp(playingOn);
@@ -95,6 +96,7 @@ void GstPlayerBackend::setItem(const std::shared_ptr<PlayerItem>& item) {
     seek_.reset();
     wantedSeek_.reset();
     stallingSince_.reset();
+    livePlaylist_.reset();
     if (item_) buildPlaybin();
     updateTimeControlStatus();
 }
@@ -383,6 +385,12 @@ void GstPlayerBackend::didPreroll() {
         updateLikelyToKeepUp();
     } else {
         duration_ = playbin_->duration();
+        if (duration_.isIndefinite() && playbin_->element() == Playbin::Element::playbin3) {
+            std::weak_ptr<GstPlayerBackend> weak = weak_from_this();
+            livePlaylist_ = std::make_unique<LivePlaylistWatch>([weak](double unchanged, double target) {
+                if (auto self = weak.lock()) self->livePlaylistStopped(unchanged, target);
+            });
+        }
         auto platform = item_->platform();
         platform.setDuration(duration_);
         likely_ = !isFilling() || fillKeepsUp();
@@ -502,6 +510,22 @@ void GstPlayerBackend::checkForStall() {
     char text[96];
     std::snprintf(text, sizeof text, "No answer from the server within %.0f s (", stallTimeoutSeconds);
     didFail(MediaError::make(MediaError::Code::timedOut, text + uri + ")"));
+}
+
+void GstPlayerBackend::watchLivePlaylist() {
+    if (!livePlaylist_ || !playbin_ || failed_ || ended_) return;
+    if (auto end = playbin_->liveWindowEndSeconds()) livePlaylist_->observeWindowEnd(*end);
+    livePlaylist_->observeBufferDry(rate_ > 0 && prerolled_ && !likely_ && !pendingTarget());
+}
+
+void GstPlayerBackend::livePlaylistStopped(double unchangedSeconds, double targetDurationSeconds) {
+    if (failed_ || !playbin_) return;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "The live playlist has not changed for %.1f s (target duration %.1f s) while playback "
+                  "waited for data (",
+                  unchangedSeconds, targetDurationSeconds);
+    didFail(MediaError::make(MediaError::Code::timedOut, text + playbin_->uri() + ")"));
 }
 
 // Derived state -------------------------------------------------------------------------------

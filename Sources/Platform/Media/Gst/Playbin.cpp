@@ -310,6 +310,18 @@ Time Playbin::duration() const {
     return Time(duration / GST_USECOND, 1000000);
 }
 
+std::optional<double> Playbin::liveWindowEndSeconds() const {
+    if (!pipeline_ || stopped_) return std::nullopt;
+    GstQuery* query = gst_query_new_seeking(GST_FORMAT_TIME);
+    gboolean seekable = FALSE;
+    gint64 stop = -1;
+    bool answered = gst_element_query(pipeline_, query);
+    if (answered) gst_query_parse_seeking(query, nullptr, &seekable, nullptr, &stop);
+    gst_query_unref(query);
+    if (!answered || !seekable || stop < 0) return std::nullopt;
+    return static_cast<double>(stop) / GST_SECOND;
+}
+
 std::optional<double> Playbin::hlsBufferedSeconds() const {
     GstElement* demux = nullptr;
     {

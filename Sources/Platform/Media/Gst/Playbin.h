@@ -161,6 +161,9 @@ public:
     Time duration() const;
     /// The buffered time ahead of the position reported by hlsdemux2; absent without it.
     std::optional<double> hlsBufferedSeconds() const;
+    /// Where the window a live stream may seek in ends (it moves on as the playlist gains
+    /// segments); absent when the pipeline offers no such window.
+    std::optional<double> liveWindowEndSeconds() const;
     /// Switches the audio in place to the stream of `language` (the one whose id names `name`
     /// among several), keeping the video streams; false when the pipeline offers no such stream.
     bool selectAudio(const std::string& language, const std::string& name);
