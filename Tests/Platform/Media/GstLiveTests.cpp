@@ -1,13 +1,12 @@
 #include "GstMediaTest.h"
+#include "SlidingLiveWindow.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/Player.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,50 +15,10 @@ namespace {
 
 using Answer = zuvo::test::HttpTestServer::Answer;
 
-/// A live playlist over the sample's 2-second fragments: a window of five that slides by one
-/// every 2 s of wall time, starting at fragment `first`, until it is frozen.
-class SlidingWindow {
-public:
-    explicit SlidingWindow(int first) : first_(first), start_(std::chrono::steady_clock::now()) {}
-
-    std::string playlist() const {
-        int sequence = frozenAt_ >= 0 ? frozenAt_.load() : current();
-        std::string text = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:" +
-                           std::to_string(sequence) + "\n";
-        for (int i = sequence; i < sequence + 5; ++i) {
-            char line[64];
-            std::snprintf(line, sizeof line, "#EXTINF:2.000000,\n/media/hls/v0/seg%03d.ts\n", i);
-            text += line;
-        }
-        return text;
-    }
-
-    /// The playlist stops changing from now on.
-    void freeze() { frozenAt_ = current(); }
-    /// It slides on from where it stopped: the next fragment appears 2 s from now.
-    void resume() {
-        int frozen = frozenAt_.exchange(-1);
-        std::lock_guard lock(mutex_);
-        start_ = std::chrono::steady_clock::now() - std::chrono::seconds(2 * (frozen - first_));
-    }
-
-private:
-    int current() const {
-        std::lock_guard lock(mutex_);
-        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        return first_ + static_cast<int>(elapsed / 2);
-    }
-
-    int first_;
-    std::chrono::steady_clock::time_point start_;
-    std::atomic<int> frozenAt_{-1};
-    mutable std::mutex mutex_;
-};
-
 class GstLiveTests : public GstMediaTest {
 protected:
     std::shared_ptr<Player> playLive(int firstFragment) {
-        window = std::make_shared<SlidingWindow>(firstFragment);
+        window = std::make_shared<zuvo::test::SlidingLiveWindow>(firstFragment);
         server->answer("/live/index.m3u8", [w = window] {
             return Answer::ok(w->playlist(), "application/vnd.apple.mpegurl");
         });
@@ -99,7 +58,7 @@ protected:
         EXPECT_NE(error->message().find("live playlist"), std::string::npos) << error->description();
     }
 
-    std::shared_ptr<SlidingWindow> window;
+    std::shared_ptr<zuvo::test::SlidingLiveWindow> window;
 };
 
 TEST_F(GstLiveTests, ASlidingWindowHasNoDurationAndCountsFromTheFirstPlaylistsFirstFragment) {

@@ -379,18 +379,13 @@ void GstPlayerBackend::didPreroll() {
         double position = currentTime().seconds();
         beginFill(std::chrono::steady_clock::now(), bufferedAhead(), std::isfinite(position) ? position : 0);
     }
+    watchLiveStream();
     if (std::exchange(rebuilding_, false)) {
         // The item stays as it was; only the new pipeline's rate starts over.
         appliedRate_ = 1;
         updateLikelyToKeepUp();
     } else {
         duration_ = playbin_->duration();
-        if (duration_.isIndefinite() && playbin_->element() == Playbin::Element::playbin3) {
-            std::weak_ptr<GstPlayerBackend> weak = weak_from_this();
-            livePlaylist_ = std::make_unique<LivePlaylistWatch>([weak](double unchanged, double target) {
-                if (auto self = weak.lock()) self->livePlaylistStopped(unchanged, target);
-            });
-        }
         auto platform = item_->platform();
         platform.setDuration(duration_);
         likely_ = !isFilling() || fillKeepsUp();
@@ -510,6 +505,16 @@ void GstPlayerBackend::checkForStall() {
     char text[96];
     std::snprintf(text, sizeof text, "No answer from the server within %.0f s (", stallTimeoutSeconds);
     didFail(MediaError::make(MediaError::Code::timedOut, text + uri + ")"));
+}
+
+void GstPlayerBackend::watchLiveStream() {
+    // Each pipeline counts its stream times from its own first playlist: a rebuilt one starts over.
+    livePlaylist_.reset();
+    if (!playbin_->duration().isIndefinite() || playbin_->element() != Playbin::Element::playbin3) return;
+    std::weak_ptr<GstPlayerBackend> weak = weak_from_this();
+    livePlaylist_ = std::make_unique<LivePlaylistWatch>([weak](double unchanged, double target) {
+        if (auto self = weak.lock()) self->livePlaylistStopped(unchanged, target);
+    });
 }
 
 void GstPlayerBackend::watchLivePlaylist() {

@@ -135,6 +135,8 @@ private:
     void reportInterruption(bool began);
     void updateBuffer();
     void checkForStall();
+    /// At a pipeline's preroll: a live stream's playlist is watched from now on.
+    void watchLiveStream();
     /// Polled: feeds the live playlist watch of a live stream.
     void watchLivePlaylist();
     void livePlaylistStopped(double unchangedSeconds, double targetDurationSeconds);
