@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,37 @@ TEST_F(HttpActivityTests, FailedUrisAreReportedUpToTheLimit) {
     const std::size_t tried = HttpActivity::failedUriLimit + 5;
     for (std::uintptr_t i = 0; i < tried; ++i) answer(i + 1, 404, "http://h/seg" + std::to_string(i) + ".ts");
     EXPECT_EQ(reported, HttpActivity::failedUriLimit) << "a stream of failing segments stays bounded";
+}
+
+TEST_F(HttpActivityTests, ARequestMadeAndNotYetSentIsAboutToStartUntilItIsSentOrDroppedOrTooOld) {
+    auto made = HttpActivity::Clock::now();
+    struct Case {
+        const char* name;
+        std::function<void(HttpActivity&)> after;
+        HttpActivity::Clock::duration askedAfter;
+        bool aboutToStart;
+    };
+    const Case cases[] = {
+        {"still waiting", [](HttpActivity&) {}, 100ms, true},
+        {"sent", [](HttpActivity& a) { a.requestStarted(1, "http://h/seg.ts"); }, 100ms, false},
+        {"dropped unsent", [](HttpActivity& a) { a.requestDropped(1); }, 100ms, false},
+        {"another one sent", [](HttpActivity& a) { a.requestStarted(2, "http://h/seg.ts"); }, 100ms, true},
+        {"another one dropped", [](HttpActivity& a) { a.requestDropped(2); }, 100ms, true},
+        {"made longer ago than the limit", [](HttpActivity&) {}, 600ms, false},
+    };
+    for (const auto& c : cases) {
+        HttpActivity fresh{nullptr};
+        fresh.requestMade(1, made);
+        c.after(fresh);
+        EXPECT_EQ(fresh.hasRequestAboutToStart(made + c.askedAfter), c.aboutToStart) << c.name;
+    }
+}
+
+TEST_F(HttpActivityTests, TheWaitForMadeRequestsEndsAtOnceWhenNoneWaits) {
+    EXPECT_TRUE(activity.waitUntilNoRequestIsAboutToStart(0)) << "nothing made";
+    activity.requestMade(1);
+    activity.requestStarted(1, "http://h/seg.ts");
+    EXPECT_TRUE(activity.waitUntilNoRequestIsAboutToStart(0)) << "made and sent";
 }
 
 }  // namespace

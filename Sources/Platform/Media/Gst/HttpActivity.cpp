@@ -4,9 +4,42 @@
 
 namespace zuvo::media::gst {
 
-void HttpActivity::requestStarted(std::uintptr_t request, const std::string& uri, Clock::time_point at) {
+void HttpActivity::requestMade(std::uintptr_t request, Clock::time_point at) {
     std::lock_guard lock(mutex_);
-    requests_[request] = Request{uri, at};
+    made_[request] = at;
+}
+
+void HttpActivity::requestDropped(std::uintptr_t request) {
+    {
+        std::lock_guard lock(mutex_);
+        if (made_.erase(request) == 0) return;
+    }
+    madeChanged_.notify_all();
+}
+
+bool HttpActivity::hasRequestAboutToStart(Clock::time_point now) const {
+    std::lock_guard lock(mutex_);
+    return hasRequestAboutToStartLocked(now);
+}
+
+bool HttpActivity::hasRequestAboutToStartLocked(Clock::time_point now) const {
+    auto oldest = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(madeRequestLimitSeconds));
+    return std::any_of(made_.begin(), made_.end(), [&](const auto& entry) { return entry.second >= oldest; });
+}
+
+bool HttpActivity::waitUntilNoRequestIsAboutToStart(double seconds) {
+    auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::unique_lock lock(mutex_);
+    return madeChanged_.wait_until(lock, until, [&] { return !hasRequestAboutToStartLocked(Clock::now()); });
+}
+
+void HttpActivity::requestStarted(std::uintptr_t request, const std::string& uri, Clock::time_point at) {
+    {
+        std::lock_guard lock(mutex_);
+        requests_[request] = Request{uri, at};
+        made_.erase(request);
+    }
+    madeChanged_.notify_all();
 }
 
 void HttpActivity::requestAnswered(std::uintptr_t request, int status) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,6 +36,21 @@ public:
     void onFailedRequest(FaultHandler handler) { onFailedRequest_ = std::move(handler); }
     static constexpr std::size_t failedUriLimit = 64;
 
+    /// hlsdemux2 made the message of a request that its download thread has not sent yet. A
+    /// flushing seek in that moment cannot cancel the request (GStreamer 1.22: the download
+    /// helper looks only among the transfers its thread has taken up), which then completes
+    /// into the restarted stream and aborts the process (`download_request_set_uri: assertion
+    /// failed: (request->in_use == FALSE)`). Ends at `requestStarted` or `requestDropped`.
+    void requestMade(std::uintptr_t request, Clock::time_point at = Clock::now());
+    /// A made request's message went away unsent.
+    void requestDropped(std::uintptr_t request);
+    /// A made request waits to be sent (made requests older than `madeRequestLimitSeconds`
+    /// do not count).
+    bool hasRequestAboutToStart(Clock::time_point now = Clock::now()) const;
+    /// Waits, for at most `seconds`, until none does; true when none does.
+    bool waitUntilNoRequestIsAboutToStart(double seconds);
+    static constexpr double madeRequestLimitSeconds = 0.5;
+
     void requestStarted(std::uintptr_t request, const std::string& uri, Clock::time_point at = Clock::now());
     /// The answer's headers arrived with `status` (libsoup's transport codes below 100 included).
     void requestAnswered(std::uintptr_t request, int status);
@@ -66,7 +82,12 @@ private:
     FaultHandler onFailedRequest_;
     std::set<std::string> failedUris_;
     mutable std::mutex mutex_;
+    bool hasRequestAboutToStartLocked(Clock::time_point now) const;
+
     std::map<std::uintptr_t, Request> requests_;
+    /// Made and not yet sent: when each was made.
+    std::map<std::uintptr_t, Clock::time_point> made_;
+    std::condition_variable madeChanged_;
     int consecutiveServerErrors_ = 0;
     bool faulted_ = false;
 };

@@ -192,6 +192,11 @@ bool Playbin::seek(std::uint64_t generation, double rate, double positionSeconds
         activeGeneration_ = generation;
         lastFramePts_ = -1;
     }
+    // A request made but not yet sent cannot be cancelled by the flush (see
+    // `HttpActivity::requestMade`); it is sent within moments.
+    if ((flags & GST_SEEK_FLAG_FLUSH) && element_ == Element::playbin3) {
+        http_->waitUntilNoRequestIsAboutToStart(requestStartWaitSeconds);
+    }
     auto position = static_cast<gint64>(std::max(positionSeconds, 0.0) * GST_SECOND);
     GstEvent* event = gst_event_new_seek(rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, position, GST_SEEK_TYPE_NONE,
                                          GST_CLOCK_TIME_NONE);

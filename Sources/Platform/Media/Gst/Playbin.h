@@ -113,8 +113,10 @@ public:
     /// A new generation number for a seek about to be sent.
     std::uint64_t reserveGeneration() { return ++nextGeneration_; }
     /// Sends a seek; a flushing one makes `generation` the active one first. False when the
-    /// pipeline refused it.
+    /// pipeline refused it. On playbin3 a flushing seek first waits, for at most
+    /// `requestStartWaitSeconds`, while hlsdemux2 has a request made and not yet sent.
     bool seek(std::uint64_t generation, double rate, double positionSeconds, int gstSeekFlags);
+    static constexpr double requestStartWaitSeconds = 0.25;
     /// Changes the rate without flushing (playbin only).
     bool changeRateInstantly(double rate);
     /// Stops the pipeline at once (state NULL, sound and streaming threads stopped); no event
