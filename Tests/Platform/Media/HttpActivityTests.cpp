@@ -110,9 +110,9 @@ TEST_F(HttpActivityTests, ARequestMadeAndNotYetSentIsAboutToStartUntilItIsSentOr
     const Case cases[] = {
         {"still waiting", [](HttpActivity&) {}, 100ms, true},
         {"sent", [](HttpActivity& a) { a.requestStarted(1, "http://h/seg.ts"); }, 100ms, false},
-        {"dropped unsent", [](HttpActivity& a) { a.requestDropped(1); }, 100ms, false},
+        {"dropped unsent", [](HttpActivity& a) { a.madeRequestEnded(1); }, 100ms, false},
         {"another one sent", [](HttpActivity& a) { a.requestStarted(2, "http://h/seg.ts"); }, 100ms, true},
-        {"another one dropped", [](HttpActivity& a) { a.requestDropped(2); }, 100ms, true},
+        {"another one dropped", [](HttpActivity& a) { a.madeRequestEnded(2); }, 100ms, true},
         {"made longer ago than the limit", [](HttpActivity&) {}, 600ms, false},
     };
     for (const auto& c : cases) {

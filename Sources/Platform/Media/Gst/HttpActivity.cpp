@@ -9,7 +9,7 @@ void HttpActivity::requestMade(std::uintptr_t request, Clock::time_point at) {
     made_[request] = at;
 }
 
-void HttpActivity::requestDropped(std::uintptr_t request) {
+void HttpActivity::madeRequestEnded(std::uintptr_t request) {
     {
         std::lock_guard lock(mutex_);
         if (made_.erase(request) == 0) return;

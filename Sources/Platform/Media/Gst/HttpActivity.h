@@ -40,10 +40,10 @@ public:
     /// flushing seek in that moment cannot cancel the request (GStreamer 1.22: the download
     /// helper looks only among the transfers its thread has taken up), which then completes
     /// into the restarted stream and aborts the process (`download_request_set_uri: assertion
-    /// failed: (request->in_use == FALSE)`). Ends at `requestStarted` or `requestDropped`.
+    /// failed: (request->in_use == FALSE)`). Ends at `requestStarted` or `madeRequestEnded`.
     void requestMade(std::uintptr_t request, Clock::time_point at = Clock::now());
-    /// A made request's message went away unsent.
-    void requestDropped(std::uintptr_t request);
+    /// A made request was handed to its session, or its message went away unsent.
+    void madeRequestEnded(std::uintptr_t request);
     /// A made request waits to be sent (made requests older than `madeRequestLimitSeconds`
     /// do not count).
     bool hasRequestAboutToStart(Clock::time_point now = Clock::now()) const;

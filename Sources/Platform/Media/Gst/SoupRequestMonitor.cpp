@@ -106,7 +106,7 @@ void endRequest(gpointer data) {
 
 void dropMadeRequest(gpointer data) {
     auto* tag = static_cast<RequestTag*>(data);
-    if (auto activity = tag->activity.lock()) activity->requestDropped(tag->key);
+    if (auto activity = tag->activity.lock()) activity->madeRequestEnded(tag->key);
     delete tag;
 }
 
@@ -133,7 +133,7 @@ void onMessagePropertySet(GObject* message, guint id, const GValue* value, GPara
 void noteMadeRequestQueued(GObject* message) {
     auto* tag = static_cast<RequestTag*>(g_object_steal_qdata(message, madeQuark()));
     if (!tag) return;
-    if (auto activity = tag->activity.lock()) activity->requestDropped(tag->key);
+    if (auto activity = tag->activity.lock()) activity->madeRequestEnded(tag->key);
     delete tag;
 }
 
