@@ -33,14 +33,13 @@ double firstFrameThroughKit() {
     Clock::time_point shownAt;
     zuvo::AnyCancellable observer;
     bool observing = false;
-    // The session and its engine appear when the provider's answer is carried out on the main
-    // queue, long before the first frame; the observer is attached right after that.
+    // The video layer is attached when the provider's answer is carried out on the main queue,
+    // long before the first frame; the observer is attached right after that.
     bool ok = mainLoop()->runUntil(
         [&] {
-            auto session = player->session();
-            if (!observing && session && session->contentPlayer()) {
+            if (!observing && !player->layer()->sublayers().empty()) {
                 observing = true;
-                auto layer = std::dynamic_pointer_cast<zuvo::media::PlayerLayer>(session->contentPlayer()->layer());
+                auto layer = std::dynamic_pointer_cast<zuvo::media::PlayerLayer>(player->layer()->sublayers()[0]);
                 if (!layer) return true;
                 observer = layer->observeFrames([&](std::uint64_t) {
                     if (!shown.exchange(true)) shownAt = Clock::now();

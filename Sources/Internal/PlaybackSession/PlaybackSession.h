@@ -3,7 +3,6 @@
 #include "Internal/PlaybackSession/PlaybackSessionDelegate.h"
 #include "Packages/Player/PlayerPreferredQuality.h"
 #include "Packages/ZuvoPlayerFactory/Players/Content/ContentPlayer.h"
-#include "Core/ZuvoFoundation/Combine/Value.h"
 
 #include <memory>
 #include <optional>
@@ -20,8 +19,6 @@ public:
     virtual void setDelegate(std::weak_ptr<PlaybackSessionDelegate> delegate) = 0;
     /// Null until started, and after a start that found no engine.
     virtual const std::shared_ptr<ContentPlayer>& contentPlayer() const = 0;
-    /// The content player's buffered position, in seconds.
-    virtual Value<double> buffer() const = 0;
     /// Makes the content player, once; a start while one exists does nothing.
     virtual void start(double position, bool autoplay, const std::optional<PlayerPreferredQuality>& quality) = 0;
 };

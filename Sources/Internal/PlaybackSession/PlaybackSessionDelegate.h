@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Packages/Player/PlaybackSnapshot.h"
 #include "Packages/Player/PlayerQualityRecord.h"
 #include "Packages/Player/PlayerState.h"
 
+#include <optional>
 #include <vector>
 
 namespace zuvo {
@@ -14,7 +16,8 @@ public:
 
     /// The session has a content player whose layer is to be attached.
     virtual void didChangeLayer() = 0;
-    virtual void didChangeState(const PlayerState& state) = 0;
+    /// `ready` comes with the engine's duration, time and volume read as it was reported.
+    virtual void didChangeState(const PlayerState& state, const std::optional<PlaybackSnapshot>& ready) = 0;
     /// Seconds.
     virtual void didChangeTime(double time) = 0;
     virtual void didChangeVolume(float volume) = 0;

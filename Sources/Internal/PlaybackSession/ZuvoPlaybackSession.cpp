@@ -12,7 +12,6 @@ ZuvoPlaybackSession::ZuvoPlaybackSession(ContentType content, PlayerTimeouts tim
 
 ZuvoPlaybackSession::~ZuvoPlaybackSession() {
     if (!contentPlayer_) return;
-    cancellables.removeAll();
     contentPlayer_->layer()->removeFromSuperlayer();
     contentPlayer_->stop();
 }
@@ -26,7 +25,7 @@ void ZuvoPlaybackSession::switchToContent(double position, bool autostart,
     if (contentPlayer_) return;
     auto made = factory_(content_, timeouts_, position, autostart, quality);
     if (auto* error = made.errorIf()) {
-        if (auto target = delegate()) target->didChangeState(PlayerState::error(playerError(*error)));
+        if (auto target = delegate()) target->didChangeState(PlayerState::error(playerError(*error)), std::nullopt);
         return;
     }
     adopt(std::move(made).value());
@@ -36,12 +35,6 @@ void ZuvoPlaybackSession::adopt(std::shared_ptr<ContentPlayer> player) {
     player->delegate = weak_from_this();
     contentPlayer_ = std::move(player);
     if (auto target = delegate()) target->didChangeLayer();
-    std::weak_ptr<ZuvoPlaybackSession> weak = weak_from_this();
-    contentPlayer_->cache()
-        .sink([weak](double buffered) {
-            if (auto self = weak.lock()) self->_buffer.send(buffered);
-        })
-        .store(cancellables);
 }
 
 PlayerError ZuvoPlaybackSession::playerError(const ContentPlayerFactoryError& error) {
@@ -53,8 +46,9 @@ PlayerError ZuvoPlaybackSession::playerError(const ContentPlayerFactoryError& er
 
 void ZuvoPlaybackSession::requireSwitchContent(ContentPlayer&) { switchToContent(0, true, std::nullopt); }
 
-void ZuvoPlaybackSession::didChangeState(const PlayerState& state, ContentPlayer&) {
-    if (auto target = delegate()) target->didChangeState(state);
+void ZuvoPlaybackSession::didChangeState(const PlayerState& state, const std::optional<PlaybackSnapshot>& ready,
+                                         ContentPlayer&) {
+    if (auto target = delegate()) target->didChangeState(state, ready);
 }
 
 void ZuvoPlaybackSession::didChangeTime(double time, ContentPlayer&) {

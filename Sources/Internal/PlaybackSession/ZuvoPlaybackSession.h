@@ -4,12 +4,11 @@
 #include "Packages/Player/ContentType.h"
 #include "Packages/Player/PlayerTimeouts.h"
 #include "Packages/ZuvoPlayerFactory/ContentPlayerFactory.h"
-#include "Core/ZuvoFoundation/Combine/ValueSubject.h"
 
 namespace zuvo {
 
-/// Plays one piece of content: asks the factory for a content player when started, relays what
-/// it reports to the delegate and republishes its buffer. When the session goes, its content
+/// Plays one piece of content: asks the factory for a content player when started and relays
+/// what it reports to the delegate. When the session goes, its content
 /// player goes with it: the video layer leaves the player's layer and the engine is stopped,
 /// so nothing of a replaced session keeps decoding, sounding or showing. Main queue only.
 class ZuvoPlaybackSession final : public PlaybackSession,
@@ -28,12 +27,12 @@ public:
     std::shared_ptr<PlaybackSessionDelegate> delegate() const override { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<PlaybackSessionDelegate> delegate) override { delegate_ = std::move(delegate); }
     const std::shared_ptr<ContentPlayer>& contentPlayer() const override { return contentPlayer_; }
-    Value<double> buffer() const override { return _buffer.wrappedValue(); }
     void start(double position, bool autoplay, const std::optional<PlayerPreferredQuality>& quality) override;
 
     // ContentPlayerDelegate
     void requireSwitchContent(ContentPlayer& from) override;
-    void didChangeState(const PlayerState& state, ContentPlayer& from) override;
+    void didChangeState(const PlayerState& state, const std::optional<PlaybackSnapshot>& ready,
+                        ContentPlayer& from) override;
     void didChangeTime(double time, ContentPlayer& from) override;
     void didChangeVolume(float volume, ContentPlayer& from) override;
     void didChangeQuality(const ContentQuality& quality, ContentPlayer& from) override;
@@ -46,10 +45,8 @@ private:
 
     ContentType content_;
     PlayerTimeouts timeouts_;
-    ValueSubject<double> _buffer{0.0};
     std::weak_ptr<PlaybackSessionDelegate> delegate_;
     std::shared_ptr<ContentPlayer> contentPlayer_;
-    CancellableSet cancellables;
     ContentPlayerFactory factory_;
 };
 

@@ -9,27 +9,29 @@ namespace zuvo {
 
 namespace {
 
-ContentPlayerResult wrap(std::shared_ptr<Tech> tech, std::shared_ptr<ui::Layer> layer, double from, bool autostart) {
-    return ContentPlayerResult::success(
-        ContentPlayer::create(std::move(tech), std::move(layer), ContentPlayer::Autoplay{from, autostart}));
+using Engine = ZuvoPlayerFactory::Engine;
+using EngineResult = ZuvoPlayerFactory::EngineResult;
+
+template <class Made>
+EngineResult started(std::shared_ptr<Made> tech) {
+    auto layer = tech->layer();
+    return EngineResult::success(Engine{std::move(tech), std::move(layer)});
 }
 
-ContentPlayerResult hls(const ContentType::Hls& content, const PlayerTimeouts& timeouts, double from, bool autostart,
-                        const std::optional<PlayerPreferredQuality>& quality) {
+EngineResult hls(const ContentType::Hls& content, const PlayerTimeouts& timeouts,
+                 const std::optional<PlayerPreferredQuality>& quality) {
     auto tech = ZuvoHlsTech::create();
     std::optional<HlsQualityWish> wish;
     if (quality) wish = HlsQualityWish{quality->resolution, quality->bandwidth};
     tech->load(content.url, content.autoReduceStalling, TechTimeouts{timeouts.playlist, timeouts.track}, wish);
-    auto layer = tech->layer();
-    return wrap(std::move(tech), std::move(layer), from, autostart);
+    return started(std::move(tech));
 }
 
-template <class Engine>
-ContentPlayerResult file(const Url& url, double from, bool autostart) {
-    auto tech = Engine::create();
+template <class Made>
+EngineResult file(const Url& url) {
+    auto tech = Made::create();
     tech->load(url);
-    auto layer = tech->layer();
-    return wrap(std::move(tech), std::move(layer), from, autostart);
+    return started(std::move(tech));
 }
 
 }  // namespace
@@ -37,16 +39,24 @@ ContentPlayerResult file(const Url& url, double from, bool autostart) {
 ContentPlayerResult ZuvoPlayerFactory::contentPlayer(const ContentType& with, const PlayerTimeouts& playerTimeouts,
                                                      double from, bool autostart,
                                                      const std::optional<PlayerPreferredQuality>& quality) {
+    auto made = engine(with, playerTimeouts, quality);
+    if (auto* error = made.errorIf()) return ContentPlayerResult::failure(*error);
+    const auto& [tech, layer] = made.value();
+    return ContentPlayerResult::success(ContentPlayer::create(tech, layer, ContentPlayer::Autoplay{from, autostart}));
+}
+
+ZuvoPlayerFactory::EngineResult ZuvoPlayerFactory::engine(const ContentType& with, const PlayerTimeouts& playerTimeouts,
+                                                          const std::optional<PlayerPreferredQuality>& quality) {
     if (auto* automatic = with.get<ContentType::Auto>()) {
         auto picked = contentType(automatic->url);
-        if (!picked) return ContentPlayerResult::failure(ContentPlayerFactoryError::unsupported(automatic->url.absoluteString()));
-        return contentPlayer(*picked, playerTimeouts, from, autostart, quality);
+        if (!picked) return EngineResult::failure(ContentPlayerFactoryError::unsupported(automatic->url.absoluteString()));
+        return engine(*picked, playerTimeouts, quality);
     }
-    if (auto* stream = with.get<ContentType::Hls>()) return hls(*stream, playerTimeouts, from, autostart, quality);
+    if (auto* stream = with.get<ContentType::Hls>()) return hls(*stream, playerTimeouts, quality);
     if (auto* mp4 = with.get<ContentType::Mp4>()) {
-        return mp4->loop ? file<ZuvoMP4LoopTech>(mp4->url, from, autostart) : file<ZuvoMP4Tech>(mp4->url, from, autostart);
+        return mp4->loop ? file<ZuvoMP4LoopTech>(mp4->url) : file<ZuvoMP4Tech>(mp4->url);
     }
-    return ContentPlayerResult::failure(ContentPlayerFactoryError::unrecognized(with));
+    return EngineResult::failure(ContentPlayerFactoryError::unrecognized(with));
 }
 
 }  // namespace zuvo

@@ -13,8 +13,18 @@ class ZuvoPlayerFactory {
 public:
     ZuvoPlayerFactory() = delete;
 
+    /// A started engine and the layer that shows its picture.
+    struct Engine {
+        std::shared_ptr<Tech> tech;
+        std::shared_ptr<ui::Layer> layer;
+    };
+    using EngineResult = Result<Engine, ContentPlayerFactoryError>;
+
     static ContentPlayerResult contentPlayer(const ContentType& with, const PlayerTimeouts& playerTimeouts, double from,
                                              bool autostart, const std::optional<PlayerPreferredQuality>& quality);
+    /// The engine `contentPlayer` wraps, chosen and started; nothing holds it yet.
+    static EngineResult engine(const ContentType& with, const PlayerTimeouts& playerTimeouts,
+                               const std::optional<PlayerPreferredQuality>& quality);
 };
 
 }  // namespace zuvo

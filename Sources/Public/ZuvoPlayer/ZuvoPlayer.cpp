@@ -113,12 +113,7 @@ void ZuvoPlayer::startSession(const PlayerContentPtr& content, const PlayerTimeo
     session_.reset();
     auto session = ZuvoPlaybackSession::create(content->content(), timeouts, factory_);
     session_ = session;
-    std::weak_ptr<ZuvoPlayer> weak = weak_from_this();
-    session->buffer()
-        .sink([weak](double buffered) {
-            if (auto self = weak.lock()) self->_cache.send(buffered);
-        })
-        .store(cancellables);
+    _cache.send(0.0);
     session->setDelegate(asSessionDelegate());
     session->start(position, autoplay, quality);
 }
@@ -132,17 +127,17 @@ void ZuvoPlayer::play() {
 
 void ZuvoPlayer::pause() {
     if (!isOnMainThread("pause")) return;
-    if (auto player = contentPlayer()) player->tech()->pause();
+    if (auto player = contentPlayer()) player->pause();
 }
 
 void ZuvoPlayer::stop() {
     if (!isOnMainThread("stop")) return;
-    if (auto player = contentPlayer()) player->tech()->stop();
+    if (auto player = contentPlayer()) player->stop();
 }
 
 void ZuvoPlayer::end() {
     if (!isOnMainThread("end")) return;
-    if (auto player = contentPlayer()) player->tech()->end();
+    if (auto player = contentPlayer()) player->end();
 }
 
 void ZuvoPlayer::seek(double time) {
@@ -157,7 +152,7 @@ void ZuvoPlayer::changeRate(PlayerPlaybackRate rate) {
 
 void ZuvoPlayer::changeVolume(float volume) {
     if (!isOnMainThread("changeVolume") || std::isnan(volume)) return;
-    if (auto player = contentPlayer()) player->tech()->setVolume(std::clamp(volume, 0.0f, 1.0f));
+    if (auto player = contentPlayer()) player->setVolume(std::clamp(volume, 0.0f, 1.0f));
 }
 
 void ZuvoPlayer::select(const PlayerQualityRecordPtr& quality) {
@@ -196,16 +191,25 @@ void ZuvoPlayer::didChangeLayer() {
     player->layer()->setFrame(layer_->bounds());
     layer_->addSublayer(player->layer());
     if (settings_.isPipAvailable) _pipController.sendWithoutCompare(player->pipController());
+    observeBuffer(*player);
 }
 
-void ZuvoPlayer::didChangeState(const PlayerState& state) {
+void ZuvoPlayer::observeBuffer(ContentPlayer& player) {
+    std::weak_ptr<ZuvoPlayer> weak = weak_from_this();
+    player.cache()
+        .sink([weak](double buffered) {
+            if (auto self = weak.lock()) self->_cache.send(buffered);
+        })
+        .store(cancellables);
+}
+
+void ZuvoPlayer::didChangeState(const PlayerState& state, const std::optional<PlaybackSnapshot>& ready) {
     log().debug(state.description());
     _state.send(state);
-    auto player = contentPlayer();
-    if (!state.is<PlayerState::Ready>() || !player) return;
-    _duration.send(player->tech()->duration());
-    _currentTime.send(player->tech()->currentTime());
-    _volume.send(player->tech()->volume());
+    if (!ready) return;
+    _duration.send(ready->duration);
+    _currentTime.send(ready->currentTime);
+    _volume.send(ready->volume);
 }
 
 void ZuvoPlayer::didChangeTime(double time) { _currentTime.send(time); }

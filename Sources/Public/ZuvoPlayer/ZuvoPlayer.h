@@ -74,9 +74,6 @@ public:
     /// The settings plugins' entries, concatenated in plugin order, then stably sorted by index.
     std::vector<PlayerSettingsRecordPtr> menu() const;
     const std::shared_ptr<ZuvoEventBus>& eventBus() const { return eventBus_; }
-    /// The current playback session, an internal object that tests and benchmarks inspect; a
-    /// host has no use for it (commands given through it bypass the thread check).
-    const std::shared_ptr<PlaybackSession>& session() const { return session_; }
     /// Hosts the content player's video layer.
     const std::shared_ptr<ui::Layer>& layer() const { return layer_; }
     const ZuvoPlayerSettings& settings() const { return settings_; }
@@ -125,7 +122,7 @@ private:
 
     // PlaybackSessionDelegate
     void didChangeLayer() override;
-    void didChangeState(const PlayerState& state) override;
+    void didChangeState(const PlayerState& state, const std::optional<PlaybackSnapshot>& ready) override;
     void didChangeTime(double time) override;
     void didChangeVolume(float volume) override;
     void didChangeQuality(const ContentQuality& quality) override;
@@ -137,6 +134,9 @@ private:
                       const std::optional<PlayerPreferredQuality>& quality);
     /// The current session's content player, if any.
     std::shared_ptr<ContentPlayer> contentPlayer() const;
+    /// Publishes the content player's buffered position from now on (the subscription ends
+    /// with the next load).
+    void observeBuffer(ContentPlayer& player);
 
     ValueSubject<PipControllerPtr> _pipController{nullptr};
     ValueSubject<PlayerState> _state{PlayerState::uninitialized()};
@@ -153,6 +153,7 @@ private:
     std::shared_ptr<PlaybackSession> session_;
     std::shared_ptr<ui::Layer> layer_ = ui::Layer::create();
     ZuvoPlayerSettings settings_;
+    /// The current content player's buffer subscription.
     CancellableSet cancellables;
     ContentPlayerFactory factory_;
 };

@@ -13,10 +13,12 @@ class RecordingSessionDelegate final : public PlaybackSessionDelegate {
 public:
     Log log;
     std::vector<PlayerState> states;
+    std::vector<std::optional<PlaybackSnapshot>> snapshots;
     void didChangeLayer() override { log.push_back("layer"); }
-    void didChangeState(const PlayerState& state) override {
+    void didChangeState(const PlayerState& state, const std::optional<PlaybackSnapshot>& ready) override {
         log.push_back(state.description());
         states.push_back(state);
+        snapshots.push_back(ready);
     }
     void didChangeTime(double time) override { log.push_back("time " + ScriptedTech::number(time)); }
     void didChangeVolume(float volume) override { log.push_back("volume " + ScriptedTech::number(volume)); }
@@ -92,7 +94,13 @@ TEST_F(ZuvoPlaybackSessionTests, EverythingTheContentPlayerReportsReachesTheDele
     tech->delegate()->didChangeTime(3);
     tech->delegate()->didChangeVolume(0.5f);
     tech->report(TechState::buffering());
-    EXPECT_EQ(delegate->log, (Log{"layer", "qualities 1", "quality a", "time 3", "volume 0.5", "buffering"}));
+    tech->engineDuration = 40;
+    tech->engineTime = 3;
+    tech->engineVolume = 0.5f;
+    tech->report(TechState::ready(40.0));
+    EXPECT_EQ(delegate->log, (Log{"layer", "qualities 1", "quality a", "time 3", "volume 0.5", "buffering",
+                                  "ready(position: 0.0, duration: 40.0)"}));
+    EXPECT_EQ(delegate->snapshots, (std::vector<std::optional<PlaybackSnapshot>>{std::nullopt, PlaybackSnapshot{40, 3, 0.5f}}));
 }
 
 TEST_F(ZuvoPlaybackSessionTests, PlayWhereTheContentPlayerCannotIsIgnoredWhileItExists) {
@@ -102,17 +110,6 @@ TEST_F(ZuvoPlaybackSessionTests, PlayWhereTheContentPlayerCannotIsIgnoredWhileIt
     session->contentPlayer()->play();
     EXPECT_EQ(factory.calls.size(), 1u);
     EXPECT_TRUE(factory.lastTech()->calls.empty());
-}
-
-TEST_F(ZuvoPlaybackSessionTests, TheBufferFollowsTheContentPlayerWithoutRepeats) {
-    auto session = make(ContentType::mp4(url("http://h/a.mp4"), false));
-    std::vector<double> seen;
-    auto handle = session->buffer().sink([&](double v) { seen.push_back(v); });
-    session->start(0, false, std::nullopt);
-    factory.lastTech()->_cache.send(5);
-    factory.lastTech()->_cache.send(5);
-    factory.lastTech()->_cache.send(8);
-    EXPECT_EQ(seen, (std::vector<double>{0, 5, 8}));
 }
 
 TEST_F(ZuvoPlaybackSessionTests, ASessionThatGoesRemovesItsVideoLayerAndStopsItsEngine) {

@@ -91,6 +91,28 @@ TEST_F(ContentPlayerStateTests, AutoplayAppliesOnReadyAndShowsTheLayerOnlyWhenPo
     }
 }
 
+TEST_F(ContentPlayerStateTests, OnlyReadyCarriesTheEnginesValuesAsReadWhenItIsReported) {
+    using Snapshots = std::vector<std::optional<PlaybackSnapshot>>;
+    make(ContentPlayer::Autoplay{30, false});
+    tech->engineDuration = 100;
+    tech->engineVolume = 0.25f;
+    tech->report(TechState::ready(100.0));
+    tech->report(TechState::seeking(30));
+    tech->engineTime = 30;
+    tech->finishSeek();
+    tech->report(TechState::playing());
+    tech->engineTime = 31;
+    tech->report(TechState::ready(100.0));
+    tech->engineTime = 30;
+    tech->engineVolume = 0.75f;
+    tech->finishSeek();
+    EXPECT_EQ(delegate->log, (Log{PlayerState::seeking(30).description(), "ready(position: 30.0, duration: 100.0)",
+                                  "playing", "ready(position: 30.0, duration: 100.0)"}));
+    EXPECT_EQ(delegate->snapshots, (Snapshots{std::nullopt, PlaybackSnapshot{100, 30, 0.25f}, std::nullopt,
+                                              PlaybackSnapshot{100, 30, 0.75f}}))
+        << "read when the start seek completes, not when the engine said ready";
+}
+
 TEST_F(ContentPlayerStateTests, LoadingOnlyHidesTheLayer) {
     make(ContentPlayer::Autoplay{0, false});
     playFrom(60);

@@ -15,9 +15,14 @@ namespace zuvo::test {
 class RecordingContentDelegate final : public ContentPlayerDelegate {
 public:
     std::vector<std::string> log;
+    /// What came with each state, in order.
+    std::vector<std::optional<PlaybackSnapshot>> snapshots;
 
     void requireSwitchContent(ContentPlayer&) override { log.push_back("switch"); }
-    void didChangeState(const PlayerState& state, ContentPlayer&) override { log.push_back(state.description()); }
+    void didChangeState(const PlayerState& state, const std::optional<PlaybackSnapshot>& ready, ContentPlayer&) override {
+        log.push_back(state.description());
+        snapshots.push_back(ready);
+    }
     void didChangeTime(double time, ContentPlayer&) override { log.push_back("time " + ScriptedTech::number(time)); }
     void didChangeVolume(float volume, ContentPlayer&) override {
         log.push_back("volume " + ScriptedTech::number(volume));
@@ -49,6 +54,7 @@ protected:
     void clear() {
         tech->calls.clear();
         delegate->log.clear();
+        delegate->snapshots.clear();
     }
     void post(std::string_view name, UserInfo info = {}) {
         center->post(name, nullptr, std::move(info));

@@ -11,11 +11,13 @@ namespace zuvo::test {
 
 /// A content-player factory over scripted engines: each call is written down ("hls 5000/3000
 /// from 0 autostart false", with " quality WxH@B" when one is wished) and answered with a content
-/// player over a fresh `ScriptedTech` (kept in `techs`), or with `failure` when one is set.
+/// player over a fresh `ScriptedTech` (kept in `techs`, its video layer in `layers`), or with
+/// `failure` when one is set.
 class ScriptedFactory {
 public:
     std::vector<std::string> calls;
     std::vector<std::shared_ptr<ScriptedTech>> techs;
+    std::vector<std::shared_ptr<ui::Layer>> layers;
     std::optional<ContentPlayerFactoryError> failure;
     std::shared_ptr<NotificationCenter> center = NotificationCenter::create();
 
@@ -40,8 +42,9 @@ private:
         if (failure) return ContentPlayerResult::failure(*failure);
         auto tech = std::make_shared<ScriptedTech>();
         techs.push_back(tech);
+        layers.push_back(ui::Layer::create());
         return ContentPlayerResult::success(
-            ContentPlayer::create(tech, ui::Layer::create(), ContentPlayer::Autoplay{from, autostart}, center));
+            ContentPlayer::create(tech, layers.back(), ContentPlayer::Autoplay{from, autostart}, center));
     }
 };
 

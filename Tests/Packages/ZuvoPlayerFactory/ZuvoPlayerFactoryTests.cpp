@@ -47,14 +47,18 @@ TEST_F(ZuvoPlayerFactoryTests, TheEngineFollowsTheContentTypeAndForAutoTheUrlsPa
         {"looping mp4", ContentType::mp4(url("http://127.0.0.1:9/a.mp4"), true), loop},
     };
     for (const auto& c : cases) {
-        auto made = make(c.content, 12, true);
-        ASSERT_TRUE(made.isSuccess()) << c.name;
-        const auto& player = made.value();
-        const auto& tech = player->tech();
+        auto engine = ZuvoPlayerFactory::engine(c.content, PlayerTimeouts(5000, 3000), std::nullopt);
+        ASSERT_TRUE(engine.isSuccess()) << c.name;
+        const auto& [tech, layer] = engine.value();
         EXPECT_EQ(dynamic_cast<ZuvoHlsTech*>(tech.get()) != nullptr, c.engine == hls) << c.name;
         EXPECT_EQ(dynamic_cast<ZuvoMP4Tech*>(tech.get()) != nullptr, c.engine == mp4) << c.name;
         EXPECT_EQ(dynamic_cast<ZuvoMP4LoopTech*>(tech.get()) != nullptr, c.engine == loop) << c.name;
-        EXPECT_EQ(tech->delegate().get(), player.get()) << c.name;
+        EXPECT_NE(layer, nullptr) << c.name;
+        EXPECT_EQ(tech->delegate(), nullptr) << c.name << ": started, and nothing holds it yet";
+
+        auto made = make(c.content, 12, true);
+        ASSERT_TRUE(made.isSuccess()) << c.name;
+        const auto& player = made.value();
         EXPECT_EQ(player->autoplay(), (ContentPlayer::Autoplay{12, true})) << c.name;
         EXPECT_NE(player->layer(), nullptr) << c.name;
     }
@@ -76,11 +80,15 @@ TEST_F(ZuvoPlayerFactoryTests, ContentWithoutAnEngineFailsWithItsError) {
     };
     for (const auto& c : cases) {
         auto made = make(c.content);
+        auto engine = ZuvoPlayerFactory::engine(c.content, PlayerTimeouts(5000, 3000), std::nullopt);
         ASSERT_TRUE(made.isFailure()) << c.name;
-        auto* unsupported = made.error().get<ContentPlayerFactoryError::Unsupported>();
-        auto* unrecognized = made.error().get<ContentPlayerFactoryError::Unrecognized>();
-        EXPECT_EQ(unsupported ? unsupported->urlPath : "", c.unsupported) << c.name;
-        EXPECT_EQ(unrecognized ? unrecognized->type.caseName() : "", c.unrecognized) << c.name;
+        ASSERT_TRUE(engine.isFailure()) << c.name;
+        for (const auto* error : {&made.error(), &engine.error()}) {
+            auto* unsupported = error->get<ContentPlayerFactoryError::Unsupported>();
+            auto* unrecognized = error->get<ContentPlayerFactoryError::Unrecognized>();
+            EXPECT_EQ(unsupported ? unsupported->urlPath : "", c.unsupported) << c.name;
+            EXPECT_EQ(unrecognized ? unrecognized->type.caseName() : "", c.unrecognized) << c.name;
+        }
     }
     EXPECT_TRUE(media->calls().empty()) << "no engine was made";
 }

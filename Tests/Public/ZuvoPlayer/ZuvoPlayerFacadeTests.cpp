@@ -41,6 +41,19 @@ TEST_F(ZuvoPlayerFacadeTests, TimeVolumeAndBufferArePublishedOnlyWhenTheyChange)
     EXPECT_EQ(player->volume().value(), 0.25f);
 }
 
+TEST_F(ZuvoPlayerFacadeTests, TheBufferFollowsTheCurrentContentPlayerWithoutRepeatsAndRestartsWithTheNextLoad) {
+    std::vector<double> caches;
+    player->cache().sink([&](double c) { caches.push_back(c); }).store(handles);
+    auto first = playing("http://h/first.mp4");
+    first->_cache.send(5);
+    first->_cache.sendWithoutCompare(5);
+    first->_cache.send(8);
+    auto second = playing("http://h/second.mp4");
+    first->_cache.send(30);
+    second->_cache.send(2);
+    EXPECT_EQ(caches, (std::vector<double>{0, 5, 8, 0, 2})) << "the released engine's buffer is not shown";
+}
+
 TEST_F(ZuvoPlayerFacadeTests, QualitiesArriveOnALaterMainQueueTurnAndTheCurrentOneIsAlwaysDelivered) {
     auto tech = playing("http://h/a.m3u8");
     int currentDeliveries = 0;
@@ -76,7 +89,7 @@ TEST_F(ZuvoPlayerFacadeTests, SelectingAQualityMatchesTheCurrentListById) {
     EXPECT_EQ(tech->calls, Log{"select high"}) << "any record with a listed id selects that quality";
 }
 
-TEST_F(ZuvoPlayerFacadeTests, CommandsReachTheContentPlayerOrItsEngine) {
+TEST_F(ZuvoPlayerFacadeTests, EveryCommandReachesTheEngineThroughTheContentPlayer) {
     auto tech = playing("http://h/a.mp4");
     player->pause();
     player->stop();
@@ -141,7 +154,7 @@ TEST_F(ZuvoPlayerFacadeTests, TheMenuJoinsTheSettingsPluginsAndSortsStablyByInde
 
 TEST_F(ZuvoPlayerFacadeTests, UpdatePlacesTheLayersAndReparentsOnlyWhenTheHostChanges) {
     auto tech = playing("http://h/a.mp4");
-    auto video = player->session()->contentPlayer()->layer();
+    auto video = factory.layers.back();
     auto host = ui::Layer::create();
     auto other = ui::Layer::create();
     auto sibling = ui::Layer::create();
@@ -164,14 +177,14 @@ TEST_F(ZuvoPlayerFacadeTests, ANewVideoLayerTakesThePlayerLayersBounds) {
     auto host = ui::Layer::create();
     player->update(*host, ui::Rect{10, 20, 400, 300});
     playing("http://h/a.mp4");
-    EXPECT_EQ(player->session()->contentPlayer()->layer()->frame(), (ui::Rect{0, 0, 400, 300}));
+    EXPECT_EQ(factory.layers.back()->frame(), (ui::Rect{0, 0, 400, 300}));
 }
 
 TEST_F(ZuvoPlayerFacadeTests, AFactoryFailureEndsInItsErrorStateAndCommandsDoNothing) {
     factory.failure = ContentPlayerFactoryError::unsupported("http://h/a.mpd");
     player->loadContent(ContentType::autoType(*Url::fromString("http://h/a.mpd")));
     EXPECT_EQ(states.back(), "error(PlayerError.unsupported)");
-    EXPECT_EQ(player->session()->contentPlayer(), nullptr);
+    EXPECT_TRUE(player->layer()->sublayers().empty()) << "no content player, so no video layer";
     player->play();
     EXPECT_EQ(factory.calls.size(), 1u);
 }

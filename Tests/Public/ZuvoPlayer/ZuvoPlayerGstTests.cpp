@@ -138,7 +138,7 @@ TEST_F(ZuvoPlayerGstTests, ContentWithoutAnEngineEndsInItsErrorState) {
         if (auto* unsupported = error->error.get<PlayerError::Unsupported>()) {
             EXPECT_EQ(unsupported->urlPath, mpd);
         }
-        EXPECT_EQ(player->session()->contentPlayer(), nullptr) << c.name;
+        EXPECT_TRUE(player->layer()->sublayers().empty()) << c.name << ": no content player, so no video layer";
     }
     EXPECT_TRUE(server->requests().empty()) << "nothing is fetched";
 }

@@ -20,7 +20,7 @@ TEST_F(ZuvoPlayerLoadTests, AFreshPlayerPublishesItsInitialValuesAndIgnoresComma
     EXPECT_EQ(player->currentQuality().value(), nullptr);
     EXPECT_EQ(player->pipController().value(), nullptr);
     EXPECT_EQ(player->locale(), PlayerLocale::eng);
-    EXPECT_EQ(player->session(), nullptr);
+    EXPECT_TRUE(player->layer()->sublayers().empty());
     player->play();
     player->seek(4);
     player->select(std::make_shared<ContentQuality>(quality("a")));
@@ -39,7 +39,8 @@ TEST_F(ZuvoPlayerLoadTests, LoadingContentStartsItPausedAtTheStartWithTheDefault
     ASSERT_NE(delivered, nullptr);
     EXPECT_TRUE(delivered->statistics().empty());
     EXPECT_TRUE(delivered->subtitles().empty());
-    EXPECT_EQ(player->session()->contentPlayer()->layer()->superlayer(), player->layer().get());
+    ASSERT_EQ(factory.layers.size(), 1u);
+    EXPECT_EQ(factory.layers[0]->superlayer(), player->layer().get());
 }
 
 TEST_F(ZuvoPlayerLoadTests, TheProvidersArgumentsReachTheFactory) {
@@ -64,7 +65,9 @@ TEST_F(ZuvoPlayerLoadTests, TwoProviderFailuresInARowPublishOneErrorAndASuccessI
     provider->answer(failure);
     ASSERT_EQ(states.size(), 4u);
     EXPECT_EQ(states[3], "error(PlayerError.provider)");
-    EXPECT_NE(player->session(), nullptr) << "a failed load leaves the session in place";
+    player->pause();
+    EXPECT_EQ(factory.lastTech()->calls, Log{"pause"}) << "a failed load leaves the session in place";
+    EXPECT_EQ(factory.layers.back()->superlayer(), player->layer().get());
 }
 
 TEST_F(ZuvoPlayerLoadTests, TheLastAnswerDecidesWhatPlays) {
@@ -74,19 +77,21 @@ TEST_F(ZuvoPlayerLoadTests, TheLastAnswerDecidesWhatPlays) {
     player->loadProvider(second, PlayerTimeouts(1, 2), true, 0);
     second->answer(ProviderResult::success(content("http://h/second.mp4")));
     first->answer(ProviderResult::success(content("http://h/first.mp4")));
-    EXPECT_EQ(factory.techs.size(), 2u);
-    EXPECT_EQ(player->session()->contentPlayer()->tech(), factory.techs[1]);
+    ASSERT_EQ(factory.techs.size(), 2u);
+    player->pause();
+    EXPECT_EQ(factory.techs[0]->calls, Log{"stop"}) << "the first answer's session was replaced";
+    EXPECT_EQ(factory.techs[1]->calls, Log{"pause"});
     EXPECT_EQ(player->content().value()->content().description(), "auto(url: http://h/first.mp4)");
 }
 
 TEST_F(ZuvoPlayerLoadTests, ASecondLoadEndsTheFirstEngineAndRemovesItsLayer) {
     auto first = playing("http://h/first.mp4");
-    auto firstLayer = player->session()->contentPlayer()->layer();
+    auto firstLayer = factory.layers.back();
     auto second = playing("http://h/second.mp4");
     EXPECT_EQ(first->calls, Log{"stop"});
     EXPECT_EQ(firstLayer->superlayer(), nullptr);
     ASSERT_EQ(player->layer()->sublayers().size(), 1u);
-    EXPECT_EQ(player->layer()->sublayers()[0], player->session()->contentPlayer()->layer());
+    EXPECT_EQ(player->layer()->sublayers()[0], factory.layers.back());
     first->report(TechState::completed());
     EXPECT_EQ(player->state().value().description(), "playing") << "the ended engine reports to nobody";
     player->pause();
@@ -96,7 +101,7 @@ TEST_F(ZuvoPlayerLoadTests, ASecondLoadEndsTheFirstEngineAndRemovesItsLayer) {
 
 TEST_F(ZuvoPlayerLoadTests, ReleasingThePlayerEndsItsEngineAndRemovesItsLayer) {
     auto tech = playing("http://h/a.mp4");
-    auto videoLayer = player->session()->contentPlayer()->layer();
+    auto videoLayer = factory.layers.back();
     std::weak_ptr<ZuvoPlayer> watch = player;
     handles.removeAll();
     player.reset();

@@ -20,6 +20,14 @@ static_assert(!std::is_convertible_v<ZuvoPlayer*, PlaybackSessionDelegate*>,
 static_assert(std::is_const_v<std::remove_reference_t<decltype(std::declval<ZuvoPlayer&>().plugins())>>,
               "plugins are attached by the view builder only");
 
+// The facade's partner is the content player; nothing hands the session or the engine upwards.
+template <class Holder>
+concept HandsOutItsSession = requires(Holder& holder) { holder.session(); };
+template <class Holder>
+concept HandsOutItsEngine = requires(Holder& holder) { holder.tech(); };
+static_assert(!HandsOutItsSession<ZuvoPlayer>, "the session stays behind the facade");
+static_assert(!HandsOutItsEngine<ContentPlayer>, "the engine is driven through the content player only");
+
 struct WrongThreadCall {
     const char* name;
     std::function<void(ZuvoPlayer&, const PlayerQualityRecordPtr&)> call;

@@ -170,7 +170,12 @@ void ContentPlayer::seek(double to, std::function<void(bool)> completion) {
 
 void ContentPlayer::setState(PlayerState state) {
     state_ = std::move(state);
-    if (auto target = delegateIfAny()) target->didChangeState(state_, *this);
+    if (auto target = delegateIfAny()) target->didChangeState(state_, snapshotIfReady(), *this);
+}
+
+std::optional<PlaybackSnapshot> ContentPlayer::snapshotIfReady() const {
+    if (!state_.is<PlayerState::Ready>()) return std::nullopt;
+    return PlaybackSnapshot{duration(), time(), volume()};
 }
 
 PlayerState ContentPlayer::mapped(const TechState& state) {

@@ -25,7 +25,8 @@ namespace zuvo {
 /// switches and seeks, shows the video layer once positioned, republishes the buffered
 /// position, and pauses and resumes around audio interruptions and the application's focus.
 /// Everything runs on the main queue (engine callbacks, seek completions and notifications
-/// arrive there); debug builds check it. Releasing it sends nothing to the engine.
+/// arrive there); debug builds check it. Releasing it sends nothing to the engine. The engine
+/// stays its own: every command and reading above it goes through the members below.
 class ContentPlayer final : public TechDelegate, public std::enable_shared_from_this<ContentPlayer> {
 public:
     using Autoplay = ContentPlayerAutoplay;
@@ -39,7 +40,6 @@ public:
     std::weak_ptr<ContentPlayerDelegate> delegate;
 
     const std::shared_ptr<ui::Layer>& layer() const { return layer_; }
-    const std::shared_ptr<Tech>& tech() const { return tech_; }
     const std::optional<Autoplay>& autoplay() const { return autoplay_; }
     const PlayerState& state() const { return state_; }
     const std::vector<ContentQuality>& qualities() const { return qualities_; }
@@ -96,6 +96,7 @@ private:
     void observeBuffer();
 
     void setState(PlayerState state);
+    std::optional<PlaybackSnapshot> snapshotIfReady() const;
     PlayerState mapped(const TechState& state);
     void startAt(double duration);
     void showLayer() { layer_->setHidden(false); }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Packages/Player/PlaybackSnapshot.h"
 #include "Packages/Player/PlayerQualityRecord.h"
 #include "Packages/Player/PlayerState.h"
 
+#include <optional>
 #include <vector>
 
 namespace zuvo {
@@ -16,7 +18,9 @@ public:
 
     /// The player was asked to play in a state where it cannot.
     virtual void requireSwitchContent(ContentPlayer& from) = 0;
-    virtual void didChangeState(const PlayerState& state, ContentPlayer& from) = 0;
+    /// `ready` comes with the engine's values read at that moment, and only `ready` does.
+    virtual void didChangeState(const PlayerState& state, const std::optional<PlaybackSnapshot>& ready,
+                                ContentPlayer& from) = 0;
     /// Seconds.
     virtual void didChangeTime(double time, ContentPlayer& from) = 0;
     virtual void didChangeVolume(float volume, ContentPlayer& from) = 0;
