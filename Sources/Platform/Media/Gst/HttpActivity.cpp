@@ -27,10 +27,34 @@ bool HttpActivity::hasRequestAboutToStartLocked(Clock::time_point now) const {
     return std::any_of(made_.begin(), made_.end(), [&](const auto& entry) { return entry.second >= oldest; });
 }
 
-bool HttpActivity::waitUntilNoRequestIsAboutToStart(double seconds) {
+bool HttpActivity::isMomentToCancel(std::uint64_t startedBefore, Clock::time_point now) const {
+    std::lock_guard lock(mutex_);
+    return isMomentToCancelLocked(startedBefore, now);
+}
+
+bool HttpActivity::isMomentToCancelLocked(std::uint64_t startedBefore, Clock::time_point now) const {
+    if (hasRequestAboutToStartLocked(now)) return false;
+    if (startedCount_ != startedBefore) return true;
+    auto quiet = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(quietAfterEndSeconds));
+    return requests_.empty() && (!lastEndedAt_ || *lastEndedAt_ + quiet <= now);
+}
+
+std::uint64_t HttpActivity::startedCount() const {
+    std::lock_guard lock(mutex_);
+    return startedCount_;
+}
+
+bool HttpActivity::waitForAMomentToCancel(double seconds) {
     auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::unique_lock lock(mutex_);
-    return madeChanged_.wait_until(lock, until, [&] { return !hasRequestAboutToStartLocked(Clock::now()); });
+    auto startedBefore = startedCount_;
+    // Woken by each request made, sent or ended; a quiet spell after an end is polled.
+    while (!isMomentToCancelLocked(startedBefore, Clock::now())) {
+        auto now = Clock::now();
+        if (now >= until) return false;
+        madeChanged_.wait_until(lock, std::min(until, now + std::chrono::milliseconds(10)));
+    }
+    return true;
 }
 
 void HttpActivity::requestStarted(std::uintptr_t request, const std::string& uri, Clock::time_point at) {
@@ -38,6 +62,7 @@ void HttpActivity::requestStarted(std::uintptr_t request, const std::string& uri
         std::lock_guard lock(mutex_);
         requests_[request] = Request{uri, at};
         made_.erase(request);
+        ++startedCount_;
     }
     madeChanged_.notify_all();
 }
@@ -70,9 +95,9 @@ std::optional<std::string> HttpActivity::firstFailure(std::uintptr_t request, in
     return found->second.uri;
 }
 
-void HttpActivity::requestEnded(std::uintptr_t request) {
+void HttpActivity::requestEnded(std::uintptr_t request, Clock::time_point at) {
     std::lock_guard lock(mutex_);
-    requests_.erase(request);
+    if (requests_.erase(request) > 0) lastEndedAt_ = at;
 }
 
 std::size_t HttpActivity::requestsInFlight() const {

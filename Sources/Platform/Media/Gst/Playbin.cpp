@@ -192,10 +192,10 @@ bool Playbin::seek(std::uint64_t generation, double rate, double positionSeconds
         activeGeneration_ = generation;
         lastFramePts_ = -1;
     }
-    // A request made but not yet sent cannot be cancelled by the flush (see
-    // `HttpActivity::requestMade`); it is sent within moments.
+    // A request hlsdemux2 begins as the seek reaches it escapes the seek's cancellation (see
+    // `HttpActivity::requestMade`): the seek goes out at a moment when none can be begun.
     if ((flags & GST_SEEK_FLAG_FLUSH) && element_ == Element::playbin3) {
-        http_->waitUntilNoRequestIsAboutToStart(requestStartWaitSeconds);
+        http_->waitForAMomentToCancel(requestStartWaitSeconds);
     }
     auto position = static_cast<gint64>(std::max(positionSeconds, 0.0) * GST_SECOND);
     GstEvent* event = gst_event_new_seek(rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, position, GST_SEEK_TYPE_NONE,

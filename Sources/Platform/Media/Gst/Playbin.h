@@ -114,9 +114,10 @@ public:
     std::uint64_t reserveGeneration() { return ++nextGeneration_; }
     /// Sends a seek; a flushing one makes `generation` the active one first. False when the
     /// pipeline refused it. On playbin3 a flushing seek first waits, for at most
-    /// `requestStartWaitSeconds`, while hlsdemux2 has a request made and not yet sent.
+    /// `requestStartWaitSeconds`, for a moment when it cancels every download hlsdemux2 has
+    /// begun (`HttpActivity::waitForAMomentToCancel`).
     bool seek(std::uint64_t generation, double rate, double positionSeconds, int gstSeekFlags);
-    static constexpr double requestStartWaitSeconds = 0.25;
+    static constexpr double requestStartWaitSeconds = 0.5;
     /// Changes the rate without flushing (playbin only).
     bool changeRateInstantly(double rate);
     /// Stops the pipeline at once (state NULL, sound and streaming threads stopped); no event
