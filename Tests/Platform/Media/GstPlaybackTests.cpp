@@ -177,6 +177,20 @@ TEST_F(GstPlaybackTests, AShortStreamLoadedAgainRightAfterThePlayerBeforeWasRele
     }
 }
 
+TEST_F(GstPlaybackTests, ASeekIntoAShortStreamHeldWholePlaysOn) {
+    // The stream is downloaded whole before each seek, and downloaded again from the target at
+    // once: hlsdemux2 may end all its tracks without a buffering report, its levels then reading
+    // nothing.
+    for (double target : {1.0, 3.0, 5.0}) {
+        auto player = readyPlayer("hls-short/index.m3u8");
+        letHlsBufferSettle();
+        ASSERT_TRUE(seekAndWait(*player, target)) << target;
+        player->play();
+        ASSERT_TRUE(waitFor([&] { return position(*player) > target + 0.5; }, 10))
+            << "from " << target << ": " << playbackState(*player);
+    }
+}
+
 TEST_F(GstPlaybackTests, TheTimeObserverTicksOnceASecond) {
     auto player = readyPlayer("mp4/short.mp4");
     std::vector<std::pair<double, double>> ticks;  // (media time, wall time)
