@@ -5,6 +5,19 @@
 namespace zuvo {
 namespace {
 
+/// How many bytes `appendQuoted` writes for `text`.
+std::size_t quotedSize(const std::string& text) {
+    std::size_t size = 2;
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\' || c == '\n' || c == '\r' || c == '\t' || c == '\0') {
+            size += 2;
+        } else {
+            size += c < 0x20 || c == 0x7F ? 6 : 1;
+        }
+    }
+    return size;
+}
+
 void appendQuoted(std::string& out, const std::string& text) {
     out += '"';
     for (unsigned char c : text) {
@@ -30,8 +43,14 @@ void appendQuoted(std::string& out, const std::string& text) {
 
 }  // namespace
 
+// The text is made in one piece of the size it needs, with room for what the line puts around
+// it: a message may carry a list of many megabytes.
 std::string LogDestination::localize(const std::string& message, const std::vector<std::string>& params) const {
-    std::string out = message;
+    std::size_t size = message.size() + 3 + kLineRoom;
+    for (const auto& param : params) size += quotedSize(param) + 2;
+    std::string out;
+    out.reserve(size);
+    out += message;
     out += " [";
     for (std::size_t i = 0; i < params.size(); ++i) {
         if (i > 0) out += ", ";
