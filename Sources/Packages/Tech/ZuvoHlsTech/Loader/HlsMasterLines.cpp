@@ -117,10 +117,20 @@ std::string withDefault(std::string_view line, bool yes) {
     return yes ? std::string(line) + ",DEFAULT=YES" : std::string(line);
 }
 
+/// At most how many variants `text` has: the variants' lines are held in one piece, made once
+/// (growing it step by step would hold the old and the new piece at once).
+std::size_t variantTagCount(std::string_view text) {
+    constexpr std::string_view tag = "#EXT-X-STREAM-INF";
+    std::size_t count = 0;
+    for (auto at = text.find(tag); at != std::string_view::npos; at = text.find(tag, at + tag.size())) ++count;
+    return count;
+}
+
 }  // namespace
 
 HlsMasterLines HlsMasterLines::parse(std::string_view text) {
     HlsMasterLines lines;
+    lines.variants_.reserve(variantTagCount(text));
     M3U8AttributeList attributes;
     std::optional<std::string> pendingVariant;
     forEachLine(text, [&](std::string_view line, std::string_view) {
