@@ -85,7 +85,7 @@ HlsMasterLines::Rendition renditionOf(std::string_view line) {
 /// dictionary for each of them.
 HlsMasterLines::Variant variantOf(std::string_view line, M3U8AttributeList& attributes) {
     HlsMasterLines::Variant variant;
-    variant.line = std::string(line);
+    variant.line = line;
     if (!attributes.split("EXT-X-STREAM-INF", line)) return variant;
     if (auto codecs = attributes.value("CODECS")) variant.codecs = std::string(*codecs);
     variant.hasResolution = attributes.value("RESOLUTION").has_value();
@@ -132,18 +132,18 @@ HlsMasterLines HlsMasterLines::parse(std::string_view text) {
     HlsMasterLines lines;
     lines.variants_.reserve(variantTagCount(text));
     M3U8AttributeList attributes;
-    std::optional<std::string> pendingVariant;
+    std::optional<std::string_view> pendingVariant;
     forEachLine(text, [&](std::string_view line, std::string_view) {
         if (line.empty()) return;
         if (line.front() != '#') {
             if (pendingVariant) {
                 Variant variant = variantOf(*pendingVariant, attributes);
-                variant.uri = std::string(line);
+                variant.uri = line;
                 lines.variants_.push_back(std::move(variant));
                 pendingVariant.reset();
             }
         } else if (isTagLine(line, "#EXT-X-STREAM-INF")) {
-            pendingVariant = std::string(line);
+            pendingVariant = line;
         } else if (isTagLine(line, "#EXT-X-MEDIA")) {
             lines.renditions_.push_back(renditionOf(line));
         } else if (isTagLine(line, "#EXTM3U") || isTagLine(line, "#EXT-X-VERSION") ||
@@ -216,7 +216,7 @@ std::string HlsMasterLines::oneVariantMaster(const Variant& variant, const Url& 
         }
         text += line + "\n";
     }
-    return text + variant.line + "\n" + variantUrl.absoluteString() + "\n";
+    return text.append(variant.line).append("\n").append(variantUrl.absoluteString()).append("\n");
 }
 
 std::string HlsMasterLines::choosingAudio(std::string_view text, std::string_view name, std::string_view language) {
