@@ -5,39 +5,44 @@
 namespace zuvo {
 namespace {
 
-/// How many bytes `appendQuoted` writes for `text`.
-std::size_t quotedSize(const std::string& text) {
-    std::size_t size = 2;
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\' || c == '\n' || c == '\r' || c == '\t' || c == '\0') {
-            size += 2;
-        } else {
-            size += c < 0x20 || c == 0x7F ? 6 : 1;
+/// Written as it is inside the quotes: no quote, backslash or control character.
+bool isPlain(unsigned char c) { return c >= 0x20 && c != 0x7F && c != '"' && c != '\\'; }
+
+void appendEscaped(std::string& out, unsigned char c) {
+    switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\0': out += "\\0"; break;
+        default: {
+            char escape[12];
+            std::snprintf(escape, sizeof escape, "\\u{%x}", c);
+            out += escape;
         }
     }
+}
+
+/// At least as many bytes as `appendQuoted` writes for `text`.
+std::size_t quotedSize(const std::string& text) {
+    std::size_t size = 2;
+    for (unsigned char c : text) size += isPlain(c) ? 1 : 6;
     return size;
 }
 
+// Runs of plain characters are copied whole: an argument may be a list of many megabytes.
 void appendQuoted(std::string& out, const std::string& text) {
     out += '"';
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\0': out += "\\0"; break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    char escape[12];
-                    std::snprintf(escape, sizeof escape, "\\u{%x}", c);
-                    out += escape;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (isPlain(c)) continue;
+        out.append(text, run, i - run);
+        appendEscaped(out, c);
+        run = i + 1;
     }
+    out.append(text, run);
     out += '"';
 }
 
