@@ -19,7 +19,9 @@ bool isTagLine(std::string_view line, std::string_view tag) {
 /// Where the line starting at `from` ends, and the length of its terminator (CR, LF or CR LF;
 /// 0 at the end of the text).
 std::size_t lineEnd(std::string_view text, std::size_t from, std::size_t& terminator) {
-    const std::size_t end = std::min(text.find_first_of("\r\n", from), text.size());
+    // A plain loop: find_first_of looks each byte up in the set of two.
+    std::size_t end = from;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     terminator = end == text.size() ? 0 : (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     return end;
 }
