@@ -48,9 +48,6 @@ private:
     using Storage = std::variant<Audio, Subtitles>;
     explicit M3U8MediaType(Storage storage) : cases_(std::move(storage)) {}
 
-    template <class Lookup>
-    static std::optional<M3U8MediaType> parseWith(const Lookup& lookup);
-
     static constexpr std::string_view caseNames[] = {"audio", "subtitles"};
     friend TaggedUnion<M3U8MediaType>;
 
