@@ -30,7 +30,7 @@ fi
 programs=(ValueSubjectBenchmark LoggerBenchmark M3U8ParserBenchmark SRTParserBenchmark UIRenderBenchmark
           SkinRenderBenchmark MediaLayerBenchmark FileTechBenchmark HlsTechBenchmark ManyPlayersBenchmark
           PlayerStartBenchmark
-          StartupBenchmark)
+          StartupBenchmark InspectBenchmark)
 peers=(m3u8 srt)
 total=$((${#programs[@]} + ${#peers[@]}))
 step=0

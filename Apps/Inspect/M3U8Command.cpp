@@ -13,6 +13,7 @@
 #include "Packages/M3U8Handler/Parser/M3U8Text.h"
 #include "Packages/M3U8Handler/Readers/M3U8StringBufferedReader.h"
 #include "Platform/Net/Session.h"
+#include "JsonStream.h"
 #include "LocalFile.h"
 #include "Subcommand.h"
 #include "TimeoutOption.h"
@@ -39,24 +40,26 @@ Json errorsJson(const std::vector<M3U8Error>& errors) {
     return list;
 }
 
-Json segmentJson(const M3U8MediaSegment& segment) {
-    return {{"duration", optionalFloatJson(segment.duration)},
-            {"sequence", segment.sequence},
-            {"subrangeLength", optionalJson(segment.subrangeLength)},
-            {"subrangeStart", optionalJson(segment.subrangeStart)},
-            {"title", optionalTextJson(segment.title)},
-            {"discontinuity", segment.discontinuity},
-            {"path", optionalTextJson(segment.path)}};
+void writeSegment(JsonStream& json, const M3U8MediaSegment& segment) {
+    json.beginObject();
+    json.member("duration", optionalFloatJson(segment.duration));
+    json.member("sequence", segment.sequence);
+    json.member("subrangeLength", optionalJson(segment.subrangeLength));
+    json.member("subrangeStart", optionalJson(segment.subrangeStart));
+    json.member("title", optionalTextJson(segment.title));
+    json.member("discontinuity", segment.discontinuity);
+    json.member("path", optionalTextJson(segment.path));
+    json.endObject();
 }
 
 Json mediaTypeJson(const M3U8MediaType& type) {
     if (type.is<M3U8MediaType::Audio>()) {
-        const auto& a = type.get<M3U8MediaType::Audio>();
+        const auto& a = *type.get<M3U8MediaType::Audio>();
         return {{"type", "audio"},          {"groupID", a.groupID},     {"language", a.language},
                 {"name", a.name},           {"autoselect", a.autoselect}, {"byDefault", a.byDefault},
                 {"uri", a.uri}};
     }
-    const auto& s = type.get<M3U8MediaType::Subtitles>();
+    const auto& s = *type.get<M3U8MediaType::Subtitles>();
     return {{"type", "subtitles"},      {"groupID", s.groupID},       {"language", s.language},
             {"name", s.name},           {"autoselect", s.autoselect}, {"byDefault", s.byDefault},
             {"forced", s.forced},       {"uri", s.uri}};
@@ -70,17 +73,30 @@ Json iframeJson(const M3U8MediaIFrame& iframe) {
             {"urlPath", optionalJson(iframe.urlPath())}};
 }
 
+bool holdsStreamInf(std::string_view text) {
+    const auto reader = M3U8StringBufferedReader::borrowing(text);
+    while (const auto line = reader->readLine()) {
+        if (line->rfind("#EXT-X-STREAM-INF", 0) == 0) return true;
+    }
+    return false;
+}
+
+/// The text to parse: a downloaded body, or the file at `path`, which the kit's file reader
+/// reads again in pieces (its whole text is only looked at, then let go before the parse).
 struct Document {
-    std::string text;
-    std::optional<std::string> path;  // for files, read again by the kit's file reader
+    std::vector<std::uint8_t> body;
+    std::optional<std::string> path;
+    bool holdsStreamInf = false;
+
+    std::string_view text() const { return {reinterpret_cast<const char*>(body.data()), body.size()}; }
 };
 
 /// The whole transfer, however slowly the server sends, ends within `timeoutSeconds`.
-std::optional<std::string> fetch(const Url& url, double timeoutSeconds, std::ostream& err) {
+std::optional<std::vector<std::uint8_t>> fetch(const Url& url, double timeoutSeconds, std::ostream& err) {
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
-    std::optional<std::string> text;
+    std::optional<std::vector<std::uint8_t>> body;
     auto configuration = net::SessionConfiguration::defaultConfiguration();
     configuration.timeoutIntervalForRequest = timeoutSeconds;
     configuration.timeoutIntervalForResource = timeoutSeconds;
@@ -97,7 +113,7 @@ std::optional<std::string> fetch(const Url& url, double timeoutSeconds, std::ost
                                << net::HttpResponse::localizedString(response->statusCode) << " for "
                                << url.absoluteString() << "\n";
                        } else if (data) {
-                           text.emplace(data->begin(), data->end());
+                           body = std::move(data);
                        }
                        finished = true;
                        done.notify_all();
@@ -105,32 +121,26 @@ std::optional<std::string> fetch(const Url& url, double timeoutSeconds, std::ost
         ->resume();
     std::unique_lock lock(mutex);
     done.wait(lock, [&] { return finished; });
-    return text;
+    return body;
 }
 
 std::optional<Document> readDocument(const std::string& argument, double timeoutSeconds, std::ostream& err) {
     const auto url = Url::fromString(argument);
     if (url && url->scheme() && (*url->scheme() == "http" || *url->scheme() == "https")) {
-        auto text = fetch(*url, timeoutSeconds, err);
-        if (!text) return std::nullopt;
-        if (!isValidUtf8(*text)) {
+        auto body = fetch(*url, timeoutSeconds, err);
+        if (!body) return std::nullopt;
+        Document document{std::move(*body), std::nullopt};
+        if (!isValidUtf8(document.text())) {
             err << "zuvo-inspect: the answer of " << argument << " is not UTF-8 text\n";
             return std::nullopt;
         }
-        return Document{std::move(*text), std::nullopt};
+        document.holdsStreamInf = holdsStreamInf(document.text());
+        return document;
     }
     const std::string path = url && url->isFileUrl() ? url->path() : argument;
     auto text = readLocalFile(path, err);
     if (!text) return std::nullopt;
-    return Document{std::move(*text), path};
-}
-
-bool holdsStreamInf(std::string_view text) {
-    const auto reader = M3U8StringBufferedReader::borrowing(text);
-    while (const auto line = reader->readLine()) {
-        if (line->rfind("#EXT-X-STREAM-INF", 0) == 0) return true;
-    }
-    return false;
+    return Document{{}, path, holdsStreamInf(*text)};
 }
 
 }  // namespace
@@ -142,31 +152,69 @@ Json floatJson(float value) {
     return std::strtod(std::string(text, end).c_str(), nullptr);
 }
 
-Json mediaPlaylistJson(const M3U8MediaPlaylist& playlist) {
-    Json segments = Json::array();
-    for (const auto& segment : playlist.segments) segments.push_back(segmentJson(*segment));
-    return {{"programId", playlist.programId},
-            {"bandwidth", optionalJson(playlist.bandwidth)},
-            {"resolution", sizeJson(playlist.resolution)},
-            {"path", optionalJson(playlist.path)},
-            {"version", optionalJson(playlist.version)},
-            {"targetDuration", optionalJson(playlist.targetDuration)},
-            {"mediaSequence", optionalJson(playlist.mediaSequence)},
-            {"codecs", optionalJson(playlist.codecs)},
-            {"frameRate", optionalFloatJson(playlist.frameRate)},
-            {"segments", segments},
-            {"errors", errorsJson(playlist.errors)}};
+void writeMediaPlaylist(JsonStream& json, const M3U8MediaPlaylist& playlist) {
+    json.beginObject();
+    json.member("programId", playlist.programId);
+    json.member("bandwidth", optionalJson(playlist.bandwidth));
+    json.member("resolution", sizeJson(playlist.resolution));
+    json.member("path", optionalJson(playlist.path));
+    json.member("version", optionalJson(playlist.version));
+    json.member("targetDuration", optionalJson(playlist.targetDuration));
+    json.member("mediaSequence", optionalJson(playlist.mediaSequence));
+    json.member("codecs", optionalJson(playlist.codecs));
+    json.member("frameRate", optionalFloatJson(playlist.frameRate));
+    json.key("segments");
+    json.beginArray();
+    for (const auto& segment : playlist.segments) writeSegment(json, *segment);
+    json.endArray();
+    json.member("errors", errorsJson(playlist.errors));
+    json.endObject();
 }
 
-Json masterJson(const M3U8MasterPlaylist& master) {
-    Json playlists = Json::array();
-    for (const auto& variant : master.playlists) playlists.push_back(mediaPlaylistJson(*variant));
-    Json mediaTypes = Json::array();
-    for (const auto& type : master.mediaTypes) mediaTypes.push_back(mediaTypeJson(type));
-    Json iframes = Json::array();
-    for (const auto& iframe : master.iframes) iframes.push_back(iframeJson(*iframe));
-    return {{"playlists", playlists}, {"mediaTypes", mediaTypes}, {"iframes", iframes}, {"errors", errorsJson(master.errors)}};
+void writeMaster(JsonStream& json, const M3U8MasterPlaylist& master) {
+    json.beginObject();
+    json.key("playlists");
+    json.beginArray();
+    for (const auto& variant : master.playlists) writeMediaPlaylist(json, *variant);
+    json.endArray();
+    json.key("mediaTypes");
+    json.beginArray();
+    for (const auto& type : master.mediaTypes) json.value(mediaTypeJson(type));
+    json.endArray();
+    json.key("iframes");
+    json.beginArray();
+    for (const auto& iframe : master.iframes) json.value(iframeJson(*iframe));
+    json.endArray();
+    json.member("errors", errorsJson(master.errors));
+    json.endObject();
 }
+
+namespace {
+
+/// Parses the document as the kind asked for, lets its text go, and writes the model.
+void printDocument(Document document, bool master, std::ostream& out) {
+    const M3U8ManifestBuilder builder;
+    JsonStream json(out);
+    if (master) {
+        const auto parsed = document.path ? builder.parseMasterPlaylistFromFile(*document.path)
+                                          : builder.parseMasterPlaylistFromString(document.text());
+        document.body = {};
+        writeMaster(json, *parsed);
+    } else {
+        const auto playlist = std::make_shared<M3U8MediaPlaylist>();
+        if (document.path) {
+            builder.parseMediaPlaylistFromFile(*document.path, playlist);
+        } else {
+            builder.parseMediaPlaylistFromString(document.text(), playlist);
+        }
+        document.body = {};
+        writeMediaPlaylist(json, *playlist);
+    }
+    json.flush();
+    out << "\n";
+}
+
+}  // namespace
 
 int runM3U8Command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     std::optional<bool> forceMaster;
@@ -187,21 +235,10 @@ int runM3U8Command(const std::vector<std::string>& arguments, std::ostream& out,
         err << "usage: zuvo-inspect m3u8 [--master|--media] [--timeout SECONDS] FILE|URL\n";
         return exitUsage;
     }
-    const auto document = readDocument(inputs[0], timeoutSeconds, err);
+    auto document = readDocument(inputs[0], timeoutSeconds, err);
     if (!document) return exitUsage;
-
-    const bool master = forceMaster.value_or(holdsStreamInf(document->text));
-    const M3U8ManifestBuilder builder;
-    Json json;
-    if (master) {
-        json = masterJson(*(document->path ? builder.parseMasterPlaylistFromFile(*document->path)
-                                           : builder.parseMasterPlaylistFromString(document->text)));
-    } else {
-        const auto playlist = std::make_shared<M3U8MediaPlaylist>();
-        json = mediaPlaylistJson(*(document->path ? builder.parseMediaPlaylistFromFile(*document->path, playlist)
-                                                  : builder.parseMediaPlaylistFromString(document->text, playlist)));
-    }
-    out << json.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    const bool master = forceMaster.value_or(document->holdsStreamInf);
+    printDocument(std::move(*document), master, out);
     return exitOk;
 }
 

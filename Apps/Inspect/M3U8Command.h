@@ -8,6 +8,7 @@
 
 #include "Packages/M3U8Handler/Model/M3U8MasterPlaylist.h"
 #include "Packages/M3U8Handler/Model/M3U8MediaPlaylist.h"
+#include "JsonStream.h"
 
 namespace zuvo::inspect {
 
@@ -18,9 +19,10 @@ namespace zuvo::inspect {
 /// error, as is a download that takes longer than the time-out, 10 seconds by default).
 int runM3U8Command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
-/// The model with its own field names; absent values are null, errors their description texts.
-nlohmann::ordered_json masterJson(const M3U8MasterPlaylist& master);
-nlohmann::ordered_json mediaPlaylistJson(const M3U8MediaPlaylist& playlist);
+/// The model with its own field names, written as it is read (a playlist of millions of segments
+/// is never a JSON tree); absent values are null, errors their description texts.
+void writeMaster(JsonStream& json, const M3U8MasterPlaylist& master);
+void writeMediaPlaylist(JsonStream& json, const M3U8MediaPlaylist& playlist);
 
 /// A 32-bit float as the JSON number of its shortest decimal text (null when not finite).
 nlohmann::ordered_json floatJson(float value);

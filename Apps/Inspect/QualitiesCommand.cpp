@@ -38,23 +38,28 @@ LoadResult load(const Url& url, double timeoutSeconds) {
 
 }  // namespace
 
-Json recordJson(const HlsQualityRecord& record) {
+void writeRecord(JsonStream& json, const HlsQualityRecord& record) {
     using RecordType = HlsQualityRecord::RecordType;
-    Json json = {{"type", record.type.is<RecordType::Auto>() ? "auto" : "playlist"},
-                 {"url", record.type.url().absoluteString()},
-                 {"bandwidth", record.bandwidth},
-                 {"resolution", {{"width", record.resolution.width}, {"height", record.resolution.height}}}};
+    json.beginObject();
+    json.member("type", record.type.is<RecordType::Auto>() ? "auto" : "playlist");
+    json.member("url", record.type.url().absoluteString());
+    json.member("bandwidth", record.bandwidth);
+    json.key("resolution");
+    json.beginObject();
+    json.member("width", record.resolution.width);
+    json.member("height", record.resolution.height);
+    json.endObject();
     if (record.type.is<RecordType::Auto>()) {
-        const auto& data = record.type.get<RecordType::Auto>().data;
-        json["data"] = std::string(data.begin(), data.end());
+        const auto& data = record.type.get<RecordType::Auto>()->data;
+        json.member("data", std::string(data.begin(), data.end()));
     }
-    return json;
+    json.endObject();
 }
 
 Json hlsErrorJson(const HlsError& error) {
     Json json = {{"error", error.caseName()}};
     if (error.is<HlsError::Http>()) {
-        const auto& http = error.get<HlsError::Http>();
+        const auto& http = *error.get<HlsError::Http>();
         json["code"] = http.code ? Json(*http.code) : Json(nullptr);
         json["description"] = http.description ? Json(*http.description) : Json(nullptr);
     } else if (const auto underlying = error.underlyingError()) {
@@ -80,9 +85,12 @@ int runQualitiesCommand(const std::vector<std::string>& arguments, std::ostream&
         out << hlsErrorJson(result.error()).dump(2) << "\n";
         return exitFailure;
     }
-    Json records = Json::array();
-    for (const auto& record : result.value()) records.push_back(recordJson(record));
-    out << records.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    JsonStream json(out);
+    json.beginArray();
+    for (const auto& record : result.value()) writeRecord(json, record);
+    json.endArray();
+    json.flush();
+    out << "\n";
     return exitOk;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "JsonStream.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsError.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsQualityRecord.h"
 
@@ -18,7 +19,7 @@ namespace zuvo::inspect {
 /// standard error.
 int runQualitiesCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
-nlohmann::ordered_json recordJson(const HlsQualityRecord& record);
+void writeRecord(JsonStream& json, const HlsQualityRecord& record);
 nlohmann::ordered_json hlsErrorJson(const HlsError& error);
 
 }  // namespace zuvo::inspect

@@ -104,10 +104,10 @@ Json masterFacts(const zuvo::M3U8MasterPlaylist& master, const Json& expected) {
     Json media = Json::array();
     for (const auto& type : master.mediaTypes) {
         if (type.is<zuvo::M3U8MediaType::Audio>()) {
-            const auto& a = type.get<zuvo::M3U8MediaType::Audio>();
+            const auto& a = *type.get<zuvo::M3U8MediaType::Audio>();
             media.push_back({{"type", "AUDIO"}, {"group_id", a.groupID}, {"name", a.name}, {"language", a.language}, {"uri", a.uri}});
         } else {
-            const auto& s = type.get<zuvo::M3U8MediaType::Subtitles>();
+            const auto& s = *type.get<zuvo::M3U8MediaType::Subtitles>();
             media.push_back({{"type", "SUBTITLES"}, {"group_id", s.groupID}, {"name", s.name}, {"language", s.language}, {"uri", s.uri}});
         }
     }

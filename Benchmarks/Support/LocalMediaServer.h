@@ -32,10 +32,14 @@ public:
 
     std::string url(const std::string& path) const { return origin() + "/media/" + path; }
     std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    /// Answers GET `path` with `json`; set it up before the first request for it.
+    /// Answers GET `path` with `json`, uncompressed; set it up before the first request for it.
+    /// cpp-httplib compresses a plain "application/json" answer with brotli at its highest
+    /// quality when the client accepts it (the kit's client does), about 0.7 ms of the server's
+    /// time for a few hundred bytes; services send answers that small as they are, and the
+    /// content type with its charset is one cpp-httplib leaves alone.
     void answerJson(const std::string& path, std::string json) {
         server_.Get(path, [json = std::move(json)](const httplib::Request&, httplib::Response& response) {
-            response.set_content(json, "application/json");
+            response.set_content(json, "application/json; charset=utf-8");
         });
     }
 

@@ -6,8 +6,16 @@
 // resident memory and threads, each the growth over the process after one warm-up player.
 //
 // Every measurement is a process of its own (this program run with --child), so that memory
-// one side leaves behind is not counted on the other; the two sides alternate, and each row is
-// the median of the rounds.
+// one side leaves behind is not counted on the other; each row is the median of the rounds. The
+// looping previews cost so little CPU (about 1.5 % of a core each) that the load of the rest of
+// the machine moves one run by up to 10 %: their two sides run at the same time, over a longer
+// window and more rounds, so that both see the same machine. The heavier kinds would crowd each
+// other on a small machine, so their two sides run one after the other, in alternating order.
+//
+// The looping row, 2027-01-04 (15 cores under other work): 1.036 (median of 9 rounds at once,
+// 0.99 to 1.07) before the buffer poll stopped asking a file downloaded whole for its download
+// (98k instructions a poll, four polls a second per player) and frames stopped parsing their caps
+// (10.6k to 3.4k instructions a frame); 1.019 (0.97 to 1.05) after, 1.026 in a whole run.
 #include "AutostartDelegate.h"
 #include "BenchRow.h"
 #include "GstBenchSupport.h"
@@ -42,13 +50,18 @@ struct Kind {
     const char* label;
     const char* element;
     bool loops;
+    /// Both sides of a round run at the same time (see the top of the file).
+    bool sidesAtOnce;
+    /// Rounds, and the seconds of CPU time measured in each run (outside quick mode).
+    int rounds;
+    double windowSeconds;
     std::string uri() const;
 };
 
 const Kind kinds[] = {
-    {"loop", "looping MP4 (160x90)", "playbin", true},
-    {"hls", "HLS, automatic quality", "playbin3", false},
-    {"720p", "MP4 at 1280x720", "playbin", false},
+    {"loop", "looping MP4 (160x90)", "playbin", true, true, 9, 10.0},
+    {"hls", "HLS, automatic quality", "playbin3", false, false, 5, 5.0},
+    {"720p", "MP4 at 1280x720", "playbin", false, false, 5, 5.0},
 };
 
 std::string Kind::uri() const {
@@ -207,15 +220,42 @@ struct PerPlayer {
     double cpu = 0, memory = 0, threads = 0;
 };
 
-std::optional<PerPlayer> runChild(const char* self, const Kind& kind, const char* side) {
+/// Starts one measuring child; its answer is read by `finishChild`.
+FILE* startChild(const char* self, const Kind& kind, const char* side) {
     std::string command = std::string(self) + " --child " + kind.name + " " + side + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
+    return popen(command.c_str(), "r");
+}
+
+std::optional<PerPlayer> finishChild(FILE* pipe) {
     if (!pipe) return std::nullopt;
     PerPlayer result;
     int read = std::fscanf(pipe, "%lf %lf %lf", &result.cpu, &result.memory, &result.threads);
     int status = pclose(pipe);
     if (read != 3 || status != 0) return std::nullopt;
     return result;
+}
+
+struct Round {
+    PerPlayer engine, bare;
+};
+
+/// One measurement of each side: both at once, or one after the other with the order
+/// alternating from round to round, so that the machine's slow and fast phases fall on both alike.
+std::optional<Round> runRound(const char* self, const Kind& kind, int round) {
+    if (kind.sidesAtOnce) {
+        FILE* engine = startChild(self, kind, "engine");
+        FILE* bare = startChild(self, kind, "bare");
+        auto engineRun = finishChild(engine);
+        auto bareRun = finishChild(bare);
+        if (!engineRun || !bareRun) return std::nullopt;
+        return Round{*engineRun, *bareRun};
+    }
+    const bool engineFirst = round % 2 == 0;
+    auto first = finishChild(startChild(self, kind, engineFirst ? "engine" : "bare"));
+    if (!first) return std::nullopt;
+    auto second = finishChild(startChild(self, kind, engineFirst ? "bare" : "engine"));
+    if (!second) return std::nullopt;
+    return engineFirst ? Round{*first, *second} : Round{*second, *first};
 }
 
 double medianOf(std::vector<PerPlayer>& runs, double PerPlayer::*field) {
@@ -241,18 +281,16 @@ void printRow(const Kind& kind, const char* what, const char* unit, double subje
 }
 
 int parent(const char* self) {
-    const int rounds = quickMode() ? 1 : 5;
     for (const auto& kind : kinds) {
+        const int rounds = quickMode() ? 1 : kind.rounds;
         std::vector<PerPlayer> engine, bare;
         bool ok = true;
         for (int round = 0; round < rounds && ok; ++round) {
-            // Alternating order, so that the machine's slow and fast phases fall on both alike.
-            auto first = runChild(self, kind, round % 2 ? "bare" : "engine");
-            auto second = runChild(self, kind, round % 2 ? "engine" : "bare");
-            ok = first && second;
+            auto measured = runRound(self, kind, round);
+            ok = measured.has_value();
             if (!ok) break;
-            engine.push_back(round % 2 ? *second : *first);
-            bare.push_back(round % 2 ? *first : *second);
+            engine.push_back(measured->engine);
+            bare.push_back(measured->bare);
         }
         printRow(kind, "CPU", "% core", ok ? 100 * medianOf(engine, &PerPlayer::cpu) : 0, ok ? 100 * medianOf(bare, &PerPlayer::cpu) : 0, ok);
         printRow(kind, "memory", "MiB", ok ? medianOf(engine, &PerPlayer::memory) / 1048576 : 0,
@@ -273,7 +311,7 @@ int main(int argc, char** argv) {
         mainLoop();
         server();
         benchServer();
-        const double window = quickMode() ? 1.0 : 5.0;
+        const double window = quickMode() ? 1.0 : kind->windowSeconds;
         return std::strcmp(argv[3], "bare") == 0 ? measure<BarePlayer>(*kind, playersPerRun, window)
                                                  : measure<EnginePlayer>(*kind, playersPerRun, window);
     }

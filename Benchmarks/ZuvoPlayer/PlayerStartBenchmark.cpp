@@ -1,6 +1,18 @@
 // Start-up through the whole kit: `loadProvider` with a `ZuvoProvider` (content service, master
 // playlist, HLS engine, media layer) until the first rendered frame, against a bare playbin3 on
-// the same master playlist, both from the same local HTTP server, measured in pairs.
+// the same master playlist, both from the same local HTTP server, measured in pairs. The kit's
+// side includes the content request and its own master request, which the bare pipeline does
+// not make. One pair runs unmeasured first: the first pipeline of a process loads GStreamer's
+// plugins (about 60 ms), which would otherwise fall on whichever side comes first. A run takes
+// 15 to 60 ms depending on the machine's load, so 40 pairs keep the medians steady.
+//
+// Where the kit's time goes on a quiet machine (2027-01-04, bare 12 to 18 ms): the content
+// request 0.3 ms (1 ms while the test server still compressed its answer, see LocalMediaServer),
+// the master request 0.2 to 0.3 ms, the engine's steps from the master to the pipeline's start
+// about 0.5 ms (making the pipeline, which the bare side does too, included), the preroll frame
+// to the layer 0.3 ms; from its start to the preroll the pipeline takes as long as the bare one.
+// Ratios in nine runs each, old and new kit taking turns: 1.02 to 1.09 (median 1.07) before
+// that and the main loop's lost wake-up were mended, 0.99 to 1.10 (median 1.03) after.
 #include "GstBenchSupport.h"
 #include "QuickMode.h"
 #include "RatioReporter.h"
@@ -54,12 +66,15 @@ double firstFrameThroughKit() {
     return ok && shown ? seconds(shownAt - start) : -1;
 }
 
+double firstFrameThroughBarePlaybin3() { return firstFrameBare("playbin3", server().url("hls/master.m3u8")); }
+
 void PlayerStart(benchmark::State& state) {
-    firstFramePairs(state, firstFrameThroughKit, [] { return firstFrameBare("playbin3", server().url("hls/master.m3u8")); },
-                    "kit");
+    firstFrameThroughKit();
+    firstFrameThroughBarePlaybin3();
+    firstFramePairs(state, firstFrameThroughKit, firstFrameThroughBarePlaybin3, "kit");
 }
 
-BENCHMARK(PlayerStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(iterations(20));
+BENCHMARK(PlayerStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(iterations(40));
 
 }  // namespace
 

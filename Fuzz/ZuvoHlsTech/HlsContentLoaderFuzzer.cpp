@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         if (records->front().type.is<RecordType::Auto>()) {
-            const auto& automatic = records->front().type.get<RecordType::Auto>();
+            const auto& automatic = *records->front().type.get<RecordType::Auto>();
             ZUVO_FUZZ_CHECK(automatic.url == master);
             checkRewrite(std::string_view(reinterpret_cast<const char*>(data), size), automatic.data, master);
         }

@@ -36,7 +36,7 @@ bool MainLoop::popDue(double time, Entry& out) {
 
 double MainLoop::earliestDue() const {
     std::lock_guard lock(mutex_);
-    return entries_.empty() ? -1 : entries_.top().due;
+    return earliestDueLocked();
 }
 
 std::size_t MainLoop::runDue(double time) {

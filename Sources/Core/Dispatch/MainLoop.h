@@ -51,6 +51,10 @@ protected:
     bool popDue(double time, Entry& out);
     /// Due time of the earliest entry, or a negative number when there is none.
     double earliestDue() const;
+    /// The same, read with `mutex_` held by the caller.
+    double earliestDueLocked() const { return entries_.empty() ? -1 : entries_.top().due; }
+    /// How many items were ever posted, read with `mutex_` held: a change means a new post.
+    std::uint64_t postedLocked() const { return nextSequence_; }
     bool hasWork() const;
     /// Runs every item due at or before `time`, including items they post for then.
     std::size_t runDue(double time);

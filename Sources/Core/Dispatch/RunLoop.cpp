@@ -2,6 +2,8 @@
 
 #include "Core/Dispatch/MainQueue.h"
 
+#include <algorithm>
+
 namespace zuvo::dispatch {
 
 RunLoop::RunLoop() : origin_(std::chrono::steady_clock::now()) {}
@@ -64,15 +66,17 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
 
 void RunLoop::waitForWork(double untilTime) {
     // Sleep until the earliest entry falls due, a new post arrives, or `untilTime`; at most
-    // 10 ms at a time so that a `done()` condition set by another thread is seen promptly.
-    double wait = untilTime - now();
-    double due = earliestDue();
-    if (due >= 0 && due - now() < wait) wait = due - now();
-    if (wait > 0.01) wait = 0.01;
-    if (wait <= 0) return;
+    // 10 ms at a time so that a `done()` condition set by another thread is seen promptly. The
+    // entries are read under the lock that the wait releases: a post made between reading them
+    // and sleeping would otherwise find nobody to wake and wait out the 10 ms.
     std::unique_lock lock(mutex_);
     if (stopped_) return;
-    wake_.wait_for(lock, std::chrono::duration<double>(wait));
+    double wait = std::min(untilTime - now(), 0.01);
+    double due = earliestDueLocked();
+    if (due >= 0 && due - now() < wait) wait = due - now();
+    if (wait <= 0) return;
+    const std::uint64_t posted = postedLocked();
+    wake_.wait_for(lock, std::chrono::duration<double>(wait), [&] { return stopped_ || postedLocked() != posted; });
 }
 
 }  // namespace zuvo::dispatch

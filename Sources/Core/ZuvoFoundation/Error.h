@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/ZuvoFoundation/Recoverability.h"
+
 #include <concepts>
 #include <memory>
 #include <string>
@@ -24,6 +26,13 @@ public:
     }
     /// The error this one carries, if any (an engine error carries the platform's).
     virtual const Error* cause() const { return nullptr; }
+    /// Whether trying again may get past this error. An error that carries another is as
+    /// recoverable as what it carries; one that carries none is fatal unless it says otherwise.
+    virtual Recoverability recoverability() const {
+        const Error* carried = cause();
+        return carried ? carried->recoverability() : Recoverability::fatal;
+    }
+    bool isRecoverable() const { return recoverability() != Recoverability::fatal; }
 
     /// The chain of causes, outermost first, then the readable text of the innermost:
     /// "PlayerError.other: TechError.assetStatus: HlsError.http: HTTP 404 Not Found (http://...)".

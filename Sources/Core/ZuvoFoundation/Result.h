@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Core/ZuvoFoundation/TaggedUnion.h"
+
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -8,27 +11,42 @@ namespace zuvo {
 /// The outcome of an operation that can fail: a success value or an error value.
 /// Failures travel as values; nothing throws across a component boundary.
 template <class T, class E>
-class Result {
+class Result : public TaggedUnion<Result<T, E>> {
 public:
-    static Result success(T value) { return Result(std::in_place_index<0>, std::move(value)); }
-    static Result failure(E error) { return Result(std::in_place_index<1>, std::move(error)); }
+    struct Success {
+        T value;
+    };
+    struct Failure {
+        E error;
+    };
 
-    bool isSuccess() const { return storage_.index() == 0; }
-    bool isFailure() const { return storage_.index() == 1; }
+    static Result success(T value) { return Result(Success{std::move(value)}); }
+    static Result failure(E error) { return Result(Failure{std::move(error)}); }
 
-    const T& value() const& { return std::get<0>(storage_); }
-    T&& value() && { return std::get<0>(std::move(storage_)); }
-    const E& error() const& { return std::get<1>(storage_); }
-    E&& error() && { return std::get<1>(std::move(storage_)); }
+    bool isSuccess() const { return this->template is<Success>(); }
+    bool isFailure() const { return this->template is<Failure>(); }
 
-    const T* valueIf() const { return std::get_if<0>(&storage_); }
-    const E* errorIf() const { return std::get_if<1>(&storage_); }
+    const T& value() const& { return std::get<Success>(cases_).value; }
+    T&& value() && { return std::move(std::get<Success>(cases_).value); }
+    const E& error() const& { return std::get<Failure>(cases_).error; }
+    E&& error() && { return std::move(std::get<Failure>(cases_).error); }
+
+    const T* valueIf() const {
+        auto success = this->template get<Success>();
+        return success ? &success->value : nullptr;
+    }
+    const E* errorIf() const {
+        auto failure = this->template get<Failure>();
+        return failure ? &failure->error : nullptr;
+    }
 
 private:
-    template <std::size_t I, class V>
-    Result(std::in_place_index_t<I> index, V&& v) : storage_(index, std::forward<V>(v)) {}
+    template <class Case>
+    explicit Result(Case held) : cases_(std::move(held)) {}
 
-    std::variant<T, E> storage_;
+    static constexpr std::string_view caseNames[] = {"success", "failure"};
+    friend TaggedUnion<Result>;
+    std::variant<Success, Failure> cases_;
 };
 
 }  // namespace zuvo

@@ -2,11 +2,6 @@
 
 namespace zuvo {
 
-std::string ContentType::caseName() const {
-    static const char* names[] = {"auto", "hls", "dash", "mp4", "raw"};
-    return names[value_.index()];
-}
-
 std::string ContentType::description() const {
     auto flag = [](bool b) { return b ? std::string("true") : std::string("false"); };
     if (auto c = get<Auto>()) return "auto(url: " + c->url.absoluteString() + ")";

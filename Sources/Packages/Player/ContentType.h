@@ -1,16 +1,18 @@
 #pragma once
 
 #include "Core/Url/Url.h"
+#include "Core/ZuvoFoundation/TaggedUnion.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace zuvo {
 
 /// What to play.
-class ContentType {
+class ContentType : public TaggedUnion<ContentType> {
 public:
     /// The form is picked from the URL.
     struct Auto {
@@ -41,21 +43,17 @@ public:
     static ContentType mp4(Url url, bool loop) { return ContentType(Mp4{std::move(url), loop}); }
     static ContentType raw(std::vector<std::uint8_t> data) { return ContentType(Raw{std::move(data)}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(value_); }
-    template <class Case>
-    const Case* get() const { return std::get_if<Case>(&value_); }
-
-    /// The case name: "auto", "hls", "dash", "mp4" or "raw".
-    std::string caseName() const;
     /// The case with its payload, e.g. "mp4(url: http://host/a.mp4, loop: false)".
     std::string description() const;
 
 private:
     template <class Case>
-    explicit ContentType(Case c) : value_(std::move(c)) {}
+    explicit ContentType(Case c) : cases_(std::move(c)) {}
 
-    std::variant<Auto, Hls, Dash, Mp4, Raw> value_;
+    static constexpr std::string_view caseNames[] = {"auto", "hls", "dash", "mp4", "raw"};
+    friend TaggedUnion<ContentType>;
+
+    std::variant<Auto, Hls, Dash, Mp4, Raw> cases_;
 };
 
 }  // namespace zuvo

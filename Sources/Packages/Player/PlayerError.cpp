@@ -2,11 +2,6 @@
 
 namespace zuvo {
 
-std::string PlayerError::caseName() const {
-    static const char* names[] = {"provider", "other", "unsupported", "unrecognized", "loop"};
-    return names[value_.index()];
-}
-
 std::string PlayerError::localizedDescription() const {
     if (auto c = get<Provider>()) return c->error.localizedDescription();
     if (auto c = get<Other>()) return c->error ? c->error->localizedDescription() : "Playback failed.";

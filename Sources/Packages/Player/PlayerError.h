@@ -2,15 +2,16 @@
 
 #include "Packages/Player/ContentType.h"
 #include "Packages/Player/ProviderError.h"
-#include "Core/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/TaggedError.h"
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace zuvo {
 
 /// Why loading or playback failed. It carries no text of its own.
-class PlayerError final : public Error {
+class PlayerError final : public TaggedError<PlayerError> {
 public:
     /// The content provider failed.
     struct Provider {
@@ -37,22 +38,17 @@ public:
     static PlayerError unrecognized(ContentType type) { return PlayerError(Unrecognized{std::move(type)}); }
     static PlayerError loop() { return PlayerError(Loop{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(value_); }
-    template <class Case>
-    const Case* get() const { return std::get_if<Case>(&value_); }
-
     std::string typeName() const override { return "PlayerError"; }
-    /// "provider", "other", "unsupported", "unrecognized" or "loop".
-    std::string caseName() const override;
     std::string localizedDescription() const override;
-    const Error* cause() const override { return carriedError(value_); }
 
 private:
     using Storage = std::variant<Provider, Other, Unsupported, Unrecognized, Loop>;
-    explicit PlayerError(Storage value) : value_(std::move(value)) {}
+    explicit PlayerError(Storage value) : cases_(std::move(value)) {}
 
-    Storage value_;
+    static constexpr std::string_view caseNames[] = {"provider", "other", "unsupported", "unrecognized", "loop"};
+    friend TaggedUnion<PlayerError>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

@@ -1,19 +1,11 @@
 #pragma once
 
-#include "Core/ZuvoFoundation/Geometry/Size.h"
-
-#include <cstdint>
+#include "Packages/Tech/ZuvoTech/HlsQualityWish.h"
 
 namespace zuvo {
 
-/// The quality a load should start with; the engine takes the nearest it offers.
-struct PlayerPreferredQuality {
-    /// Width and height in pixels.
-    Size resolution;
-    /// Bits per second.
-    std::int64_t bandwidth = 0;
-
-    friend bool operator==(const PlayerPreferredQuality&, const PlayerPreferredQuality&) = default;
-};
+/// The quality a load should start with (a resolution and a bandwidth); the engine takes the
+/// nearest it offers. The engine's wish itself.
+using PlayerPreferredQuality = HlsQualityWish;
 
 }  // namespace zuvo

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Core/ZuvoFoundation/TaggedUnion.h"
+
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -12,7 +15,7 @@ using PlayerSettingsRecordPtr = std::shared_ptr<const PlayerSettingsRecord>;
 
 /// What a settings-menu entry does: run an action with the chosen entry, open a nested list,
 /// or divide entries (not selectable).
-class PlayerSettingsElementRecord {
+class PlayerSettingsElementRecord : public TaggedUnion<PlayerSettingsElementRecord> {
 public:
     using ActionFunction = std::function<void(const PlayerSettingsRecord& chosen)>;
 
@@ -30,16 +33,14 @@ public:
     }
     static PlayerSettingsElementRecord separator() { return {Separator{}}; }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(value_); }
-    template <class Case>
-    const Case* get() const { return std::get_if<Case>(&value_); }
-
 private:
     using Storage = std::variant<Action, Submenu, Separator>;
-    PlayerSettingsElementRecord(Storage value) : value_(std::move(value)) {}
+    PlayerSettingsElementRecord(Storage value) : cases_(std::move(value)) {}
 
-    Storage value_;
+    static constexpr std::string_view caseNames[] = {"action", "submenu", "separator"};
+    friend TaggedUnion<PlayerSettingsElementRecord>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

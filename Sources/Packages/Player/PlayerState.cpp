@@ -5,7 +5,7 @@
 
 namespace zuvo {
 bool operator==(const PlayerState& a, const PlayerState& b) {
-    if (a.value_.index() != b.value_.index()) return false;
+    if (a.caseIndex() != b.caseIndex()) return false;
     if (a.is<PlayerState::Content>() || a.is<PlayerState::Uninitialized>()) return false;
     if (auto ra = a.get<PlayerState::Ready>()) {
         auto rb = b.get<PlayerState::Ready>();
@@ -26,8 +26,7 @@ std::string PlayerState::description() const {
     if (auto c = get<Paused>()) return std::string("paused(byUI: ") + (c->byUI ? "true" : "false") + ")";
     if (auto c = get<Seeking>()) return "seeking(" + describeNumber(c->time) + ")";
     if (auto c = get<Error>()) return "error(" + c->error.description() + ")";
-    static const char* names[] = {"", "", "", "", "", "idle", "loading", "buffering", "playing", "completed", "uninitialized"};
-    return names[value_.index()];
+    return caseName();
 }
 
 }  // namespace zuvo

@@ -2,9 +2,11 @@
 
 #include "Packages/Player/PlayerContent.h"
 #include "Packages/Player/PlayerError.h"
+#include "Core/ZuvoFoundation/TaggedUnion.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace zuvo {
@@ -12,7 +14,7 @@ namespace zuvo {
 /// The player's state. Equality is per case: `ready`, `paused` and `seeking` compare their
 /// payloads, `error` compares only the error's case, the payload-free cases equal themselves,
 /// and `content` and `uninitialized` never equal anything (so they are always published).
-class PlayerState {
+class PlayerState : public TaggedUnion<PlayerState> {
 public:
     /// A provider delivered content; it is about to be played.
     struct Content {
@@ -52,15 +54,8 @@ public:
     static PlayerState completed() { return PlayerState(Completed{}); }
     static PlayerState uninitialized() { return PlayerState(Uninitialized{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(value_); }
-    template <class Case>
-    const Case* get() const { return std::get_if<Case>(&value_); }
-
     bool isError() const { return is<Error>(); }
 
-    /// The case number in declaration order (content 0 ... uninitialized 10).
-    std::size_t caseIndex() const { return value_.index(); }
     /// The textual description logged on each state change, e.g. "ready(position: 0.0, duration: 30.0)".
     std::string description() const;
 
@@ -70,9 +65,15 @@ private:
     using Storage = std::variant<Content, Ready, Paused, Seeking, Error, Idle, Loading, Buffering, Playing,
                                  Completed, Uninitialized>;
     template <class Case>
-    explicit PlayerState(Case c) : value_(std::move(c)) {}
+    explicit PlayerState(Case c) : cases_(std::move(c)) {}
 
-    Storage value_;
+    static constexpr std::string_view caseNames[] = {
+        "content", "ready", "paused", "seeking", "error", "idle", "loading", "buffering", "playing", "completed",
+        "uninitialized",
+    };
+    friend TaggedUnion<PlayerState>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

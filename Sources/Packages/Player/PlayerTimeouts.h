@@ -1,14 +1,11 @@
 #pragma once
 
+#include "Packages/Tech/ZuvoTech/TechTimeouts.h"
+
 namespace zuvo {
 
-/// Load time-outs in milliseconds, handed unchanged to the HLS engine.
-struct PlayerTimeouts {
-    double playlist;
-    double track;
-
-    PlayerTimeouts(double playlist, double track) : playlist(playlist), track(track) {}
-    friend bool operator==(const PlayerTimeouts&, const PlayerTimeouts&) = default;
-};
+/// Load time-outs in milliseconds (`playlist`, `track`), handed unchanged to the HLS engine:
+/// the engine's time-outs themselves.
+using PlayerTimeouts = TechTimeouts;
 
 }  // namespace zuvo

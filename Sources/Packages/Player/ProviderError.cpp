@@ -2,11 +2,6 @@
 
 namespace zuvo {
 
-std::string ProviderError::caseName() const {
-    static const char* names[] = {"native", "wrongUrl", "casting", "noPlayable", "noMime", "unsupported", "data", "unknown"};
-    return names[value_.index()];
-}
-
 std::string ProviderError::localizedDescription() const {
     if (auto c = get<Native>()) return c->error ? c->error->localizedDescription() : "The request failed.";
     if (auto c = get<WrongUrl>()) return "No content URL can be made with the hash " + c->url + ".";

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "Core/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/TaggedError.h"
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace zuvo {
 
 /// The failure of a content provider.
-class ProviderError final : public Error {
+class ProviderError final : public TaggedError<ProviderError> {
 public:
     /// The network request failed.
     struct Native {
@@ -37,22 +38,19 @@ public:
     static ProviderError data() { return ProviderError(Data{}); }
     static ProviderError unknown() { return ProviderError(Unknown{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(value_); }
-    template <class Case>
-    const Case* get() const { return std::get_if<Case>(&value_); }
-
     std::string typeName() const override { return "ProviderError"; }
-    /// "native", "wrongUrl", "casting", "noPlayable", "noMime", "unsupported", "data" or "unknown".
-    std::string caseName() const override;
     std::string localizedDescription() const override;
-    const Error* cause() const override { return carriedError(value_); }
 
 private:
     using Storage = std::variant<Native, WrongUrl, Casting, NoPlayable, NoMime, Unsupported, Data, Unknown>;
-    explicit ProviderError(Storage value) : value_(std::move(value)) {}
+    explicit ProviderError(Storage value) : cases_(std::move(value)) {}
 
-    Storage value_;
+    static constexpr std::string_view caseNames[] = {
+        "native", "wrongUrl", "casting", "noPlayable", "noMime", "unsupported", "data", "unknown",
+    };
+    friend TaggedUnion<ProviderError>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

@@ -21,9 +21,7 @@ EngineResult started(std::shared_ptr<Made> tech) {
 EngineResult hls(const ContentType::Hls& content, const PlayerTimeouts& timeouts,
                  const std::optional<PlayerPreferredQuality>& quality) {
     auto tech = ZuvoHlsTech::create();
-    std::optional<HlsQualityWish> wish;
-    if (quality) wish = HlsQualityWish{quality->resolution, quality->bandwidth};
-    tech->load(content.url, content.autoReduceStalling, TechTimeouts{timeouts.playlist, timeouts.track}, wish);
+    tech->load(content.url, content.autoReduceStalling, timeouts, quality);
     return started(std::move(tech));
 }
 

@@ -30,6 +30,15 @@ std::string MediaError::caseName() const {
     return "unknown";
 }
 
+Recoverability MediaError::recoverability() const {
+    switch (code_) {
+        case Code::network:
+        case Code::timedOut: return Recoverability::transient;
+        case Code::http: return httpStatus_ ? httpStatusRecoverability(*httpStatus_) : Recoverability::fatal;
+        default: return Recoverability::fatal;
+    }
+}
+
 std::string MediaError::description() const { return typeName() + "." + caseName() + ": " + message_; }
 
 std::string MediaError::reasonPhrase(int status) {

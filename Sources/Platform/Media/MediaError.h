@@ -49,6 +49,9 @@ public:
     std::string caseName() const override;
     std::string description() const override;
     std::string localizedDescription() const override { return message_; }
+    /// `transient` for `network` and `timedOut` and for an `http` status that may pass (a
+    /// server error, 408, 429); `fatal` for every other failure.
+    Recoverability recoverability() const override;
 
     /// The standard reason phrase of an HTTP status ("Not Found"); empty when unknown.
     static std::string reasonPhrase(int status);

@@ -10,6 +10,7 @@
 #include "Platform/Media/Time.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     void setPreferredForwardBufferDuration(double seconds) { preferredForwardBufferDuration_ = seconds; }
     bool canUseNetworkResourcesForLiveStreamingWhilePaused() const { return canUseNetworkWhilePaused_; }
     void setCanUseNetworkResourcesForLiveStreamingWhilePaused(bool value) { canUseNetworkWhilePaused_ = value; }
+    /// How long a player waiting for this item's data lets the download it depends on go without
+    /// useful progress before the item fails; absent: the backend's own bound.
+    std::optional<double> downloadStallTimeout() const { return downloadStallTimeout_; }
+    void setDownloadStallTimeout(double seconds) { downloadStallTimeout_ = seconds; }
 
     /// The player that has this item as its current item, if any.
     std::shared_ptr<Player> player() const { return player_.lock(); }
@@ -88,6 +93,7 @@ private:
     std::shared_ptr<PassthroughSubject<FailedRequest>> failedRequests_ = PassthroughSubject<FailedRequest>::create();
     Time duration_ = Time::invalid();
     double preferredForwardBufferDuration_ = 0;
+    std::optional<double> downloadStallTimeout_;
     bool canUseNetworkWhilePaused_ = false;
     std::weak_ptr<Player> player_;
 };

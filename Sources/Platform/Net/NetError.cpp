@@ -37,6 +37,16 @@ CodeTexts texts(NetError::Code code) {
 
 std::string NetError::caseName() const { return texts(code_).name; }
 
+Recoverability NetError::recoverability() const {
+    switch (code_) {
+        case Code::cannotFindHost:
+        case Code::cannotConnectToHost: return Recoverability::connectivity;
+        case Code::timedOut:
+        case Code::networkConnectionLost: return Recoverability::transient;
+        default: return Recoverability::fatal;
+    }
+}
+
 std::string NetError::localizedDescription() const {
     std::string text = texts(code_).sentence;
     if (!detail_.empty()) text += " (" + detail_ + ")";

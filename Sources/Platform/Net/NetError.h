@@ -42,6 +42,10 @@ public:
     std::string typeName() const override { return "NetError"; }
     std::string caseName() const override;
     std::string localizedDescription() const override;
+    /// `connectivity` when no connection could be made (`cannotFindHost`,
+    /// `cannotConnectToHost`), `transient` for a request that timed out or lost its connection,
+    /// `fatal` otherwise.
+    Recoverability recoverability() const override;
 
 private:
     Code code_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Core/ZuvoFoundation/BackoffPolicy.h"
 #include "Core/ZuvoFoundation/Text/StringHelpers.h"
 
 namespace zuvo::net {
@@ -15,8 +16,8 @@ namespace {
 using Clock = Transfer::Clock;
 
 constexpr long maximumRedirects = 16;
-constexpr auto firstRetryPause = std::chrono::milliseconds(100);
-constexpr auto longestRetryPause = std::chrono::seconds(5);
+/// The pauses between the attempts of a request that waits for connectivity.
+constexpr BackoffPolicy connectivityBackoff{std::chrono::milliseconds(100), std::chrono::seconds(5)};
 
 // A time-out the clock could not add to the present (about 292 years of nanoseconds; infinity)
 // means none, as does one that is not positive.
@@ -38,11 +39,6 @@ std::string trimmed(std::string_view text) {
     if (first == std::string_view::npos) return "";
     auto last = text.find_last_not_of(" \t\r\n");
     return std::string(text.substr(first, last - first + 1));
-}
-
-bool isConnectivityFailure(CURLcode result) {
-    return result == CURLE_COULDNT_CONNECT || result == CURLE_COULDNT_RESOLVE_HOST ||
-           result == CURLE_COULDNT_RESOLVE_PROXY;
 }
 
 NetError::Code codeFor(CURLcode result) {
@@ -84,8 +80,7 @@ Transfer::Transfer(std::shared_ptr<DataTask> task, Clock::time_point now)
       url_(task_->originalRequest().url.absoluteString()),
       maximumBodyBytes_(bodyLimit(task_->session().configuration().maximumBodyBytes,
                                   task_->originalRequest().maximumBodyBytes)),
-      lastActivity_(now),
-      retryPause_(firstRetryPause) {
+      lastActivity_(now) {
     const auto& configuration = task_->session().configuration();
     auto sessionIdle = secondsOrNone(configuration.timeoutIntervalForRequest);
     auto requestIdle = secondsOrNone(task_->originalRequest().timeoutInterval);
@@ -201,15 +196,16 @@ bool Transfer::hasTimedOut(Clock::time_point now) const {
 bool Transfer::isDueForRetry(Clock::time_point now) const { return !attached_ && retryAt_ && now >= *retryAt_; }
 
 bool Transfer::scheduleRetryAfter(CURLcode result, Clock::time_point now) {
-    if (!isConnectivityFailure(result) || !task_->session().configuration().waitsForConnectivity) return false;
-    auto next = now + retryPause_;
+    if (!task_->session().configuration().waitsForConnectivity) return false;
+    if (errorFor(result).recoverability() != Recoverability::connectivity) return false;
+    auto next = now + std::chrono::duration_cast<Clock::duration>(connectivityBackoff.pause(retries_ + 1));
     if (resourceDeadline_ && next >= *resourceDeadline_) {
         // No retry fits any more: wait out the resource time-out, which then fails the task.
         retryAt_ = Clock::time_point::max();
         return true;
     }
     retryAt_ = next;
-    retryPause_ = std::min<Clock::duration>(retryPause_ * 2, longestRetryPause);
+    ++retries_;
     body_.clear();
     bodyTooLong_ = headerTooLarge_ = headerComplete_ = false;
     headerBytes_ = 0;

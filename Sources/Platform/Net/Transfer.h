@@ -43,8 +43,9 @@ public:
     bool hasTimedOut(Clock::time_point now) const;
     bool isDueForRetry(Clock::time_point now) const;
 
-    /// True when `result` is a failed connection that waiting for connectivity retries, and a
-    /// retry still fits before the resource deadline; then the next attempt is scheduled.
+    /// True when the session waits for connectivity, `result` is a failure to connect
+    /// (`Recoverability::connectivity`), and a retry still fits before the resource deadline;
+    /// then the next attempt is scheduled after the back-off's pause.
     bool scheduleRetryAfter(CURLcode result, Clock::time_point now);
 
     /// Completes the task with what curl reported.
@@ -89,7 +90,8 @@ private:
     curl_off_t lastDownloaded_ = 0;
     curl_off_t lastUploaded_ = 0;
     std::optional<Clock::time_point> retryAt_;
-    Clock::duration retryPause_;
+    /// Retries scheduled so far.
+    int retries_ = 0;
 };
 
 }  // namespace zuvo::net

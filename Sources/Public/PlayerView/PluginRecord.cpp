@@ -7,7 +7,7 @@ namespace {
 
 PluginRecord::Priority clamped(const PluginRecord::Priority& priority) {
     if (!priority.is<PluginRecord::Priority::UI>()) return priority;
-    return PluginRecord::Priority::ui(std::clamp(priority.get<PluginRecord::Priority::UI>().level, 0L, 1000L));
+    return PluginRecord::Priority::ui(std::clamp(priority.get<PluginRecord::Priority::UI>()->level, 0L, 1000L));
 }
 
 // 0 for every ui level, then userInitiated, then system.
@@ -19,13 +19,13 @@ int rank(const PluginRecord::Priority& p) {
 }  // namespace
 
 bool operator<(const PluginRecord::Priority& a, const PluginRecord::Priority& b) {
-    if (rank(a) == 0 && rank(b) == 0) return a.get<PluginRecord::Priority::UI>().level < b.get<PluginRecord::Priority::UI>().level;
+    if (rank(a) == 0 && rank(b) == 0) return a.get<PluginRecord::Priority::UI>()->level < b.get<PluginRecord::Priority::UI>()->level;
     return rank(a) < rank(b);
 }
 
 bool operator==(const PluginRecord::Priority& a, const PluginRecord::Priority& b) {
     if (rank(a) != rank(b)) return false;
-    return rank(a) != 0 || a.get<PluginRecord::Priority::UI>().level == b.get<PluginRecord::Priority::UI>().level;
+    return rank(a) != 0 || a.get<PluginRecord::Priority::UI>()->level == b.get<PluginRecord::Priority::UI>()->level;
 }
 
 PluginRecord::PluginRecord(PlayerPluginKind plugin, Priority priority, PlayerPluginSettingsPtr settings)

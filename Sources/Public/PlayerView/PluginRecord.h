@@ -2,7 +2,9 @@
 
 #include "Packages/Player/PlayerPluginKind.h"
 #include "Packages/Player/PlayerPluginSettings.h"
+#include "Core/ZuvoFoundation/TaggedUnion.h"
 
+#include <string_view>
 #include <variant>
 
 namespace zuvo {
@@ -11,7 +13,7 @@ namespace zuvo {
 /// in the creation order and in the stack of views.
 struct PluginRecord {
     /// Lowest first: `ui` levels ascending, then `userInitiated`, then `system`.
-    class Priority {
+    class Priority : public TaggedUnion<Priority> {
     public:
         struct UI {
             long level;
@@ -23,17 +25,14 @@ struct PluginRecord {
         static Priority system() { return Priority(System{}); }
         static Priority userInitiated() { return Priority(UserInitiated{}); }
 
-        template <class Case>
-        bool is() const { return std::holds_alternative<Case>(value_); }
-        template <class Case>
-        const Case& get() const { return std::get<Case>(value_); }
-
         friend bool operator<(const Priority& a, const Priority& b);
         friend bool operator==(const Priority& a, const Priority& b);
 
     private:
-        explicit Priority(std::variant<UI, System, UserInitiated> value) : value_(value) {}
-        std::variant<UI, System, UserInitiated> value_;
+        explicit Priority(std::variant<UI, System, UserInitiated> value) : cases_(value) {}
+        static constexpr std::string_view caseNames[] = {"ui", "system", "userInitiated"};
+        friend TaggedUnion<Priority>;
+        std::variant<UI, System, UserInitiated> cases_;
     };
 
     /// A `ui` level is clamped into 0...1000.

@@ -79,5 +79,22 @@ TEST_F(InspectOverHttp, ATricklingServerIsCutOffAtTheTimeOut) {
     EXPECT_NE(err.str().find("[--timeout SECONDS]"), std::string::npos);
 }
 
+TEST_F(InspectOverHttp, QualitiesTimeOutCoversTheParseAndTheRecordsNotOnlyTheTransfer) {
+    // 600,000 variants (42 MB): on loopback the transfer takes a few tens of milliseconds, the
+    // load itself seconds. The deadline itself is checked by the loader's own tests; here the
+    // command must end in the time-out instead of printing the records.
+    std::string master = "#EXTM3U\n";
+    for (int i = 0; i < 600000; ++i) {
+        master += "#EXT-X-STREAM-INF:BANDWIDTH=" + std::to_string(100000 + i) + ",RESOLUTION=1280x720\nv" +
+                  std::to_string(i) + ".m3u8\n";
+    }
+    server.answer("/many/master.m3u8", Answer::ok(master, "application/vnd.apple.mpegurl"));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(run({"qualities", "--timeout", "0.25", server.url("/many/master.m3u8")}), exitFailure);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(Json::parse(out.str()), Json::parse(R"({"error": "timeout"})"));
+    EXPECT_LT(seconds, 60) << "the load did not stop at its time-out";
+}
+
 }  // namespace
 }  // namespace zuvo::inspect

@@ -55,6 +55,20 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"NothingAfterTheTag", "EXT-X-MEDIA", "#EXT-X-MEDIA:", std::nullopt}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
+// Names and values are searched 16 bytes at a time: every delimiter at every place of the
+// first blocks and in the short rest of a line.
+TEST(AttributeList, FindsDelimitersAtEveryPlaceOfTheLine) {
+    for (std::size_t nameLength = 1; nameLength < 36; ++nameLength) {
+        for (std::size_t valueLength = 0; valueLength < 36; ++valueLength) {
+            const std::string name(nameLength, 'N'), value(valueLength, 'v'), quoted(valueLength, 'q');
+            const std::string line = "#EXT-X-MEDIA:" + name + "=" + value + ",Q=\"" + quoted + ",=\"," + name + "X";
+            SCOPED_TRACE(line);
+            EXPECT_EQ(M3U8AttributeList::dictionary("EXT-X-MEDIA", line),
+                      (M3U8Attributes{{name, value}, {"Q", quoted + ",="}, {name + "X", name + "X"}}));
+        }
+    }
+}
+
 TEST(AttributeList, ReusedListForgetsThePreviousLine) {
     M3U8AttributeList list;
     ASSERT_TRUE(list.split("EXT-X-MEDIA", "#EXT-X-MEDIA:A=\"1\"x,B=2"));

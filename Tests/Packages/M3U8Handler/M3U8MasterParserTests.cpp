@@ -114,6 +114,44 @@ TEST(MasterParser, CallbackSeesEachVariantWhenItIsAppended) {
     EXPECT_FALSE(master->isEmpty());
 }
 
+// A parse keeps its attribute list from line to line; a parse started from a callback of
+// another must not take it over, nor may a very long line leave it unusable.
+TEST(MasterParser, AParseStartedFromACallbackLeavesTheOuterParseWhole) {
+    const std::string longCodecs(100000, 'c');
+    const std::string inner = "#EXT-X-STREAM-INF:BANDWIDTH=9,CODECS=\"" + longCodecs + "\"\nin.m3u8\n";
+    std::vector<std::size_t> innerCodecs;
+    const M3U8ManifestBuilder builder;
+    const auto master = builder.parseMasterPlaylistFromString(
+        "#EXT-X-STREAM-INF:BANDWIDTH=1,CODECS=\"a\"\na.m3u8\n"
+        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"g\",NAME=\"n\",URI=\"x\"\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=2,CODECS=\"b\"\nb.m3u8\n",
+        [&](const std::shared_ptr<M3U8MediaPlaylist>&) {
+            innerCodecs.push_back(builder.parseMasterPlaylistFromString(inner)->playlists.at(0)->codecs->size());
+        });
+    EXPECT_EQ(innerCodecs, (std::vector<std::size_t>{longCodecs.size(), longCodecs.size()}));
+    EXPECT_EQ(test::describe(*master),
+              "audio group=\"g\" lang=\"\" name=\"n\" auto=0 default=0 uri=\"x\"\n"
+              "variant id=-1 bw=1 res=0x0 codecs=\"a\" fps=- path=\"a.m3u8\"\n"
+              "variant id=-1 bw=2 res=0x0 codecs=\"b\" fps=- path=\"b.m3u8\"\n");
+    const auto later = builder.parseMasterPlaylistFromString(inner);
+    EXPECT_EQ(later->playlists.at(0)->codecs->size(), longCodecs.size());
+}
+
+// The attribute search of an in-memory playlist reads whole blocks past a line's end: the
+// delimiters of the next line, at every distance, must stay out of the line's values.
+TEST(MasterParser, DelimitersOfTheNextLineStayOutOfTheValues) {
+    for (std::size_t length = 0; length < 40; ++length) {
+        const std::string value(length, 'v');
+        const std::string text = "#EXT-X-STREAM-INF:BANDWIDTH=" + std::to_string(length) + ",CODECS=" + value +
+                                 ",FLAG\n=,\"x\"\n#EXT-X-STREAM-INF:CODECS=\"" + value + "\n\",=\"\n";
+        SCOPED_TRACE(text);
+        const auto master = M3U8ManifestBuilder().parseMasterPlaylistFromString(text);
+        EXPECT_EQ(test::describe(*master),
+                  "variant id=-1 bw=" + std::to_string(length) + " res=0x0 codecs=\"" + value + "\" fps=- path=\"=,\"x\"\"\n"
+                  "variant id=-1 bw=0 res=0x0 codecs=\"" + value + "\" fps=- path=\"\",=\"\"\n");
+    }
+}
+
 TEST(MasterParser, EmptyMasterErrorCarriesItsText) {
     const auto master = M3U8ManifestBuilder().parseMasterPlaylistFromString("#EXTM3U\n");
     ASSERT_EQ(master->errors.size(), 1u);

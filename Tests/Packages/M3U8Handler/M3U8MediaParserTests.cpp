@@ -112,6 +112,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "#EXT-X-MEDIA-SEQUENCE:99999999999999999999\n#EXTINF:1e50,\n"
                   "#EXT-X-BYTERANGE:99999999999999999999@5\na.ts\n",
                   "version=- target=- sequence=-\nseq=0 dur=inf title=\"\" path=\"a.ts\" range=-@5\n"},
+        // Byte ranges in ASCII digits are read directly up to 18 digits; longer ones, and any
+        // other shape, by the general rule.
+        MediaCase{"ByteRangeDigitsAtTheEdgesOfTheDirectReading",
+                  "#EXTINF:1,\n#EXT-X-BYTERANGE:999999999999999999@0\na.ts\n"
+                  "#EXTINF:1,\n#EXT-X-BYTERANGE:9999999999999999999@7\nb.ts\n"
+                  "#EXTINF:1,\n#EXT-X-BYTERANGE:0001@000000000000000000002\nc.ts\n"
+                  "#EXTINF:1,\n#EXT-X-BYTERANGE:5@\nd.ts\n"
+                  "#EXTINF:1,\n#EXT-X-BYTERANGE:5@6x\ne.ts\n"
+                  "#EXTINF:1,\n#EXT-X-BYTERANGE:5 \nf.ts\n",
+                  "version=- target=- sequence=-\n"
+                  "seq=0 dur=1 title=\"\" path=\"a.ts\" range=999999999999999999@0\n"
+                  "seq=1 dur=1 title=\"\" path=\"b.ts\" range=-@7\n"
+                  "seq=2 dur=1 title=\"\" path=\"c.ts\" range=1@2\n"
+                  "seq=3 dur=1 title=\"\" path=\"d.ts\" range=5@-\n"
+                  "seq=4 dur=1 title=\"\" path=\"e.ts\" range=5@-\n"
+                  "seq=5 dur=1 title=\"\" path=\"f.ts\"\n"},
+        // Durations of four to six characters are read at their places, others in general.
+        MediaCase{"DurationsAroundTheMillisecondShape",
+                  "#EXTINF:8.200,\na.ts\n#EXTINF:18.250,\nb.ts\n#EXTINF:100.500,\nc.ts\n#EXTINF:9.50,\nd.ts\n"
+                  "#EXTINF:9:500,\ne.ts\n#EXTINF:1234567,\nf.ts\n#EXTINF:+8.200,\ng.ts\n#EXTINF:-1,\nh.ts\n",
+                  "version=- target=- sequence=-\n"
+                  "seq=0 dur=8.2 title=\"\" path=\"a.ts\"\nseq=1 dur=18.25 title=\"\" path=\"b.ts\"\n"
+                  "seq=2 dur=100.5 title=\"\" path=\"c.ts\"\nseq=3 dur=9.5 title=\"\" path=\"d.ts\"\n"
+                  "seq=4 dur=- title=\"\" path=\"e.ts\"\nseq=5 dur=1234567 title=\"\" path=\"f.ts\"\n"
+                  "seq=6 dur=8.2 title=\"\" path=\"g.ts\"\nseq=7 dur=-1 title=\"\" path=\"h.ts\"\n"},
         MediaCase{"SequenceCounterStopsAtTheTopOfTheRange",
                   "#EXT-X-MEDIA-SEQUENCE:9223372036854775807\n#EXTINF:1,\na.ts\n#EXTINF:1,\nb.ts\n",
                   "version=- target=- sequence=9223372036854775807\n"

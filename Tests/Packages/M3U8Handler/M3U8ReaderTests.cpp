@@ -61,6 +61,31 @@ TEST(StringReader, SplitsAtEveryTerminatorAndKeepsEmptyPieces) {
     }
 }
 
+// The scanner looks at 64 bytes at a time and skips the multi-byte test in blocks of ASCII
+// only: each terminator, and each byte that is none, at every place of the first blocks and of
+// the short last one, in blocks with and without other non-ASCII text.
+TEST(StringReader, FindsEachTerminatorAtEveryPlaceOfABlock) {
+    const std::string terminators[] = {"\n", "\v", "\f", "\r", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
+    const std::string others[] = {std::string(1, '\0'), "\t", "\x0E", "\x7F", "\xC2\xA0", "\xE2\x80\xA7", "\x80", "\xFF"};
+    for (const std::string filler : {"a", "\xC3\xA9"}) {
+        for (std::size_t before = 0; before < 140; ++before) {
+            std::string head;
+            while (head.size() < before) head += filler;
+            head.resize(before, 'a');
+            for (const auto& terminator : terminators) {
+                SCOPED_TRACE(testing::PrintToString(head + terminator));
+                M3U8StringBufferedReader reader(head + terminator + "b");
+                EXPECT_EQ(readAll(reader), (Lines{head, "b"}));
+            }
+            for (const auto& other : others) {
+                SCOPED_TRACE(testing::PrintToString(head + other));
+                M3U8StringBufferedReader reader(head + other + "b");
+                EXPECT_EQ(readAll(reader), (Lines{head + other + "b"}));
+            }
+        }
+    }
+}
+
 TEST(FileReader, ReadsLinesAsTheFileHoldsThem) {
     const std::string fffd = "\xEF\xBF\xBD";
     const std::pair<std::string, Lines> cases[] = {

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -66,6 +67,25 @@ TEST(Numbers, PlainDecimalsRoundLikeTheCLibrary) {
         ASSERT_TRUE(asFloat && asDouble);
         ASSERT_EQ(*asFloat, strtof_l(text.c_str(), nullptr, c));
         ASSERT_EQ(*asDouble, strtod_l(text.c_str(), nullptr, c));
+    }
+    freelocale(c);
+}
+
+// The usual duration, "d.ddd" or "dd.ddd", is read at its places and scaled without a division:
+// every one of them against the C library.
+TEST(Numbers, EveryMillisecondDurationRoundsLikeTheCLibrary) {
+    const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    char text[8];
+    for (unsigned thousandths = 0; thousandths < 100000; ++thousandths) {
+        for (const int width : {5, 6}) {
+            if (width == 5 && thousandths >= 10000) continue;
+            std::snprintf(text, sizeof text, "%0*u.%03u", width - 4, thousandths / 1000, thousandths % 1000);
+            const auto asFloat = parseFloat(text);
+            const auto asDouble = parseDouble(text);
+            ASSERT_TRUE(asFloat && asDouble) << text;
+            ASSERT_EQ(*asFloat, strtof_l(text, nullptr, c)) << text;
+            ASSERT_EQ(*asDouble, strtod_l(text, nullptr, c)) << text;
+        }
     }
     freelocale(c);
 }

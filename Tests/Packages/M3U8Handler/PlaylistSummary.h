@@ -66,11 +66,11 @@ inline std::string describe(const M3U8MasterPlaylist& master) {
     const auto flag = [](bool value) { return value ? "1" : "0"; };
     for (const auto& type : master.mediaTypes) {
         if (type.is<M3U8MediaType::Audio>()) {
-            const auto& a = type.get<M3U8MediaType::Audio>();
+            const auto& a = *type.get<M3U8MediaType::Audio>();
             text += "audio group=\"" + a.groupID + "\" lang=\"" + a.language + "\" name=\"" + a.name +
                     "\" auto=" + flag(a.autoselect) + " default=" + flag(a.byDefault) + " uri=\"" + a.uri + "\"\n";
         } else {
-            const auto& s = type.get<M3U8MediaType::Subtitles>();
+            const auto& s = *type.get<M3U8MediaType::Subtitles>();
             text += "subtitles group=\"" + s.groupID + "\" lang=\"" + s.language + "\" name=\"" + s.name +
                     "\" auto=" + flag(s.autoselect) + " default=" + flag(s.byDefault) +
                     " forced=" + flag(s.forced) + " uri=\"" + s.uri + "\"\n";

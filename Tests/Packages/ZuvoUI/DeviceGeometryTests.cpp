@@ -183,7 +183,7 @@ TEST(ConstraintTests, EqualWhenSameCaseAndValue) {
     EXPECT_NE(Constraint::iPhoneX(20), Constraint::iPhoneX(21));
     EXPECT_NE(Constraint::iPhoneX(20), Constraint::iPhoneSE(20));
     EXPECT_TRUE(Constraint::iPadL(3).is<Constraint::IPadL>());
-    EXPECT_EQ(Constraint::appleTV(4.5).get<Constraint::AppleTV>().value, 4.5);
+    EXPECT_EQ(Constraint::appleTV(4.5).get<Constraint::AppleTV>()->value, 4.5);
     EXPECT_EQ(Constraint::iPod(2).value(), 2);
 }
 

@@ -36,7 +36,9 @@ protected:
         auto player = Player::create(media(path));
         EXPECT_TRUE(waitFor([&] { return player->currentItem()->status().value() != PlayerItemStatus::unknown; }))
             << path << " never became ready";
-        EXPECT_EQ(player->currentItem()->status().value(), PlayerItemStatus::readyToPlay) << path;
+        auto error = player->currentItem()->error().value();
+        EXPECT_EQ(player->currentItem()->status().value(), PlayerItemStatus::readyToPlay)
+            << path << (error ? ": " + error->description() : std::string());
         return player;
     }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +99,148 @@ TEST_F(HttpActivityTests, FailedUrisAreReportedUpToTheLimit) {
     const std::size_t tried = HttpActivity::failedUriLimit + 5;
     for (std::uintptr_t i = 0; i < tried; ++i) answer(i + 1, 404, "http://h/seg" + std::to_string(i) + ".ts");
     EXPECT_EQ(reported, HttpActivity::failedUriLimit) << "a stream of failing segments stays bounded";
+}
+
+}  // namespace
+}  // namespace zuvo::media::gst
+
+namespace zuvo::media::gst {
+namespace {
+
+/// One request for `uri` whose answer announces `announced` bytes and brings `received`, then
+/// ends as its reader sees it (a cut is reported back, as the body watch does); true when the
+/// end was judged a cut.
+bool readBody(HttpActivity& activity, std::uintptr_t key, const std::string& uri, std::optional<std::uint64_t> announced,
+              std::uint64_t received) {
+    activity.requestStarted(key, uri);
+    activity.requestAnswered(key, 200, announced);
+    activity.bodyReceived(key, received);
+    bool cut = activity.bodyEnded(key);
+    if (cut) activity.bodyCutShort(key);
+    EXPECT_FALSE(activity.bodyEnded(key)) << uri << ": a body ends once";
+    activity.requestEnded(key);
+    return cut;
+}
+
+using Fault = HttpActivity::BodyFault;
+using Faults = std::vector<std::pair<Fault, std::string>>;
+
+/// A pipeline's requests whose bodies are judged, with a limit of 100 bytes.
+class HttpBodyTests : public ::testing::Test {
+protected:
+    Faults faults;
+    HttpActivity activity{[](int, const std::string&) {}, 100};
+    std::uintptr_t nextKey = 1;
+
+    void SetUp() override {
+        activity.onBodyFault([this](Fault fault, const std::string& uri) { faults.emplace_back(fault, uri); });
+    }
+
+    bool read(const std::string& uri, std::optional<std::uint64_t> announced, std::uint64_t received) {
+        return readBody(activity, nextKey++, uri, announced, received);
+    }
+};
+TEST_F(HttpBodyTests, ABodyPastTheLimitFailsItsReadFromTheFirstByteTooManyAndIsReportedOnce) {
+    activity.requestStarted(1, "http://h/v0.m3u8");
+    activity.requestAnswered(1, 200);
+    EXPECT_TRUE(activity.bodyReceived(1, 60));
+    EXPECT_TRUE(activity.bodyReceived(1, 40)) << "the limit itself is allowed";
+    EXPECT_FALSE(activity.bodyReceived(1, 1));
+    EXPECT_FALSE(activity.bodyReceived(1, 1));
+    activity.requestStarted(2, "http://h/v1.m3u8");
+    activity.requestAnswered(2, 200, 101);
+    EXPECT_FALSE(activity.bodyReceived(2, 1)) << "an announced length past the limit fails at once";
+    EXPECT_EQ(faults, (Faults{{Fault::pastLimit, "http://h/v0.m3u8"}}))
+        << "the item fails once";
+}
+
+TEST_F(HttpBodyTests, WithoutALimitAnyLengthIsReadAndStillJudgedByItsAnnouncedLength) {
+    HttpActivity unlimited{[](int, const std::string&) {}};
+    unlimited.requestStarted(1, "http://h/file.mp4");
+    unlimited.requestAnswered(1, 200, std::uint64_t{1} << 40);
+    EXPECT_TRUE(unlimited.bodyReceived(1, std::uint64_t{1} << 33));
+    EXPECT_FALSE(readBody(unlimited, 2, "http://h/whole.mp4", 60218, 60218)) << "a whole body is no cut";
+    EXPECT_TRUE(readBody(unlimited, 3, "http://h/cut.mp4", 60218, 30000));
+}
+
+TEST_F(HttpBodyTests, AnAnswerAfterARedirectCountsItsOwnBodyOnly) {
+    activity.requestStarted(1, "http://h/v0.m3u8");
+    activity.requestAnswered(1, 302, 90);
+    EXPECT_TRUE(activity.bodyReceived(1, 90));
+    activity.requestAnswered(1, 200, 90);
+    EXPECT_TRUE(activity.bodyReceived(1, 90));
+    EXPECT_FALSE(activity.bodyEnded(1));
+}
+
+TEST(HttpBodyCutTests, ABodyShortOfItsAnnouncedLengthIsACutAndASecondCutAtItsUriFailsTheItem) {
+    struct Read {
+        const char* uri;
+        std::optional<std::uint64_t> announced;
+        std::uint64_t received;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Read> reads;
+        std::vector<bool> cuts;
+        Faults faults;
+        std::optional<std::string> lost;
+    };
+    const char* a = "http://h/a.ts";
+    const char* b = "http://h/b.ts";
+    const Case cases[] = {
+        {"whole", {{a, 50, 50}}, {false}, {}, std::nullopt},
+        {"no length announced", {{a, std::nullopt, 7}}, {false}, {}, std::nullopt},
+        {"more than announced is no cut", {{a, 50, 60}}, {false}, {}, std::nullopt},
+        {"cut once: lost until read whole", {{a, 50, 20}}, {true}, {}, a},
+        {"cut, then whole when retried", {{a, 50, 20}, {a, 50, 50}}, {true, false}, {}, std::nullopt},
+        {"cut twice", {{a, 50, 20}, {a, 50, 0}}, {true, true}, {{Fault::cutShortAgain, a}}, a},
+        {"cut, another URI whole, cut again", {{a, 50, 20}, {b, 50, 50}, {a, 50, 20}}, {true, false, true},
+         {{Fault::cutShortAgain, a}}, a},
+        {"two URIs cut once each", {{a, 50, 20}, {b, 50, 20}}, {true, true}, {}, a},
+        {"the first of two cut URIs read whole", {{a, 50, 20}, {b, 50, 20}, {a, 50, 50}}, {true, true, false}, {}, b},
+    };
+    for (const auto& c : cases) {
+        HttpActivity activity{[](int, const std::string&) {}, 100};
+        Faults faults;
+        activity.onBodyFault([&](Fault fault, const std::string& uri) { faults.emplace_back(fault, uri); });
+        std::vector<bool> cuts;
+        std::uintptr_t key = 1;
+        for (const auto& r : c.reads) cuts.push_back(readBody(activity, key++, r.uri, r.announced, r.received));
+        EXPECT_EQ(cuts, c.cuts) << c.name;
+        EXPECT_EQ(faults, c.faults) << c.name;
+        EXPECT_EQ(activity.uriWithLostBody(), c.lost) << c.name;
+    }
+}
+
+TEST_F(HttpBodyTests, ACutThatLibsoupReportsItselfCountsLikeOneSeenHere) {
+    activity.requestStarted(1, "http://h/a.ts");
+    activity.requestAnswered(1, 200, 50);
+    activity.bodyCutShort(1);
+    activity.requestEnded(1);
+    EXPECT_TRUE(read("http://h/a.ts", 50, 10));
+    EXPECT_EQ(faults.size(), 1u);
+}
+
+TEST_F(HttpBodyTests, ASeekForgetsTheCutsBeforeIt) {
+    EXPECT_TRUE(read("http://h/a.ts", 50, 10));
+    activity.forgetCutBodies();
+    EXPECT_FALSE(activity.uriWithLostBody());
+    EXPECT_TRUE(read("http://h/a.ts", 50, 10));
+    EXPECT_TRUE(faults.empty()) << "one cut since the seek";
+}
+
+TEST_F(HttpBodyTests, OnlyAnsweredRequestsWhoseBodyHasNotEndedAreInProgress) {
+    activity.requestStarted(1, "http://h/a.ts");
+    activity.requestStarted(2, "http://h/b.ts");
+    EXPECT_EQ(activity.bodiesInProgress(), 0u) << "no answer yet";
+    activity.requestAnswered(1, 200, 50);
+    activity.requestAnswered(2, 200);
+    EXPECT_EQ(activity.bodiesInProgress(), 2u);
+    activity.bodyReceived(1, 50);
+    activity.bodyEnded(1);
+    EXPECT_EQ(activity.bodiesInProgress(), 1u) << "read to its end, not yet released";
+    activity.requestEnded(2);
+    EXPECT_EQ(activity.bodiesInProgress(), 0u);
 }
 
 }  // namespace

@@ -203,6 +203,33 @@ TEST_F(SessionTests, AClosedPortFailsAtOnceWithoutWaitingForConnectivity) {
     EXPECT_NE(call.error->localizedDescription().find("Could not connect"), std::string::npos);
 }
 
+TEST_F(SessionTests, FailuresSayWhetherTryingAgainMayGetPastThem) {
+    server.answer("/slow", Answer::ok("late").delayed(10));
+    server.answer("/drop", Answer::closeWithoutAnswer());
+    server.answer("/loop", Answer::redirect("/loop"));
+    const std::string closedPort = "http://127.0.0.1:" + std::to_string(zuvo::test::HttpTestServer::unusedPort()) + "/x";
+    struct Case {
+        std::string url;
+        double timeout;
+        Code code;
+        Recoverability expected;
+    };
+    const Case cases[] = {
+        {closedPort, 0, Code::cannotConnectToHost, Recoverability::connectivity},
+        {server.url("/slow"), 0.2, Code::timedOut, Recoverability::transient},
+        {server.url("/drop"), 0, Code::networkConnectionLost, Recoverability::transient},
+        {server.url("/loop"), 0, Code::httpTooManyRedirects, Recoverability::fatal},
+        {"ftp://127.0.0.1/file", 0, Code::unsupportedURL, Recoverability::fatal},
+    };
+    auto session = Session::create();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto call = fetch(*session, Request(*Url::fromString(c.url), CachePolicy::useProtocolCachePolicy, c.timeout), 5);
+        ASSERT_EQ(call.errorCode(), c.code);
+        EXPECT_EQ(call.error->recoverability(), c.expected);
+    }
+}
+
 TEST_F(SessionTests, WaitingForConnectivityRetriesUntilTheServerListens) {
     int port = zuvo::test::HttpTestServer::unusedPort();
     SessionConfiguration configuration;

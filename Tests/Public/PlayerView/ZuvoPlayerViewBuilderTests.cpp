@@ -64,7 +64,7 @@ TEST_F(PlayerViewBuilderTest, PrioritiesClampAndOrderUiLevelsThenUserInitiatedTh
     const auto kind = PlayerPluginKind{"x", nullptr};
     EXPECT_EQ(PluginRecord(kind, Priority::ui(5000)).priority, Priority::ui(1000));
     EXPECT_EQ(PluginRecord(kind, Priority::ui(-3)).priority, Priority::ui(0));
-    EXPECT_EQ(PluginRecord(kind, Priority::ui(950)).priority.get<Priority::UI>().level, 950);
+    EXPECT_EQ(PluginRecord(kind, Priority::ui(950)).priority.get<Priority::UI>()->level, 950);
     const struct {
         Priority a, b;
         bool less, equal;

@@ -28,8 +28,8 @@ inline std::string causeChain(const Error& error) {
     if (auto tech = dynamic_cast<const TechError*>(&error)) {
         if (auto status = tech->get<TechError::AssetStatus>()) inner = status->error;
     } else if (auto hls = dynamic_cast<const HlsError*>(&error)) {
-        if (hls->is<HlsError::Http>() && hls->get<HlsError::Http>().code) {
-            text += " " + std::to_string(*hls->get<HlsError::Http>().code);
+        if (hls->is<HlsError::Http>() && hls->get<HlsError::Http>()->code) {
+            text += " " + std::to_string(*hls->get<HlsError::Http>()->code);
         }
         inner = hls->underlyingError();
     } else if (auto media = dynamic_cast<const media::MediaError*>(&error)) {

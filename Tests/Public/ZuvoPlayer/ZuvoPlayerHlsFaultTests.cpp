@@ -156,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         VariantFault{"TheWishedOne404", {plays, fails(Answer::status(404)), plays}, 1, {1}, 0},
         VariantFault{"TheLowestWished404", {fails(Answer::status(404)), plays, plays}, 0, {0}, 1},
         VariantFault{"TheWishedOneSilent", {plays, fails(Answer::ok("#EXTM3U\n").delayed(30)), plays}, 1, {1}, 0, 3000},
+        VariantFault{"TheWishedOneWithoutEnd", {plays, fails(Answer::endless(std::string(1 << 16, '#'))), plays}, 1, {1}, 0},
         VariantFault{"TheTwoHighestWithTheHighestWished", {plays, fails(Answer::status(404)), fails(Answer::status(404))},
                      2, {2, 1}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -168,6 +169,8 @@ struct PlaybackFault {
     /// the server instead, a second after playback started.
     std::optional<Answer> segment;
     const char* failure;
+    /// How long the error may take once the answer is let go.
+    double ceilingSeconds = 20;
 };
 
 void PrintTo(const PlaybackFault& c, std::ostream* os) { *os << c.name; }
@@ -221,7 +224,7 @@ TEST_P(PlaybackFaults, EndInTheItemsErrorAfterPlayingAndTheNextLoadPlays) {
         server = std::make_unique<test::HttpTestServer>();
         server->serveDirectory("/media", test::sampleMediaDir());
     }
-    ASSERT_TRUE(reachedError(20)) << stateTexts();
+    ASSERT_TRUE(reachedError(fault.ceilingSeconds)) << stateTexts();
     EXPECT_TRUE(failedWhilePlaying()) << stateTexts();
     EXPECT_EQ(failure(), fault.failure);
     expectTheNextLoadPlaysAndPauses();
@@ -233,9 +236,37 @@ INSTANTIATE_TEST_SUITE_P(
         PlaybackFault{"Segment404", Answer::status(404), "TechError.assetStatus / MediaError.notFound 404"},
         PlaybackFault{"Segment500", Answer::status(500), "TechError.assetStatus / MediaError.http 500"},
         PlaybackFault{"SegmentCut", Answer::ok(std::string(100000, 'G')).truncated(1000), "TechError.assetStatus / MediaError.network"},
+        // libsoup takes the close for the end of the body.
+        PlaybackFault{"SegmentCutOnAClosedConnection",
+                      Answer::ok(test::sampleBytes("hls/v0/seg003.ts"), "video/mp2t").truncated(50000).withHeader("Connection", "close"),
+                      "TechError.assetStatus / MediaError.network"},
+        // Waits for the buffered 6 s to run out, then for the stall time-out.
+        PlaybackFault{"SegmentTrickling", Answer::endless("G", 1), "TechError.assetStatus / MediaError.network", 40},
         PlaybackFault{"SegmentSilent", Answer::ok("").delayed(60), "TechError.assetStatus / MediaError.timedOut"},
         PlaybackFault{"ServerGone", std::nullopt, "TechError.assetStatus / MediaError.network"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The last segment cut short ----------------------------------------------------------------------
+
+class LastSegmentCut : public test::HlsPlayerFaultTest, public ::testing::WithParamInterface<bool> {};
+
+// hlsdemux2 takes a failed last fragment for the end of the stream, whatever the connection did.
+TEST_P(LastSegmentCut, EndsInTheItemsErrorAndNeverCompleted) {
+    const bool closes = GetParam();
+    auto bytes = test::sampleBytes("hls-short/seg003.ts");
+    auto cut = Answer::ok(bytes, "video/mp2t").truncated(bytes.size() / 2);
+    server->answer("/media/hls-short/seg003.ts", closes ? cut.withHeader("Connection", "close") : cut);
+    load(server->url("/media/hls-short/index.m3u8"));
+    ASSERT_TRUE(reachedError(30)) << stateTexts();
+    EXPECT_TRUE(failedWhilePlaying()) << stateTexts();
+    EXPECT_EQ(failure(), "TechError.assetStatus / MediaError.network");
+    EXPECT_TRUE(std::none_of(states.begin(), states.end(), [](auto& s) { return s.template is<PlayerState::Completed>(); }))
+        << stateTexts();
+    expectTheNextLoadPlaysAndPauses();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LastSegmentCut, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OnAClosedConnection" : "OnAKeptAliveConnection"; });
 
 // Releasing the player in the middle of a fault -------------------------------------------------
 

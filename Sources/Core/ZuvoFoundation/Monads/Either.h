@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Core/ZuvoFoundation/Result.h"
+#include "Core/ZuvoFoundation/TaggedUnion.h"
 #include "Core/ZuvoFoundation/TypeName.h"
 
 #include <nlohmann/json.hpp>
 
 #include <any>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace zuvo {
@@ -35,7 +37,7 @@ struct Decoder {
 
 /// A value of one of two types.
 template <class A, class B>
-class Either {
+class Either : public TaggedUnion<Either<A, B>> {
 public:
     struct FirstType {
         A value;
@@ -47,20 +49,23 @@ public:
     static Either firstType(A value) { return Either(FirstType{std::move(value)}); }
     static Either secondType(B value) { return Either(SecondType{std::move(value)}); }
 
-    bool isFirstType() const { return storage_.index() == 0; }
-    bool isSecondType() const { return storage_.index() == 1; }
-    const A* first() const { return isFirstType() ? &std::get<0>(storage_).value : nullptr; }
-    const B* second() const { return isSecondType() ? &std::get<1>(storage_).value : nullptr; }
+    bool isFirstType() const { return this->template is<FirstType>(); }
+    bool isSecondType() const { return this->template is<SecondType>(); }
+    const A* first() const {
+        auto held = this->template get<FirstType>();
+        return held ? &held->value : nullptr;
+    }
+    const B* second() const {
+        auto held = this->template get<SecondType>();
+        return held ? &held->value : nullptr;
+    }
 
     /// The payload of whichever case is present, untyped.
-    std::any unwrap() const {
-        return isFirstType() ? std::any(std::get<0>(storage_).value) : std::any(std::get<1>(storage_).value);
-    }
+    std::any unwrap() const { return isFirstType() ? std::any(*first()) : std::any(*second()); }
 
     template <class FA, class FB>
     auto map(FA firstTypeTransform, FB secondTypeTransform) const {
-        return isFirstType() ? firstTypeTransform(std::get<0>(storage_).value)
-                             : secondTypeTransform(std::get<1>(storage_).value);
+        return isFirstType() ? firstTypeTransform(*first()) : secondTypeTransform(*second());
     }
 
     /// Decodes an `A` if possible, else a `B`; when neither decodes, a data-corrupted error
@@ -77,9 +82,11 @@ public:
 
 private:
     template <class Case>
-    explicit Either(Case c) : storage_(std::move(c)) {}
+    explicit Either(Case held) : cases_(std::move(held)) {}
 
-    std::variant<FirstType, SecondType> storage_;
+    static constexpr std::string_view caseNames[] = {"firstType", "secondType"};
+    friend TaggedUnion<Either>;
+    std::variant<FirstType, SecondType> cases_;
 };
 
 template <class A, class B>

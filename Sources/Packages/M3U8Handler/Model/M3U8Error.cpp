@@ -10,24 +10,7 @@ const std::string* M3U8Error::line() const {
                           [](const EmptyMediaplaylist&) -> const std::string* { return nullptr; },
                           [](const auto& c) -> const std::string* { return &c.line; },
                       },
-                      storage_);
-}
-
-std::string M3U8Error::caseName() const {
-    return std::visit(Overloaded{
-                          [](const StreamInfError&) { return "streamInfError"; },
-                          [](const IFrameStreamError&) { return "iFrameStreamError"; },
-                          [](const MediaError&) { return "mediaError"; },
-                          [](const VersionError&) { return "versionError"; },
-                          [](const TargetDurationError&) { return "targetDurationError"; },
-                          [](const MediaSequenceError&) { return "mediaSequenceError"; },
-                          [](const SegmentInfoError&) { return "segmentInfoError"; },
-                          [](const ByterangeError&) { return "byterangeError"; },
-                          [](const DiscontinuityError&) { return "discontinuityError"; },
-                          [](const EmptyMasterplaylist&) { return "emptyMasterplaylist"; },
-                          [](const EmptyMediaplaylist&) { return "emptyMediaplaylist"; },
-                      },
-                      storage_);
+                      cases_);
 }
 
 std::string M3U8Error::description() const {
@@ -45,7 +28,7 @@ std::string M3U8Error::description() const {
             [](const EmptyMasterplaylist&) { return "Failed to parse playlists for master playlist"; },
             [](const EmptyMediaplaylist&) { return "Failed to parse media playlist"; },
         },
-        storage_);
+        cases_);
     const std::string* offending = line();
     return offending ? prefix + *offending : std::string(prefix);
 }

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 
-#include "Core/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/TaggedError.h"
 
 namespace zuvo {
 
 /// A problem met while parsing a playlist; collected in the playlists' `errors`, never thrown.
 /// Unlike most of the kit's errors, `description()` is the readable text of the case.
-class M3U8Error final : public Error {
+class M3U8Error final : public TaggedError<M3U8Error> {
 public:
     struct StreamInfError {
         std::string line;
@@ -71,25 +72,27 @@ public:
     static M3U8Error emptyMasterplaylist() { return M3U8Error(EmptyMasterplaylist{}); }
     static M3U8Error emptyMediaplaylist() { return M3U8Error(EmptyMediaplaylist{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(storage_); }
-    template <class Case>
-    const Case& get() const { return std::get<Case>(storage_); }
-    const Storage& storage() const { return storage_; }
+    const Storage& storage() const { return cases_; }
 
     /// The offending line of the nine cases that carry one, else null.
     const std::string* line() const;
 
     std::string typeName() const override { return "M3U8Error"; }
-    std::string caseName() const override;
     std::string description() const override;
 
-    friend bool operator==(const M3U8Error& a, const M3U8Error& b) { return a.storage_ == b.storage_; }
+    friend bool operator==(const M3U8Error& a, const M3U8Error& b) { return a.cases_ == b.cases_; }
 
 private:
-    explicit M3U8Error(Storage storage) : storage_(std::move(storage)) {}
+    explicit M3U8Error(Storage storage) : cases_(std::move(storage)) {}
 
-    Storage storage_;
+    static constexpr std::string_view caseNames[] = {
+        "streamInfError", "iFrameStreamError", "mediaError", "versionError", "targetDurationError",
+        "mediaSequenceError", "segmentInfoError", "byterangeError", "discontinuityError", "emptyMasterplaylist",
+        "emptyMediaplaylist",
+    };
+    friend TaggedUnion<M3U8Error>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

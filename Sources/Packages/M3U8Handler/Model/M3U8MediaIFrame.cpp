@@ -6,7 +6,7 @@ namespace zuvo {
 
 template <class Lookup>
 std::shared_ptr<M3U8MediaIFrame> M3U8MediaIFrame::parseWith(const Lookup& lookup) {
-    auto iframe = std::shared_ptr<M3U8MediaIFrame>(new M3U8MediaIFrame());
+    auto iframe = std::make_shared<M3U8MediaIFrame>(MadeByParse{});
     auto integerOrZero = [&](std::string_view name) {
         const auto text = lookup(name);
         return text ? m3u8values::integer(*text).value_or(0) : 0;

@@ -25,10 +25,17 @@ public:
     const std::optional<std::string>& urlPath() const { return urlPath_; }
 
 private:
+    // Only `parse` holds one: the constructor is public for std::make_shared alone.
+    struct MadeByParse {
+        explicit MadeByParse() = default;
+    };
+
+public:
+    explicit M3U8MediaIFrame(MadeByParse) {}
+
+private:
     template <class Lookup>
     static std::shared_ptr<M3U8MediaIFrame> parseWith(const Lookup& lookup);
-
-    M3U8MediaIFrame() = default;
 
     std::int64_t averageBandwidth_ = 0;
     std::int64_t bandwidth_ = 0;

@@ -2,14 +2,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
+#include "Core/ZuvoFoundation/TaggedUnion.h"
 
 namespace zuvo {
 
 /// One EXT-X-MEDIA rendition: an audio track or a subtitle track.
-class M3U8MediaType {
+class M3U8MediaType : public TaggedUnion<M3U8MediaType> {
 public:
     struct Audio {
         std::string groupID;
@@ -40,21 +42,16 @@ public:
     static std::optional<M3U8MediaType> parse(const M3U8Attributes& params);
     static std::optional<M3U8MediaType> parse(const M3U8AttributeList& params);
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(storage_); }
-    template <class Case>
-    const Case& get() const { return std::get<Case>(storage_); }
-
-    friend bool operator==(const M3U8MediaType&, const M3U8MediaType&) = default;
+    friend bool operator==(const M3U8MediaType& a, const M3U8MediaType& b) { return a.cases_ == b.cases_; }
 
 private:
     using Storage = std::variant<Audio, Subtitles>;
-    explicit M3U8MediaType(Storage storage) : storage_(std::move(storage)) {}
+    explicit M3U8MediaType(Storage storage) : cases_(std::move(storage)) {}
 
-    template <class Lookup>
-    static std::optional<M3U8MediaType> parseWith(const Lookup& lookup);
+    static constexpr std::string_view caseNames[] = {"audio", "subtitles"};
+    friend TaggedUnion<M3U8MediaType>;
 
-    Storage storage_;
+    Storage cases_;
 };
 
 }  // namespace zuvo

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Packages/M3U8Handler/Parser/M3U8Text.h"
 
@@ -25,11 +30,44 @@ std::size_t findByte(std::string_view text, std::size_t from, char byte) {
 
 std::size_t findHash(std::string_view text, std::size_t from) { return findByte(text, from, '#'); }
 
+// The first of the bytes `A`, `B` and `C` at or after `from`, or the text's size. Sixteen bytes
+// are compared at once while `readable` bytes from the text's start allow it (past its end when
+// the text lies in a larger one): the short rest of a line then takes no loop of its own.
+template <char A, char B, char C>
+std::size_t findFirstOf(std::string_view text, std::size_t from, std::size_t readable) {
+    const std::size_t size = text.size();
+#if defined(__SSE2__)
+    for (; from < size && from + 16 <= readable; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(A)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(B))),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8(C)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (mask != 0) return std::min(size, from + static_cast<std::size_t>(__builtin_ctz(mask)));
+    }
+#endif
+    while (from < size && text[from] != A && text[from] != B && text[from] != C) ++from;
+    return std::min(from, size);
+}
+
+std::size_t findQuote(std::string_view text, std::size_t from, std::size_t readable) {
+    return findFirstOf<'"', '"', '"'>(text, from, readable);
+}
+
+// "#" META ":" opening the line as the tag names it (its usual place and case), or 0.
+std::size_t exactTagNameLength(std::string_view line, std::string_view meta) {
+    const bool opens = line.size() > meta.size() + 1 && line[0] == '#' && line[meta.size() + 1] == ':' &&
+                       std::memcmp(line.data() + 1, meta.data(), meta.size()) == 0;
+    return opens ? meta.size() + 2 : 0;
+}
+
 }  // namespace
 
-bool M3U8AttributeList::split(std::string_view meta, std::string_view line) {
+bool M3U8AttributeList::split(std::string_view meta, std::string_view line, std::size_t readable) {
     attributes_.clear();
     const std::string_view text = removeTagNames(meta, line);
+    // A view into the line may be read as far as the line may; the list's own copy to its end.
+    const bool inLine = std::less_equal<>()(line.data(), text.data()) && std::less_equal<>()(text.data(), line.data() + line.size());
+    readable_ = inLine ? std::max(readable, line.size()) - static_cast<std::size_t>(text.data() - line.data()) : text.size();
     values_.clear();
     // Unquoted values are never longer than the text, so views into values_ stay put.
     values_.reserve(text.size());
@@ -38,13 +76,12 @@ bool M3U8AttributeList::split(std::string_view meta, std::string_view line) {
 }
 
 // Splits off the piece that starts at `start` and returns where it ends (at a comma or at the
-// end). The common shapes, NAME=TOKEN and NAME="TEXT", are cut out with memchr; anything else
+// end). The common shapes, NAME=TOKEN and NAME="TEXT", are cut out directly; anything else
 // (quotes elsewhere) goes through the general scan, in which every quote opens or closes a
 // quoted stretch.
 std::size_t M3U8AttributeList::splitPiece(std::string_view text, std::size_t start) {
     const std::size_t size = text.size();
-    std::size_t i = start;
-    while (i < size && text[i] != '=' && text[i] != ',' && text[i] != '"') ++i;
+    const std::size_t i = findFirstOf<'=', ',', '"'>(text, start, readable_);
     if (i == size || text[i] == ',') {
         const std::string_view piece = text.substr(start, i - start);
         if (!piece.empty()) add(piece, piece);
@@ -53,9 +90,7 @@ std::size_t M3U8AttributeList::splitPiece(std::string_view text, std::size_t sta
     if (text[i] == '=') {
         const std::size_t valueStart = i + 1;
         if (valueStart < size && text[valueStart] == '"') {
-            // Values are short: a plain loop beats a call to memchr here.
-            std::size_t close = valueStart + 1;
-            while (close < size && text[close] != '"') ++close;
+            const std::size_t close = findQuote(text, valueStart + 1, readable_);
             if (close < size && (close + 1 == size || text[close + 1] == ',')) {
                 if (i > start) {
                     add(text.substr(start, i - start), text.substr(valueStart + 1, close - valueStart - 1));
@@ -63,8 +98,7 @@ std::size_t M3U8AttributeList::splitPiece(std::string_view text, std::size_t sta
                 return close + 1;
             }
         } else {
-            std::size_t end = valueStart;
-            while (end < size && text[end] != ',' && text[end] != '"') ++end;
+            const std::size_t end = findFirstOf<',', '"', ','>(text, valueStart, readable_);
             if (end == size || text[end] == ',') {
                 if (i > start) {
                     add(text.substr(start, i - start), text.substr(valueStart, end - valueStart));
@@ -94,10 +128,13 @@ std::size_t M3U8AttributeList::splitQuotedPiece(std::string_view text, std::size
 }
 
 std::string_view M3U8AttributeList::removeTagNames(std::string_view meta, std::string_view line) {
-    std::size_t first = findHash(line, 0);
-    std::size_t firstLength = 0;
-    while (first != std::string_view::npos && (firstLength = tagNameLength(line, first, meta)) == 0) {
-        first = findHash(line, first + 1);
+    std::size_t firstLength = exactTagNameLength(line, meta);
+    std::size_t first = 0;
+    if (firstLength == 0) {
+        first = findHash(line, 0);
+        while (first != std::string_view::npos && (firstLength = tagNameLength(line, first, meta)) == 0) {
+            first = findHash(line, first + 1);
+        }
     }
     if (first == std::string_view::npos) return line;
 
@@ -133,6 +170,12 @@ void M3U8AttributeList::addPiece(std::string_view piece, std::size_t equals) {
     add(piece.substr(0, equals), unquoted(piece.substr(equals + 1)));
 }
 
+std::string_view M3U8AttributeList::withoutBlanks(std::string_view name) {
+    while (!name.empty() && isBlank(name.front())) name.remove_prefix(1);
+    while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
+    return name;
+}
+
 std::string_view M3U8AttributeList::unquoted(std::string_view value) {
     const auto quotes = std::count(value.begin(), value.end(), '"');
     if (quotes == 0) return value;
@@ -151,6 +194,18 @@ std::optional<std::string_view> M3U8AttributeList::value(std::string_view name) 
         if (it->name == name) return it->value;
     }
     return std::nullopt;
+}
+
+void M3U8AttributeList::releaseLargeBuffers() {
+    constexpr std::size_t kUsualBytes = 4096;
+    constexpr std::size_t kUsualAttributes = 64;
+    if (text_.capacity() > kUsualBytes) std::string().swap(text_);
+    if (values_.capacity() > kUsualBytes) std::string().swap(values_);
+    if (attributes_.capacity() > kUsualAttributes) {
+        std::vector<Attribute> usual;
+        usual.reserve(16);
+        attributes_.swap(usual);
+    }
 }
 
 M3U8Attributes M3U8AttributeList::toDictionary() const {

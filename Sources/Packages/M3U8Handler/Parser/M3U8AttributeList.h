@@ -33,8 +33,10 @@ public:
     M3U8AttributeList(const M3U8AttributeList&) = delete;
     M3U8AttributeList& operator=(const M3U8AttributeList&) = delete;
 
-    /// Splits `line`, replacing what the list held; false when no pair was found.
-    bool split(std::string_view meta, std::string_view line);
+    /// Splits `line`, replacing what the list held; false when no pair was found. `readable`:
+    /// how many bytes from the line's start may be read, more than the line where it lies in a
+    /// larger text (which lets the search read whole blocks).
+    bool split(std::string_view meta, std::string_view line, std::size_t readable = 0);
 
     /// The value of the last pair called `name` (a later pair replaces an earlier one).
     std::optional<std::string_view> value(std::string_view name) const;
@@ -44,6 +46,10 @@ public:
     bool empty() const { return attributes_.empty(); }
 
     M3U8Attributes toDictionary() const;
+
+    /// Gives back the buffers that an unusually long line made large; a list kept for later
+    /// lines keeps only usual sizes.
+    void releaseLargeBuffers();
 
     /// The split as a dictionary, or none when the line holds no pair.
     static std::optional<M3U8Attributes> dictionary(std::string_view meta, std::string_view line);
@@ -55,18 +61,20 @@ private:
     void addPiece(std::string_view piece, std::size_t equals);
     // Fills the new pair field by field: handing the pair over whole made the copy read back
     // 16 bytes just stored as two halves, which stalls on every attribute.
-    void add(std::string_view name, std::string_view value) {
+    [[gnu::always_inline]] void add(std::string_view name, std::string_view value) {
         // Blanks around a name are no part of it ("A=1, B=2" names B).
-        while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-        while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+        if (!name.empty() && (isBlank(name.front()) || isBlank(name.back()))) name = withoutBlanks(name);
         if (name.empty()) return;
         Attribute& attribute = attributes_.emplace_back();
         attribute.name = name;
         attribute.value = value;
     }
+    static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+    static std::string_view withoutBlanks(std::string_view name);
     std::string_view unquoted(std::string_view value);
 
     std::vector<Attribute> attributes_;
+    std::size_t readable_ = 0;  // of the text being split, from its start
     std::string text_;
     std::string values_;
 };

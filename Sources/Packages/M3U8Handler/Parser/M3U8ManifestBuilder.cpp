@@ -1,12 +1,14 @@
 #include "Packages/M3U8Handler/Parser/M3U8ManifestBuilder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <type_traits>
 
 #include "Packages/M3U8Handler/Parser/M3U8AttributeList.h"
+#include "Packages/M3U8Handler/Parser/M3U8AttributeListLease.h"
 #include "Packages/M3U8Handler/Parser/M3U8SegmentStorage.h"
 #include "Packages/M3U8Handler/Parser/M3U8Values.h"
 #include "Packages/M3U8Handler/Readers/M3U8FileBufferedReader.h"
@@ -76,11 +78,25 @@ void applyStreamInf(M3U8MediaPlaylist& variant, const M3U8AttributeList& attribu
     if (resolution) variant.resolution = m3u8values::size(*resolution);
 }
 
+// A master names a few variants and renditions or many: room for eight from the first on saves
+// the first steps of the vector's doubling.
+template <class Item>
+void makeRoomForFirst(std::vector<Item>& items) {
+    if (items.capacity() == 0) items.reserve(8);
+}
+
+// `text`: the whole playlist when it is held in memory (its lines are views into it), else
+// empty; the attribute search may then read past a line's end.
 template <class Reader>
 void readMaster(Reader& reader, M3U8MasterPlaylist& master,
-                const M3U8ManifestBuilder::OnMediaPlaylist& onMediaPlaylist) {
+                const M3U8ManifestBuilder::OnMediaPlaylist& onMediaPlaylist, string_view text = {}) {
+    const char* const textEnd = text.data() + text.size();
+    const auto readable = [&](string_view line) {
+        return text.empty() ? line.size() : static_cast<std::size_t>(textEnd - line.data());
+    };
     std::shared_ptr<M3U8MediaPlaylist> current;
-    M3U8AttributeList attributes;
+    M3U8AttributeListLease lease;
+    M3U8AttributeList& attributes = lease.list();
     while (const auto next = reader.readLine()) {
         const string_view line = *next;
         switch (classify(line)) {
@@ -90,6 +106,7 @@ void readMaster(Reader& reader, M3U8MasterPlaylist& master,
             // another path). Blanks are no part of a URI.
             if (current && !isAllBlanks(line)) {
                 current->path.emplace(withoutTrailingBlanks(line));
+                makeRoomForFirst(master.playlists);
                 master.addPlaylist(current);
                 if (onMediaPlaylist) onMediaPlaylist(current);
                 current.reset();
@@ -98,14 +115,16 @@ void readMaster(Reader& reader, M3U8MasterPlaylist& master,
         case LineClass::tag:
             if (isTag(line, "#EXT-X-STREAM-INF")) {
                 current = std::make_shared<M3U8MediaPlaylist>();
-                if (attributes.split("EXT-X-STREAM-INF", line)) applyStreamInf(*current, attributes);
+                if (attributes.split("EXT-X-STREAM-INF", line, readable(line))) applyStreamInf(*current, attributes);
             } else if (isTag(line, "#EXT-X-I-FRAME-STREAM-INF")) {
-                if (attributes.split("EXT-X-I-FRAME-STREAM-INF", line)) {
+                if (attributes.split("EXT-X-I-FRAME-STREAM-INF", line, readable(line))) {
+                    makeRoomForFirst(master.iframes);
                     master.addIFrame(M3U8MediaIFrame::parse(attributes));
                 }
             } else if (isTag(line, "#EXT-X-MEDIA")) {
-                if (attributes.split("EXT-X-MEDIA", line)) {
+                if (attributes.split("EXT-X-MEDIA", line, readable(line))) {
                     if (auto mediaType = M3U8MediaType::parse(attributes)) {
+                        makeRoomForFirst(master.mediaTypes);
                         master.addMediaType(std::move(*mediaType));
                     }
                 }
@@ -131,18 +150,24 @@ struct ByteRange {
 // aliasing pointers; it is made with the first segment.
 class SegmentAllocator {
 public:
+    /// `text`: the whole playlist when it is held in memory (its lines are views into it),
+    /// else empty.
+    explicit SegmentAllocator(string_view text) : textBytes_(text.size()), textEnd_(text.data() + text.size()) {}
+
     M3U8MediaSegment* make() {
-        if (!storage_) storage_ = std::make_shared<M3U8SegmentStorage>();
+        if (!storage_) storage_ = std::make_shared<M3U8SegmentStorage>(textBytes_);
         return storage_->make();
     }
 
     /// `text` kept in the storage of the segments made so far.
-    string_view keep(string_view text) { return storage_->keep(text); }
+    string_view keep(string_view text) { return storage_->keep(text, textBytes_ != 0 ? textEnd_ : nullptr); }
 
     /// An owning pointer to a segment made here.
     std::shared_ptr<M3U8MediaSegment> share(M3U8MediaSegment* segment) const { return {storage_, segment}; }
 
 private:
+    std::size_t textBytes_;
+    const char* textEnd_;
     std::shared_ptr<M3U8SegmentStorage> storage_;
 };
 
@@ -150,6 +175,8 @@ private:
 // wherever it stands: before the first EXTINF, between a URI line and the next EXTINF, or
 // between an EXTINF and its URI line.
 struct MediaState {
+    explicit MediaState(string_view text) : segments(text) {}
+
     SegmentAllocator segments;
     M3U8MediaSegment* current = nullptr;  // always the segment made last
     bool linesMayHoldTerminators = true;
@@ -168,29 +195,84 @@ struct MediaState {
     }
 };
 
+// The comma usually follows a few digits: the eight bytes after the colon are searched at once
+// (a byte equal to the comma becomes a zero byte of `word ^ commas`; the lowest high bit of
+// `zeroBytes` marks the first exactly), so that the duration's length takes no branch.
+std::size_t findCommaAfterDuration(string_view line, std::size_t from) {
+    if (std::endian::native == std::endian::little && from + 8 <= line.size()) {
+        constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080, commas = ones * ',';
+        std::uint64_t word;
+        std::memcpy(&word, line.data() + from, 8);
+        const std::uint64_t zeroBytes = ((word ^ commas) - ones) & ~(word ^ commas) & highs;
+        if (zeroBytes != 0) return from + static_cast<std::size_t>(__builtin_ctzll(zeroBytes)) / 8;
+        from += 8;
+    }
+    for (std::size_t i = from; i < line.size(); ++i) {
+        if (line[i] == ',') return i;
+    }
+    return npos;
+}
+
 // The duration is the text between the tag's ":" and the first comma, the title everything
 // after that comma. Without a comma, a number after the ":" is the duration and there is no
 // title (some packagers leave the comma out); anything else has no duration and the whole line
 // is its title.
+//
+// The duration is read into a plain float and stored into the segment directly: a float handed
+// back in an optional goes through memory as two stores read back as one, which stalls.
 void fillFromInf(M3U8MediaSegment* segment, string_view line, SegmentAllocator& storage) {
     const std::size_t colon = line.size() > 7 && line[7] == ':' ? 7 : line.find(':');
-    const std::size_t comma = colon == npos ? npos : line.find(',', colon + 1);
+    const std::size_t comma = colon == npos ? npos : findCommaAfterDuration(line, colon + 1);
+    float duration;
     if (comma == npos) {
-        if (colon != npos) {
-            if (const auto duration = m3u8values::float32(line.substr(colon + 1))) {
-                segment->duration = duration;
-                return;
-            }
+        if (colon != npos && m3u8text::parseFloat(line.substr(colon + 1), duration)) {
+            segment->duration = duration;
+            return;
         }
         segment->title.emplace(M3U8String::borrowed, storage.keep(line));
     } else {
-        segment->duration = m3u8values::float32(line.substr(colon + 1, comma - colon - 1));
+        if (m3u8text::parseFloat(line.substr(colon + 1, comma - colon - 1), duration)) segment->duration = duration;
         segment->title.emplace(M3U8String::borrowed, storage.keep(line.substr(comma + 1)));
     }
 }
 
-ByteRange byteRange(string_view line, bool mayHoldTerminators) {
-    ByteRange range;
+bool isAsciiDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+std::size_t asciiDigitsEnd(string_view text, std::size_t from) {
+    while (from < text.size() && isAsciiDigit(text[from])) ++from;
+    return from;
+}
+
+// ASCII digits as a number, stored into `value` directly (see fillFromInf): up to 18 cannot
+// overflow, more go to the general reading.
+void readAsciiDigits(string_view digits, std::optional<std::int64_t>& value) {
+    if (digits.size() > 18) {
+        value = m3u8values::integer(digits);
+        return;
+    }
+    std::int64_t number = 0;
+    for (const char c : digits) number = number * 10 + (c - '0');
+    value = number;
+}
+
+// The usual shape, "#EXT-X-BYTERANGE:" LENGTH ["@" OFFSET] in ASCII digits and nothing else,
+// which the general rule below reads the same way. Fills `range` in place: a range handed back
+// by value would be read whole right after being written field by field, which stalls.
+bool readPlainByteRange(string_view line, ByteRange& range) {
+    constexpr std::size_t start = sizeof("#EXT-X-BYTERANGE:") - 1;
+    if (line.size() <= start || line[start - 1] != ':') return false;
+    const std::size_t at = asciiDigitsEnd(line, start);
+    if (at == start) return false;
+    if (at != line.size() && (line[at] != '@' || at + 1 == line.size() || asciiDigitsEnd(line, at + 1) != line.size())) {
+        return false;
+    }
+    readAsciiDigits(line.substr(start, at - start), range.length);
+    if (at != line.size()) readAsciiDigits(line.substr(at + 1), range.start);
+    return true;
+}
+
+void readByteRange(string_view line, bool mayHoldTerminators, ByteRange& range) {
+    if (readPlainByteRange(line, range)) return;
     if (line.find('@') != npos) {
         if (const auto groups = m3u8values::rangeWithOffset(line, mayHoldTerminators)) {
             range.length = m3u8values::integer(groups->first);
@@ -199,7 +281,6 @@ ByteRange byteRange(string_view line, bool mayHoldTerminators) {
     } else if (const auto length = m3u8values::textAfterLastColon(line, mayHoldTerminators)) {
         range.length = m3u8values::integer(*length);
     }
-    return range;
 }
 
 std::optional<std::int64_t> tagInteger(string_view line, bool mayHoldTerminators) {
@@ -223,7 +304,7 @@ void handleMediaTag(string_view line, MediaState& state, M3U8MediaPlaylist& play
         fillFromInf(state.current, line, state.segments);
         state.applyPending(*state.current);
     } else if (isTag(line, "#EXT-X-BYTERANGE")) {
-        state.pendingRange = byteRange(line, state.linesMayHoldTerminators);
+        readByteRange(line, state.linesMayHoldTerminators, state.pendingRange.emplace());
     } else if (isTag(line, "#EXT-X-DISCONTINUITY")) {
         state.pendingDiscontinuity = true;
     } else if (isTag(line, "#EXT-X-VERSION")) {
@@ -240,12 +321,14 @@ void handleMediaTag(string_view line, MediaState& state, M3U8MediaPlaylist& play
 
 template <class Reader>
 void readMedia(Reader& reader, const std::shared_ptr<M3U8MediaPlaylist>& playlist,
-               const M3U8ManifestBuilder::OnMediaSegment& onMediaSegment) {
-    MediaState state;
+               const M3U8ManifestBuilder::OnMediaSegment& onMediaSegment, string_view text = {}) {
+    MediaState state(text);
+    const std::size_t textBytes = text.size();
     // The in-memory source splits at every terminator, so its lines hold none.
     state.linesMayHoldTerminators = !std::is_same_v<Reader, M3U8StringBufferedReader>;
     const std::weak_ptr<M3U8MediaPlaylist> owner = playlist;
-    if (playlist->segments.capacity() == 0) playlist->segments.reserve(64);
+    // Room for a segment per 64 bytes (a usual segment takes more), or 64 when the size is unknown.
+    if (playlist->segments.capacity() == 0) playlist->segments.reserve(std::max<std::size_t>(64, textBytes / 64));
     while (const auto next = reader.readLine()) {
         const string_view line = *next;
         switch (classify(line)) {
@@ -357,7 +440,7 @@ std::shared_ptr<M3U8MasterPlaylist> M3U8ManifestBuilder::parseMasterPlaylistFrom
     std::string_view string, const OnMediaPlaylist& onMediaPlaylist) const {
     M3U8StringBufferedReader reader(M3U8StringBufferedReader::borrowed, string);
     auto master = std::make_shared<M3U8MasterPlaylist>();
-    readMaster(reader, *master, onMediaPlaylist);
+    readMaster(reader, *master, onMediaPlaylist, string);
     return master;
 }
 
@@ -372,7 +455,7 @@ std::shared_ptr<M3U8MediaPlaylist> M3U8ManifestBuilder::parseMediaPlaylistFromSt
     const OnMediaSegment& onMediaSegment) const {
     M3U8StringBufferedReader reader(M3U8StringBufferedReader::borrowed, string);
     if (!mediaPlaylist) mediaPlaylist = std::make_shared<M3U8MediaPlaylist>();
-    readMedia(reader, mediaPlaylist, onMediaSegment);
+    readMedia(reader, mediaPlaylist, onMediaSegment, string);
     return mediaPlaylist;
 }
 

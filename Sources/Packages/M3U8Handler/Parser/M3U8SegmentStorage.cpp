@@ -41,33 +41,27 @@ void release(char* bytes, std::size_t size) {
 
 }  // namespace
 
+static_assert(sizeof(M3U8MediaSegment) % alignof(M3U8MediaSegment) == 0 &&
+              alignof(M3U8MediaSegment) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+// A segment takes about 64 bytes of playlist or more, about half of them its path and title.
+// The first chunks are sized so, in whole pages, up to 64 KiB (which the allocator still takes
+// from its heap): a short playlist then needs one chunk of each kind, and a long one grows
+// fourfold from there as before.
+M3U8SegmentStorage::M3U8SegmentStorage(std::size_t textBytes) {
+    const auto rounded = [](std::size_t bytes) {
+        return std::clamp<std::size_t>((bytes + 4095) / 4096 * 4096, 4096, 64 * 1024);
+    };
+    segments_.nextSize = rounded(textBytes / 64 * sizeof(M3U8MediaSegment));
+    texts_.nextSize = rounded(textBytes / 2);
+}
+
 M3U8SegmentStorage::~M3U8SegmentStorage() {
     for (const Chunk& chunk : chunks_) {
         auto* segments = reinterpret_cast<M3U8MediaSegment*>(chunk.bytes);
         std::destroy_n(segments, chunk.segments);
         release(chunk.bytes, chunk.size);
     }
-}
-
-M3U8MediaSegment* M3U8SegmentStorage::make() {
-    constexpr std::size_t size = sizeof(M3U8MediaSegment);
-    static_assert(size % alignof(M3U8MediaSegment) == 0 && alignof(M3U8MediaSegment) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    if (segments_.spare < size) grow(segments_, size);
-    auto* segment = new (segments_.next) M3U8MediaSegment();
-    ++chunks_[segments_.chunk].segments;
-    segments_.next += size;
-    segments_.spare -= size;
-    return segment;
-}
-
-std::string_view M3U8SegmentStorage::keep(std::string_view text) {
-    if (text.empty()) return {};
-    if (texts_.spare < text.size()) grow(texts_, text.size());
-    char* at = texts_.next;
-    std::memcpy(at, text.data(), text.size());
-    texts_.next += text.size();
-    texts_.spare -= text.size();
-    return {at, text.size()};
 }
 
 // Chunks grow fourfold up to the large size; a large one is a whole number of large sizes.

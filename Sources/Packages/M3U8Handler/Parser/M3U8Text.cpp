@@ -113,26 +113,10 @@ bool parseSimpleDecimal(std::string_view text, T& value) {
     return true;
 }
 
-// The usual segment duration, one or two digits, a point and three digits ("9.009",
-// "10.000"), read at their places; the value is the one `parseSimpleDecimal` gives.
-template <class T>
-bool parseMillisecondDecimal(std::string_view text, T& value) {
-    const std::size_t point = text.size() - 4;
-    if ((text.size() != 5 && text.size() != 6) || text[point] != '.') return false;
-    const auto digit = [&text](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
-    const unsigned whole = point == 1 ? digit(0) : digit(0) * 10 + digit(1);
-    if (digit(0) > 9 || digit(point - 1) > 9 || digit(point + 1) > 9 || digit(point + 2) > 9 || digit(point + 3) > 9) {
-        return false;
-    }
-    const unsigned mantissa = whole * 1000 + digit(point + 1) * 100 + digit(point + 2) * 10 + digit(point + 3);
-    value = static_cast<T>(mantissa) / static_cast<T>(1000);
-    return true;
-}
-
 template <class T, class Convert>
 bool parseFloating(std::string_view text, Convert convert, T& value) {
     if (text.empty() || isBlank(text.front())) return false;
-    if (parseMillisecondDecimal(text, value) || parseSimpleDecimal(text, value)) return true;
+    if (parseSimpleDecimal(text, value)) return true;
     // Correctly rounded like the C library, so a full match gives the same value; the rest
     // (a leading plus, hexadecimal, out of range) goes to the C library itself.
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -158,17 +142,6 @@ std::size_t lineTerminatorLength(std::string_view text, std::size_t i) {
 #if defined(__SSE2__)
 namespace {
 
-// One bit per byte of the 16 at `p` that may start a line terminator: 0x0A to 0x0D, or the
-// lead bytes 0xC2 (NEL) and 0xE2 (LINE and PARAGRAPH SEPARATOR).
-inline unsigned candidateMask(const char* p) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(0x0A));
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(3)), offset);
-    const __m128i leads = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xC2))),
-                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xE2))));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, leads)));
-}
-
 // The first terminator among the candidates of `mask` (bit k standing for `base + k`), or npos.
 inline std::size_t firstTerminator(std::string_view text, std::size_t base, std::uint64_t mask, std::size_t& length) {
     while (mask != 0) {
@@ -193,10 +166,7 @@ std::size_t findLineTerminator(std::string_view text, std::size_t from, std::siz
     const char* data = text.data();
     // Lines are short: one round looks at 64 bytes, most lines end within it.
     for (; i + 64 <= size; i += 64) {
-        const std::uint64_t mask = std::uint64_t{candidateMask(data + i)} |
-                                   std::uint64_t{candidateMask(data + i + 16)} << 16 |
-                                   std::uint64_t{candidateMask(data + i + 32)} << 32 |
-                                   std::uint64_t{candidateMask(data + i + 48)} << 48;
+        const std::uint64_t mask = candidateMask64(data + i);
         if (mask == 0) continue;
         const std::size_t at = firstTerminator(text, i, mask, length);
         if (at != std::string_view::npos) return at;
@@ -215,27 +185,11 @@ std::size_t findLineTerminator(std::string_view text, std::size_t from, std::siz
     return size;
 }
 
-void LineTerminatorScanner::loadBlock() {
-    blockStart_ = blockEnd_;
+std::uint64_t LineTerminatorScanner::tailCandidates() const {
     const std::size_t available = text_.size() - blockStart_;
-    const char* data = text_.data() + blockStart_;
-    char padded[64];
-    if (available < 64) {
-        std::memcpy(padded, data, available);
-        std::memset(padded + available, 0, 64 - available);
-        data = padded;
-    }
-#if defined(__SSE2__)
-    mask_ = std::uint64_t{candidateMask(data)} | std::uint64_t{candidateMask(data + 16)} << 16 |
-            std::uint64_t{candidateMask(data + 32)} << 32 | std::uint64_t{candidateMask(data + 48)} << 48;
-#else
-    mask_ = 0;
-    for (int k = 0; k < 64; ++k) {
-        const unsigned char b = static_cast<unsigned char>(data[k]);
-        if ((b >= 0x0A && b <= 0x0D) || b == 0xC2 || b == 0xE2) mask_ |= std::uint64_t{1} << k;
-    }
-#endif
-    blockEnd_ = blockStart_ + 64;
+    char padded[64] = {};
+    std::memcpy(padded, text_.data() + blockStart_, available);
+    return candidateMask64(padded);
 }
 
 bool containsLineTerminator(std::string_view text) {
@@ -278,11 +232,11 @@ bool parseInteger(std::string_view text, std::int64_t& result) {
     return true;
 }
 
-bool parseDouble(std::string_view text, double& value) {
+bool parseDoubleInGeneral(std::string_view text, double& value) {
     return parseFloating(text, strtod_l, value);
 }
 
-bool parseFloat(std::string_view text, float& value) {
+bool parseFloatInGeneral(std::string_view text, float& value) {
     return parseFloating(text, strtof_l, value);
 }
 

@@ -41,10 +41,11 @@ Size size(std::string_view text) {
 
 std::optional<bool> boolean(std::optional<std::string_view> text) {
     if (!text) return std::nullopt;
-    const std::string lower = asciiLowercased(*text);
-    if (lower == "true" || lower == "t" || lower == "yes" || lower == "y") return true;
-    if (lower == "false" || lower == "f" || lower == "no" || lower == "n" || lower.empty()) return false;
-    if (const auto number = m3u8text::parseInteger(lower)) return *number != 0;
+    const auto is = [&text](std::string_view word) { return equalsIgnoringAsciiCase(*text, word); };
+    if (is("yes") || is("true") || is("t") || is("y")) return true;
+    if (is("no") || is("false") || is("f") || is("n") || text->empty()) return false;
+    // Lower case changes no sign or digit.
+    if (const auto number = m3u8text::parseInteger(*text)) return *number != 0;
     return std::nullopt;
 }
 

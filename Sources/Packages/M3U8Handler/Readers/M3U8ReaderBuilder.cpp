@@ -13,12 +13,12 @@ M3U8ReaderBuilder& M3U8ReaderBuilder::shared() {
 
 std::shared_ptr<M3U8BufferedReader> M3U8ReaderBuilder::createReader(ReaderType type) const {
     if (type.is<ReaderType::String>()) {
-        return std::make_shared<M3U8StringBufferedReader>(std::move(type.get<ReaderType::String>().value));
+        return std::make_shared<M3U8StringBufferedReader>(std::move(type.get<ReaderType::String>()->value));
     }
     if (type.is<ReaderType::File>()) {
-        return std::make_shared<M3U8FileBufferedReader>(std::move(type.get<ReaderType::File>().path));
+        return std::make_shared<M3U8FileBufferedReader>(std::move(type.get<ReaderType::File>()->path));
     }
-    return std::make_shared<M3U8URLBufferedReader>(std::move(type.get<ReaderType::Http>().url));
+    return std::make_shared<M3U8URLBufferedReader>(std::move(type.get<ReaderType::Http>()->url));
 }
 
 }  // namespace zuvo

@@ -2,17 +2,19 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "Packages/M3U8Handler/Readers/M3U8BufferedReader.h"
 #include "Core/Url/Url.h"
+#include "Core/ZuvoFoundation/TaggedUnion.h"
 
 namespace zuvo {
 
 /// Picks the line source for a kind of input.
 class M3U8ReaderBuilder {
 public:
-    class ReaderType {
+    class ReaderType : public TaggedUnion<ReaderType> {
     public:
         /// The whole playlist text.
         struct String {
@@ -35,19 +37,14 @@ public:
         static ReaderType file(std::string path) { return ReaderType(File{std::move(path)}); }
         static ReaderType http(Url url) { return ReaderType(Http{std::move(url)}); }
 
-        template <class Case>
-        bool is() const { return std::holds_alternative<Case>(storage_); }
-        template <class Case>
-        const Case& get() const { return std::get<Case>(storage_); }
-        template <class Case>
-        Case& get() { return std::get<Case>(storage_); }
-
-        friend bool operator==(const ReaderType&, const ReaderType&) = default;
+        friend bool operator==(const ReaderType& a, const ReaderType& b) { return a.cases_ == b.cases_; }
 
     private:
         using Storage = std::variant<String, File, Http>;
-        explicit ReaderType(Storage storage) : storage_(std::move(storage)) {}
-        Storage storage_;
+        explicit ReaderType(Storage storage) : cases_(std::move(storage)) {}
+        static constexpr std::string_view caseNames[] = {"string", "file", "http"};
+        friend TaggedUnion<ReaderType>;
+        Storage cases_;
     };
 
     /// The process-wide builder, made on first use.

@@ -1,20 +1,17 @@
 #pragma once
 
 #include "Core/Dispatch/WorkItem.h"
-#include "Core/ZuvoFoundation/Combine/AnyCancellable.h"
-#include "Core/ZuvoFoundation/Combine/ValueSubject.h"
 #include "Core/ZuvoLogger/Logger.h"
 #include "Packages/Tech/ZuvoHlsTech/Iterator/QualityIterator.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsQualityRecord.h"
 #include "Packages/Tech/ZuvoHlsTech/Model/HlsTechQuality.h"
 #include "Packages/Tech/ZuvoHlsTech/Model/ZuvoHlsTechErrorInfo.h"
 #include "Packages/Tech/ZuvoHlsTech/Protocol/HlsTechLoadable.h"
-#include "Packages/Tech/ZuvoTech/Playback/TechSystemVolume.h"
+#include "Packages/Tech/ZuvoTech/Playback/EngineTech.h"
+#include "Packages/Tech/ZuvoTech/Playback/TechStateMachine.h"
 #include "Packages/Tech/ZuvoTech/Tech.h"
 #include "Packages/Tech/ZuvoTech/TechAVPlayer.h"
 #include "Packages/Tech/ZuvoTech/TechSeekStrategy.h"
-#include "Platform/Media/AudioSession.h"
-#include "Platform/Media/PlayerLayer.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,10 +26,14 @@ class HlsAssetMasterResourseLoader;
 /// offers the stream's qualities (an automatic one first when there are several), starts at the
 /// first or the nearest wished one, switches on request keeping nothing but the player, and
 /// falls back along `QualityIterator` when a quality fails to prepare within the track
-/// time-out. State changes go through `changeState`; an engine in error never moves to
-/// `playing` or `completed`. Everything runs on the main queue (the loader's answer is moved
-/// there); closures hold the engine weakly, so a released engine drops late results.
-class ZuvoHlsTech final : public Tech, public HlsTechLoadable, public std::enable_shared_from_this<ZuvoHlsTech> {
+/// time-out. Its state machine reports the state given to the change, holds the engine weakly and
+/// honours the control flag: a change the player itself made (`playing` on its own status,
+/// `buffering`, `idle` on stop) is reported without being handled. Everything runs on the main
+/// queue (the loader's answer is moved there); closures hold the engine weakly, so a released
+/// engine drops late results.
+class ZuvoHlsTech final : public EngineTech<TechAVPlayer>,
+                          public HlsTechLoadable,
+                          public std::enable_shared_from_this<ZuvoHlsTech> {
 public:
     using ErrorInfo = ZuvoHlsTechErrorInfo;
 
@@ -41,20 +42,12 @@ public:
     ~ZuvoHlsTech() override;
 
     // Tech ------------------------------------------------------------------------------------
-    std::shared_ptr<TechPipController> pipController() override;
-    TechState state() const override { return state_; }
-    double duration() const override { return duration_; }
-    /// The player's time in seconds; 0 when it is no finite number; the duration once completed.
-    double currentTime() const override;
-    Value<double> cache() const override { return _cache.wrappedValue(); }
-    float volume() const override { return volume_; }
+    std::shared_ptr<TechPipController> pipController() override { return core_.pipController(); }
     /// Sets the player's volume and the system volume, then reports the volume.
     void setVolume(float volume) override;
     TechPlaybackRate playbackRate() const override { return playbackRate_; }
     /// Applied on a later turn while playing.
     void setPlaybackRate(TechPlaybackRate rate) override;
-    std::shared_ptr<TechDelegate> delegate() const override { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<TechDelegate> delegate) override { delegate_ = std::move(delegate); }
     TechQualityPtr quality() const override { return selectedQuality_; }
     std::vector<TechQualityPtr> qualities() const override;
     /// `playing` on a later turn; a second later when the application became active. A pause or
@@ -79,7 +72,7 @@ public:
     void load(const Url& with, bool reduceStalling, TechTimeouts timeouts,
               std::optional<HlsQualityWish> quality = std::nullopt, LoadCompletion completion = {}) override;
     /// The video layer showing `player`.
-    const std::shared_ptr<media::PlayerLayer>& layer() const { return layer_; }
+    const std::shared_ptr<media::PlayerLayer>& layer() const { return core_.layer; }
 
     /// `select(nearest:from:)`: the quality nearest to `nearest` by bandwidth and picture area.
     static HlsTechQualityPtr selectNearest(const HlsQualityWish& nearest, const std::vector<HlsTechQualityPtr>& from);
@@ -90,9 +83,9 @@ public:
     static const Logger& logger();
 
     // Fields, read-only ------------------------------------------------------------------------
-    const std::shared_ptr<TechAVPlayer>& player() const { return player_; }
-    const std::shared_ptr<media::AudioSession>& audioSession() const { return audioSession_; }
-    std::shared_ptr<media::VolumeSlider> volumeSlider() { return systemVolume_->volumeSlider(); }
+    const std::shared_ptr<TechAVPlayer>& player() const { return core_.player; }
+    const std::shared_ptr<media::AudioSession>& audioSession() const { return core_.audioSession; }
+    std::shared_ptr<media::VolumeSlider> volumeSlider() { return core_.systemVolume->volumeSlider(); }
     const std::vector<HlsTechQualityPtr>& availableQualities() const { return availableQualities_; }
     const HlsTechQualityPtr& selectedQuality() const { return selectedQuality_; }
     /// Seconds.
@@ -102,10 +95,13 @@ public:
     const std::optional<QualityIterator>& qualityIterator() const { return qualityIterator_; }
     std::optional<media::TimeControlStatus> timeControlStatus() const { return timeControlStatus_; }
 
-    // Steps, main queue (public for the engine's tests) ------------------------------------------
+private:
+    ZuvoHlsTech();
+
+    // Steps, main queue --------------------------------------------------------------------------
     /// The only way the state changes after construction: reported (and, with `allowControl`,
     /// handled) on a later turn unless it equals the previous state or the error guard kept it.
-    void changeState(const TechState& state, bool allowControl);
+    void changeState(const TechState& state, bool allowControl) { machine_.change(state, allowControl); }
     /// The load's first steps: the waiting policy, and no qualities, selection, pre-seek state.
     void beginLoad(bool reduceStalling, TechTimeouts timeouts);
     /// What the load does with the content loader's answer (on the main queue): the error state,
@@ -124,17 +120,10 @@ public:
     /// master that fails leaves it for the rest of the item, and the quality reloads at the
     /// position (adaptive playback would otherwise ask for it again at every segment).
     void handleFailedRequest(const HlsTechQualityPtr& quality, const media::PlayerItem::FailedRequest& failed);
-    void handleStateChange(const TechState& state);
     void playAt(TechPlaybackRate rate);
     void updateBufferedTimeIfNeeded();
     void handleStateBeforeSeek(double seekPosition);
-    void changeSystemVolume(float volume, std::function<void()> completion);
-    void activateSession();
-
-private:
-    ZuvoHlsTech();
-
-    void setState(const TechState& state);
+    TechStateReactions reactions();
     void cancelWaitingPlay();
     /// `playAt(rate: playbackRate)` on a later turn, if the engine is still playing then.
     void playAtLater();
@@ -163,33 +152,21 @@ private:
     /// Runs `work` on a later turn of the main queue while the engine still exists.
     void onMainQueue(std::function<void(ZuvoHlsTech&)> work);
 
-    std::shared_ptr<TechPipController> pipController_;
-    bool pipControllerMade_ = false;
-    std::shared_ptr<media::PlayerLayer> layer_;
-    TechState state_ = TechState::idle();
-    double duration_ = 0;
-    ValueSubject<double> _cache{0};
-    float volume_ = 1;
     TechPlaybackRate playbackRate_ = TechPlaybackRate::normal;
-    std::weak_ptr<TechDelegate> delegate_;
-    std::shared_ptr<TechAVPlayer> player_;
-    std::shared_ptr<media::AudioSession> audioSession_;
-    std::shared_ptr<TechSystemVolume> systemVolume_;
     std::vector<HlsTechQualityPtr> availableQualities_;
     HlsTechQualityPtr selectedQuality_;
     std::optional<double> trackTimeout_;
-    media::TimeObserverToken timeObserver_;
     std::optional<TechState> stateBeforeSeek_;
     std::shared_ptr<TechSeekStrategy> strategy_;
     /// Counts seeks, so that a seek replaced by a newer one completes without touching the state.
     std::uint64_t seekGeneration_ = 0;
     std::optional<QualityIterator> qualityIterator_;
-    CancellableSet cancellables_;
     std::optional<media::TimeControlStatus> timeControlStatus_;
     /// The job of a `play` that has not had its turn yet. Weak: the job holds the engine.
     std::weak_ptr<dispatch::WorkItem> waitingPlay_;
     /// The item that a reload of its own quality replaces.
     std::weak_ptr<media::PlayerItem> reloadedItem_;
+    TechStateMachine machine_;
 };
 
 }  // namespace zuvo

@@ -51,8 +51,8 @@ TechAudioSwitch ZuvoHlsTech::selectAudioTrack(const std::string& id) {
     for (const auto& quality : availableQualities_) {
         if (auto master = masterOf(quality)) master->chooseAudio(chosen->name, chosen->language);
     }
-    if (player_->selectAudio(chosen->language, chosen->name)) return TechAudioSwitch::inPlace;
-    player_->pause();
+    if (core_.player->selectAudio(chosen->language, chosen->name)) return TechAudioSwitch::inPlace;
+    core_.player->pause();
     onMainQueue([quality = selectedQuality_](ZuvoHlsTech& self) { self.switchQuality(quality); });
     return TechAudioSwitch::reloading;
 }

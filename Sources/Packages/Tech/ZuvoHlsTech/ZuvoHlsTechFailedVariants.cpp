@@ -7,7 +7,7 @@
 namespace zuvo {
 
 void ZuvoHlsTech::handleFailedRequest(const HlsTechQualityPtr& quality, const media::PlayerItem::FailedRequest& failed) {
-    if (!quality || !quality->isAutomatic() || state_.isError()) return;
+    if (!quality || !quality->isAutomatic() || core_.state.isError()) return;
     auto master = masterOf(quality);
     if (!master || !master->leaveOutVariantBesideOthers(failed.uri)) return;
     logger().warning("ZuvoTech.hls.variant.leftOut", {failed.uri, std::to_string(failed.status)});
@@ -16,12 +16,12 @@ void ZuvoHlsTech::handleFailedRequest(const HlsTechQualityPtr& quality, const me
 
 void ZuvoHlsTech::reloadAtPosition(const HlsTechQualityPtr& quality) {
     // While the quality still loads, the delegate's start position stands.
-    if (!state_.is<TechState::Loading>()) {
+    if (!core_.state.is<TechState::Loading>()) {
         if (auto delegate = this->delegate()) delegate->willReloadQuality();
     }
     // The item being replaced plays the same quality: its readiness is not the reload's.
-    reloadedItem_ = player_->currentItem();
-    player_->pause();
+    reloadedItem_ = core_.player->currentItem();
+    core_.player->pause();
     onMainQueue([quality](ZuvoHlsTech& self) { self.switchQuality(quality); });
 }
 

@@ -18,7 +18,7 @@ namespace {
 std::string assetUrl(const HlsTechQuality& quality) { return quality.hlsAsset()->url().absoluteString(); }
 
 bool isMediaPlaylist(const HlsError& error) {
-    return error.is<HlsError::ParsingFailed>() && error.get<HlsError::ParsingFailed>().isMediaPlaylist;
+    return error.is<HlsError::ParsingFailed>() && error.get<HlsError::ParsingFailed>()->isMediaPlaylist;
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void ZuvoHlsTech::load(const Url& url, bool reduceStalling, TechTimeouts timeout
 }
 
 void ZuvoHlsTech::beginLoad(bool reduceStalling, TechTimeouts timeouts) {
-    player_->setAutomaticallyWaitsToMinimizeStalling(reduceStalling);
+    core_.player->setAutomaticallyWaitsToMinimizeStalling(reduceStalling);
     stateBeforeSeek_.reset();
     availableQualities_.clear();
     selectedQuality_.reset();
@@ -115,7 +115,7 @@ std::optional<TechError> ZuvoHlsTech::select(const TechQualityPtr& target) {
     auto found = std::find_if(availableQualities_.begin(), availableQualities_.end(),
                               [&](const auto& q) { return q->id() == target->id(); });
     if (found == availableQualities_.end()) return TechError::qualityNotExists();
-    player_->pause();
+    core_.player->pause();
     onMainQueue([quality = *found](ZuvoHlsTech& self) { self.switchQuality(quality); });
     return std::nullopt;
 }
@@ -150,17 +150,19 @@ void ZuvoHlsTech::prepare(const HlsTechQualityPtr& quality) {
                 self->didFailToPrepare(quality, result.error());
             }
         })
-        .store(cancellables_);
+        .store(core_.cancellables);
 }
 
 void ZuvoHlsTech::didPrepare(const HlsTechQualityPtr& quality, const std::shared_ptr<media::Asset>& asset, double duration) {
     auto item = media::PlayerItem::create(asset);
-    if (!player_->automaticallyWaitsToMinimizeStalling()) {
+    // A download that stalls while playback waits gets the time a quality gets to prepare.
+    if (trackTimeout_) item->setDownloadStallTimeout(*trackTimeout_);
+    if (!core_.player->automaticallyWaitsToMinimizeStalling()) {
         item->setPreferredForwardBufferDuration(0.5);
         item->setCanUseNetworkResourcesForLiveStreamingWhilePaused(true);
     }
-    player_->replaceCurrentItem(item);
-    player_->setActionAtItemEnd(media::ActionAtItemEnd::pause);
+    core_.player->replaceCurrentItem(item);
+    core_.player->setActionAtItemEnd(media::ActionAtItemEnd::pause);
     setupObservers(item);
     handleLoadedQuality(quality, duration);
 }
@@ -191,7 +193,7 @@ void ZuvoHlsTech::handleLoadedQuality(const HlsTechQualityPtr& quality, double d
     setSelectedQuality(quality);
     if (auto delegate = this->delegate()) delegate->didChangeQuality(quality);
     if (std::isfinite(duration)) {
-        strategy_ = std::make_shared<VodSeekStrategy>(player_);
+        strategy_ = std::make_shared<VodSeekStrategy>(core_.player);
     } else {
         strategy_ = std::make_shared<LiveSeekStrategy>();
     }
@@ -228,13 +230,13 @@ void ZuvoHlsTech::logInfoLevelQualityChange(const HlsTechQuality& from, const Hl
 void ZuvoHlsTech::handleLoaderError(const HlsError& error, const Url& url, ErrorInfo::Component in) {
     std::vector<std::string> args{ErrorInfo::argument(in), url.absoluteString()};
     if (error.is<HlsError::Http>()) {
-        const auto& http = error.get<HlsError::Http>();
+        const auto& http = *error.get<HlsError::Http>();
         bool known = http.code && http.description;
         args.push_back(known ? std::to_string(*http.code) : "unknown");
         args.push_back(known ? *http.description : "unknown");
         logger().error("AssetLoader.error.http", args);
     } else if (error.is<HlsError::ParsingFailed>()) {
-        const auto& cause = error.get<HlsError::ParsingFailed>().error;
+        const auto& cause = error.get<HlsError::ParsingFailed>()->error;
         args.push_back(ErrorInfo::argument(ErrorInfo::Kind::parsing));
         args.push_back(cause ? cause->description() : "unknown");
         logger().error("AssetLoader.error.parsing", args);

@@ -1,5 +1,6 @@
 #include "Packages/Tech/ZuvoHlsTech/ZuvoHlsTech.h"
 
+#include "Packages/Tech/ZuvoTech/Playback/FileEngineSupport.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechItemEnd.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
 
@@ -9,11 +10,6 @@
 namespace zuvo {
 
 namespace {
-
-bool isInactive(const TechState& state) {
-    return state.is<TechState::Loading>() || state.isError() || state.is<TechState::Uninitialized>() ||
-           state.is<TechState::Idle>();
-}
 
 /// The item's duration rounded to the nearest second; absent for live content.
 std::optional<double> roundedDuration(const media::PlayerItem& item) {
@@ -27,23 +23,19 @@ std::optional<double> roundedDuration(const media::PlayerItem& item) {
 void ZuvoHlsTech::setupObservers(const std::shared_ptr<media::PlayerItem>& item) {
     std::weak_ptr<ZuvoHlsTech> weak = weak_from_this();
     std::weak_ptr<media::PlayerItem> weakItem = item;
-    auto with = [weak](auto work) {
-        return [weak, work](auto&&... args) {
-            if (auto self = weak.lock()) work(*self, args...);
-        };
-    };
+    auto with = [weak](auto work) { return weakly(weak, work); };
     TechItemObservers o;
     o.loadedTimeRanges = with([](ZuvoHlsTech& self) { self.updateBufferedTimeIfNeeded(); });
     o.likelyToKeepUp = with([](ZuvoHlsTech& self, bool) {
-        if (self.state_.is<TechState::Playing>()) self.playAtLater();
+        if (self.core_.state.is<TechState::Playing>()) self.playAtLater();
     });
     // The quality this item plays: while the next one loads, this item stays in the player and
     // must not report the other's `ready`.
-    auto loading = state_.get<TechState::Loading>();
+    auto loading = core_.state.get<TechState::Loading>();
     TechQualityPtr quality = loading ? loading->quality : nullptr;
     o.statusAndLikelyToKeepUp = with([weakItem, quality](ZuvoHlsTech& self, media::PlayerItemStatus status, bool likely) {
         auto item = weakItem.lock();
-        auto now = self.state_.get<TechState::Loading>();
+        auto now = self.core_.state.get<TechState::Loading>();
         if (!item || !now || now->quality != quality || item == self.reloadedItem_.lock()) return;
         if (status != media::PlayerItemStatus::readyToPlay || !likely) return;
         self.changeState(TechState::ready(roundedDuration(*item)), true);
@@ -71,49 +63,49 @@ void ZuvoHlsTech::setupObservers(const std::shared_ptr<media::PlayerItem>& item)
     o.outputVolume = with([](ZuvoHlsTech& self, float volume) { self.setVolume(volume); });
     o.tick = with([](ZuvoHlsTech& self, media::Time time) { self.handleTimeTick(time); });
     o.timeControlStatus = with([](ZuvoHlsTech& self, media::TimeControlStatus s) { self.handleTimeControlStatus(s); });
-    setupItemObservers(item, *player_, *audioSession_, o, cancellables_, timeObserver_);
+    setupItemObservers(item, *core_.player, *core_.audioSession, o, core_.cancellables, core_.timeObserver);
     // After the shared observers, which start the set anew.
     auto playing = std::dynamic_pointer_cast<const HlsTechQuality>(quality);
     item->failedRequests()
         .sink(with([playing](ZuvoHlsTech& self, const media::PlayerItem::FailedRequest& failed) {
             self.handleFailedRequest(playing, failed);
         }))
-        .store(cancellables_);
+        .store(core_.cancellables);
 }
 
 void ZuvoHlsTech::handleTimeTick(media::Time time) {
-    if (isInactive(state_)) return;
+    if (ignoresTimeTick(core_.state)) return;
     if (auto delegate = this->delegate()) delegate->didChangeTime(tickTime(time));
     updateBufferedTimeIfNeeded();
 }
 
 double ZuvoHlsTech::tickTime(media::Time time) const {
     // The stream ends where the item ends, not where a rounded time meets the rounded duration.
-    if (state_.is<TechState::Completed>() && duration_ > 0) return duration_;
+    if (core_.state.is<TechState::Completed>() && core_.duration > 0) return core_.duration;
     double rounded = std::round(time.seconds());
-    return duration_ > 0 ? std::min(rounded, duration_) : rounded;
+    return core_.duration > 0 ? std::min(rounded, core_.duration) : rounded;
 }
 
 void ZuvoHlsTech::updateBufferedTimeIfNeeded() {
-    const auto& item = player_->currentItem();
-    if (!item || state_.is<TechState::Completed>()) return;
-    _cache.send(std::max(0.0, bufferedEnd(item.get())));
+    const auto& item = core_.player->currentItem();
+    if (!item || core_.state.is<TechState::Completed>()) return;
+    core_.cache.send(std::max(0.0, bufferedEnd(item.get())));
 }
 
 void ZuvoHlsTech::handleTimeControlStatus(media::TimeControlStatus status) {
     using media::TimeControlStatus;
-    if (state_.is<TechState::Completed>()) return;
+    if (core_.state.is<TechState::Completed>()) return;
     // While a quality loads, the status still speaks of the item being replaced (a play queued
     // before the switch can restart it): only `ready` ends the loading. While a seek is in
     // flight the pipeline rebuffers: the seek's completion decides the state after it.
-    bool settling = state_.is<TechState::Loading>() || state_.is<TechState::Seeking>();
+    bool settling = core_.state.is<TechState::Loading>() || core_.state.is<TechState::Seeking>();
     if (settling && status != TimeControlStatus::paused) {
         timeControlStatus_ = status;
         return;
     }
     switch (status) {
         case TimeControlStatus::paused:
-            if (hasReachedItemEnd(*player_)) changeState(TechState::completed(), true);
+            if (hasReachedItemEnd(*core_.player)) changeState(TechState::completed(), true);
             break;
         case TimeControlStatus::playing:
             if (timeControlStatus_ != TimeControlStatus::playing) {
@@ -122,11 +114,11 @@ void ZuvoHlsTech::handleTimeControlStatus(media::TimeControlStatus status) {
             }
             break;
         case TimeControlStatus::waitingToPlayAtSpecifiedRate: {
-            auto reason = player_->reasonForWaitingToPlay();
+            auto reason = core_.player->reasonForWaitingToPlay();
             bool stalling = reason == media::WaitingReason::toMinimizeStalls ||
                             reason == media::WaitingReason::whileEvaluatingBufferingRate;
             // A failed item leaves the player waiting; that must not bury the error under `buffering`.
-            if (player_->automaticallyWaitsToMinimizeStalling() && stalling && !state_.isError()) {
+            if (core_.player->automaticallyWaitsToMinimizeStalling() && stalling && !core_.state.isError()) {
                 changeState(TechState::buffering(), false);
             }
             break;
@@ -136,23 +128,6 @@ void ZuvoHlsTech::handleTimeControlStatus(media::TimeControlStatus status) {
             break;
     }
     timeControlStatus_ = status;
-}
-
-void ZuvoHlsTech::handleStateChange(const TechState& state) {
-    if (stateBeforeSeek_ && *stateBeforeSeek_ == state) return;
-    if (auto ready = state.get<TechState::Ready>()) {
-        activateSession();
-        if (ready->duration && std::isfinite(*ready->duration)) duration_ = *ready->duration;
-    } else if (state.is<TechState::Seeking>() || state.is<TechState::Paused>()) {
-        player_->pause();
-    } else if (state.is<TechState::Playing>()) {
-        playAt(playbackRate_);
-    } else if (state.is<TechState::Completed>()) {
-        stateBeforeSeek_.reset();
-        player_->pause();
-        logger().info("ZuvoTech.player.end");
-        if (auto delegate = this->delegate(); delegate && duration_ > 0) delegate->didChangeTime(duration_);
-    }
 }
 
 }  // namespace zuvo

@@ -1,32 +1,22 @@
 #include "Packages/Tech/ZuvoMP4LoopTech/ZuvoMP4LoopTech.h"
 
-#include "Core/Dispatch/MainQueue.h"
-#include "Packages/Tech/ZuvoMP4Tech/FileEngineSupport.h"
-#include "Packages/Tech/ZuvoTech/Playback/TechAudioSession.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileEngineSupport.h"
 
 #include <cmath>
 
 namespace zuvo {
 
-ZuvoMP4LoopTech::ZuvoMP4LoopTech()
-    : audioSession_(media::AudioSession::shared()), player_(media::QueuePlayer::create()) {
-    layer_ = media::PlayerLayer::create(player_);
-    volume_ = audioSession_->outputVolume().value();
-}
+namespace {
+
+constexpr TechStatePolicy policy{TechStatePolicy::Reported::currentWhenRun, TechStatePolicy::Hold::strongly, false};
+
+}  // namespace
+
+ZuvoMP4LoopTech::ZuvoMP4LoopTech() : machine_(policy, core_, [this] { return weak_from_this(); }, reactions()) {}
 
 std::shared_ptr<ZuvoMP4LoopTech> ZuvoMP4LoopTech::create() { return std::make_shared<ZuvoMP4LoopTech>(); }
 
-ZuvoMP4LoopTech::~ZuvoMP4LoopTech() {
-    if (loadingAsset_) loadingAsset_->cancelLoading();
-    if (timeObserver_) player_->removeTimeObserver(timeObserver_);
-    deactivateSessionLater(audioSession_);
-    cancellables_.removeAll();
-}
-
-double ZuvoMP4LoopTech::currentTime() const {
-    double seconds = player_->currentTime().seconds();
-    return std::isfinite(seconds) ? seconds : 0;
-}
+ZuvoMP4LoopTech::~ZuvoMP4LoopTech() = default;
 
 const std::vector<std::string>& ZuvoMP4LoopTech::automaticallyLoadedAssetKeys() {
     return fileAutomaticallyLoadedAssetKeys();
@@ -34,22 +24,12 @@ const std::vector<std::string>& ZuvoMP4LoopTech::automaticallyLoadedAssetKeys() 
 
 // State ---------------------------------------------------------------------------------------
 
-void ZuvoMP4LoopTech::setState(TechState state) {
-    if (!assignState(state_, std::move(state))) return;
-    // The job keeps the engine: a change made just before a release is still reported.
-    dispatch::mainQueue().async([self = shared_from_this()] { self->handleStateChange(self->state_); });
-}
-
-void ZuvoMP4LoopTech::handleStateChange(const TechState& state) {
-    if (auto ready = state.get<TechState::Ready>()) {
-        activateSession(*audioSession_);
-        if (ready->duration && std::isfinite(*ready->duration)) duration_ = *ready->duration;
-    } else if (state.is<TechState::Playing>()) {
-        player_->play();
-    } else if (state.is<TechState::Paused>()) {
-        player_->pause();
-    }
-    if (auto delegate = delegate_.lock()) delegate->didChangeState(state);
+TechStateReactions ZuvoMP4LoopTech::reactions() {
+    return {
+        .ready = [this](const TechState::Ready& ready) { core_.takeReady(ready); },
+        .paused = [this] { core_.player->pause(); },
+        .playing = [this] { core_.player->play(); },
+    };
 }
 
 // Commands ------------------------------------------------------------------------------------
@@ -59,18 +39,18 @@ void ZuvoMP4LoopTech::play(std::optional<TechPlayingContext>) { setState(TechSta
 void ZuvoMP4LoopTech::pause() {
     setState(TechState::paused());
     // At once (see ZuvoMP4Tech::pause): a status of the playing player would put `playing` back.
-    player_->pause();
+    core_.player->pause();
 }
 
 void ZuvoMP4LoopTech::stop() {
     setState(TechState::idle());
-    player_->pause();
-    player_->replaceCurrentItem(nullptr);
+    core_.player->pause();
+    core_.player->replaceCurrentItem(nullptr);
 }
 
 void ZuvoMP4LoopTech::setVolume(float volume) {
-    volume_ = volume;
-    applyVolume(weak_from_this(), *player_, *systemVolume_, volume);
+    core_.volume = volume;
+    applyVolume(weak_from_this(), *core_.player, *core_.systemVolume, volume);
 }
 
 }  // namespace zuvo

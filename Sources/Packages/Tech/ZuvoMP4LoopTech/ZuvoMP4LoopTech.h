@@ -1,13 +1,11 @@
 #pragma once
 
-#include "Core/ZuvoFoundation/Combine/AnyCancellable.h"
-#include "Core/ZuvoFoundation/Combine/ValueSubject.h"
 #include "Core/ZuvoLogger/Logger.h"
-#include "Packages/Tech/ZuvoTech/Playback/TechSystemVolume.h"
+#include "Packages/Tech/ZuvoTech/Playback/EngineTech.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileAssetLoad.h"
+#include "Packages/Tech/ZuvoTech/Playback/TechStateMachine.h"
 #include "Packages/Tech/ZuvoTech/Tech.h"
 #include "Platform/Media/Asset.h"
-#include "Platform/Media/AudioSession.h"
-#include "Platform/Media/PlayerLayer.h"
 #include "Platform/Media/PlayerLooper.h"
 #include "Platform/Media/QueuePlayer.h"
 
@@ -20,9 +18,10 @@ namespace zuvo {
 /// Plays one short MP4 file over and over, with the media layer's gapless looper: the loop
 /// point changes no state. Files of `longestDuration` seconds or more are refused with
 /// `error(loopDuration)`. No seeking, no end, no playback rate, no qualities, no picture in
-/// picture. Every state change is handled and reported on the main queue with the state
-/// current when that job runs. Main queue only.
-class ZuvoMP4LoopTech final : public Tech,
+/// picture. Its state machine handles and reports the state current when the queued job runs,
+/// holds the engine strongly (a change made just before a release is still reported) and handles
+/// every change. Main queue only.
+class ZuvoMP4LoopTech final : public EngineTech<media::QueuePlayer>,
                               public TechViewable,
                               public TechLoadable,
                               public std::enable_shared_from_this<ZuvoMP4LoopTech> {
@@ -36,18 +35,11 @@ public:
 
     // Tech
     std::shared_ptr<TechPipController> pipController() override { return nullptr; }
-    TechState state() const override { return state_; }
-    double duration() const override { return duration_; }
-    double currentTime() const override;
-    Value<double> cache() const override { return _cache.wrappedValue(); }
-    float volume() const override { return volume_; }
     void setVolume(float volume) override;
     /// Always `normal`.
     TechPlaybackRate playbackRate() const override { return TechPlaybackRate::normal; }
     /// Ignored.
     void setPlaybackRate(TechPlaybackRate) override {}
-    std::shared_ptr<TechDelegate> delegate() const override { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<TechDelegate> delegate) override { delegate_ = std::move(delegate); }
 
     void play(std::optional<TechPlayingContext> context = std::nullopt) override;
     void pause() override;
@@ -58,7 +50,7 @@ public:
     void end() override {}
 
     // TechViewable, TechLoadable
-    std::shared_ptr<ui::Layer> layer() const override { return layer_; }
+    std::shared_ptr<ui::Layer> layer() const override { return core_.layer; }
     void load(const Url& with) override;
 
     /// The end (start + duration) of the time range of the asset's first video track in
@@ -67,14 +59,14 @@ public:
 
     static const std::vector<std::string>& automaticallyLoadedAssetKeys();
 
-    const std::shared_ptr<media::QueuePlayer>& player() const { return player_; }
+    const std::shared_ptr<media::QueuePlayer>& player() const { return core_.player; }
     const std::shared_ptr<media::PlayerLooper>& looper() const { return looper_; }
 
     ZuvoMP4LoopTech();
 
 private:
-    void setState(TechState state);
-    void handleStateChange(const TechState& state);
+    void setState(const TechState& state) { machine_.change(state); }
+    TechStateReactions reactions();
 
     void setupPlayer(const std::shared_ptr<media::Asset>& asset);
     void observe(const std::shared_ptr<media::PlayerItem>& item);
@@ -84,21 +76,10 @@ private:
     void didChangeTime(media::Time time);
     void didChangeTimeControlStatus(media::TimeControlStatus status);
 
-    std::shared_ptr<media::PlayerLayer> layer_;
-    TechState state_ = TechState::idle();
-    double duration_ = 0;
-    ValueSubject<double> _cache{0};
-    float volume_;
-    std::weak_ptr<TechDelegate> delegate_;
-    std::shared_ptr<media::AudioSession> audioSession_;
-    std::shared_ptr<TechSystemVolume> systemVolume_ = TechSystemVolume::create();
-    std::shared_ptr<media::QueuePlayer> player_;
-    media::TimeObserverToken timeObserver_;
     std::shared_ptr<media::PlayerLooper> looper_;
-    CancellableSet cancellables_;
-    /// The asset whose keys are loading, so that a release can end the load.
-    std::shared_ptr<media::Asset> loadingAsset_;
+    FileAssetLoad keyLoad_;
     Logger log_{"ZuvoMP4LoopTech"};
+    TechStateMachine machine_;
 };
 
 }  // namespace zuvo

@@ -1,8 +1,8 @@
 #include "Packages/Tech/ZuvoMP4LoopTech/ZuvoMP4LoopTech.h"
 
-#include "Packages/Tech/ZuvoMP4Tech/FileEngineSupport.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileEngineSupport.h"
 #include "Packages/Tech/ZuvoTech/CommonTechQuality.h"
-#include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileItemObservers.h"
 #include "Platform/Media/MediaError.h"
 
 #include <cmath>
@@ -19,41 +19,21 @@ void ZuvoMP4LoopTech::load(const Url& url) {
 void ZuvoMP4LoopTech::setupPlayer(const std::shared_ptr<media::Asset>& asset) {
     auto item = media::PlayerItem::create(asset);
     observe(item);
-    // A load still running for an earlier item ends first; its answer is dropped.
-    if (auto previous = std::exchange(loadingAsset_, asset)) previous->cancelLoading();
-    loadFileAssetKeys<ZuvoMP4LoopTech>(asset, weak_from_this(), log_, [item](ZuvoMP4LoopTech& self) {
-        self.didLoadKeys(item);
-    });
+    keyLoad_.start(item, weak_from_this(), log_, &ZuvoMP4LoopTech::didLoadKeys);
 }
 
 void ZuvoMP4LoopTech::observe(const std::shared_ptr<media::PlayerItem>& item) {
-    auto with = [weak = weak_from_this()](auto body) { return weakly(weak, body); };
-    TechItemObservers observers;
-    observers.itemError = with([](ZuvoMP4LoopTech& self, const ErrorPtr&) { cancelCurrentItemWork(*self.player_); });
-    // A failed item is an error here too: otherwise a file that cannot be decoded would stay
-    // "ready" or "playing" for ever.
-    std::weak_ptr<media::PlayerItem> weakItem = item;
-    observers.status = with([weakItem](ZuvoMP4LoopTech& self, media::PlayerItemStatus status) {
-        auto item = weakItem.lock();
-        if (status == media::PlayerItemStatus::failed && item && item->error().value()) {
-            self.setState(TechState::error(TechError::assetStatus(item->error().value())));
-        }
-    });
-    observers.outputVolume = with([](ZuvoMP4LoopTech& self, float volume) { self.setVolume(volume); });
-    observers.tick = with([](ZuvoMP4LoopTech& self, media::Time time) { self.didChangeTime(time); });
-    observers.timeControlStatus = with([](ZuvoMP4LoopTech& self, media::TimeControlStatus status) {
-        self.didChangeTimeControlStatus(status);
-    });
-    observers.timeControlStatusOnMainQueue = false;
-    setupItemObservers(item, *player_, *audioSession_, observers, cancellables_, timeObserver_);
+    auto observers = fileItemObservers<ZuvoMP4LoopTech>(
+        weak_from_this(), item,
+        {&ZuvoMP4LoopTech::setState, &ZuvoMP4LoopTech::didChangeTime, &ZuvoMP4LoopTech::didChangeTimeControlStatus});
+    setupItemObservers(item, *core_.player, *core_.audioSession, observers, core_.cancellables, core_.timeObserver);
 }
 
 void ZuvoMP4LoopTech::didLoadKeys(const std::shared_ptr<media::PlayerItem>& item) {
-    if (loadingAsset_ != item->asset()) return;
-    loadingAsset_.reset();
-    player_->replaceCurrentItem(item);
-    player_->setActionAtItemEnd(media::ActionAtItemEnd::pause);
-    looper_ = media::PlayerLooper::create(player_, item);
+    if (!keyLoad_.finish(item->asset())) return;
+    core_.player->replaceCurrentItem(item);
+    core_.player->setActionAtItemEnd(media::ActionAtItemEnd::pause);
+    looper_ = media::PlayerLooper::create(core_.player, item);
     didLoadMetadata(*item->asset());
 }
 
@@ -79,7 +59,7 @@ void ZuvoMP4LoopTech::updateBuffer(const std::shared_ptr<media::Asset>& asset) {
     std::weak_ptr<ZuvoMP4LoopTech> weak = weak_from_this();
     buffer(asset, [weak](double end) {
         auto self = weak.lock();
-        if (self && end != self->_cache.value()) self->_cache.send(end);
+        if (self && end != self->core_.cache.value()) self->core_.cache.send(end);
     });
 }
 
@@ -91,12 +71,12 @@ void ZuvoMP4LoopTech::buffer(const std::shared_ptr<media::Asset>& from, std::fun
 }
 
 void ZuvoMP4LoopTech::didChangeTime(media::Time time) {
-    if (ignoresTimeTick(state_)) return;
-    if (auto delegate = delegate_.lock()) delegate->didChangeTime(time.seconds());
+    if (ignoresTimeTick(core_.state)) return;
+    if (auto delegate = core_.delegate.lock()) delegate->didChangeTime(time.seconds());
 }
 
 void ZuvoMP4LoopTech::didChangeTimeControlStatus(media::TimeControlStatus status) {
-    auto reason = player_->reasonForWaitingToPlay();
+    auto reason = core_.player->reasonForWaitingToPlay();
     if (reason == media::WaitingReason::toMinimizeStalls || reason == media::WaitingReason::whileEvaluatingBufferingRate ||
         status == media::TimeControlStatus::waitingToPlayAtSpecifiedRate) {
         setState(TechState::buffering());

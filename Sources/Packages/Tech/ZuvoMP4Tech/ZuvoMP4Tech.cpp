@@ -1,79 +1,45 @@
 #include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
 
 #include "Core/Dispatch/MainQueue.h"
-#include "Packages/Tech/ZuvoMP4Tech/FileEngineSupport.h"
-#include "Packages/Tech/ZuvoTech/Playback/TechAudioSession.h"
-#include "Packages/Tech/ZuvoTech/TechPipControllerImpl.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileEngineSupport.h"
 
 #include <cmath>
 
 namespace zuvo {
 
-ZuvoMP4Tech::ZuvoMP4Tech()
-    : audioSession_(media::AudioSession::shared()), player_(TechAVPlayer::create()) {
-    layer_ = media::PlayerLayer::create(player_);
-    volume_ = audioSession_->outputVolume().value();
-}
+namespace {
+
+constexpr TechStatePolicy policy{TechStatePolicy::Reported::currentWhenRun, TechStatePolicy::Hold::weakly, false};
+
+}  // namespace
+
+ZuvoMP4Tech::ZuvoMP4Tech() : machine_(policy, core_, [this] { return weak_from_this(); }, reactions()) {}
 
 std::shared_ptr<ZuvoMP4Tech> ZuvoMP4Tech::create() { return std::make_shared<ZuvoMP4Tech>(); }
 
-ZuvoMP4Tech::~ZuvoMP4Tech() {
-    if (loadingAsset_) loadingAsset_->cancelLoading();
-    if (timeObserver_) player_->removeTimeObserver(timeObserver_);
-    deactivateSessionLater(audioSession_);
-}
-
-std::shared_ptr<TechPipController> ZuvoMP4Tech::pipController() {
-    if (!pipControllerMade_) {
-        pipControllerMade_ = true;
-        pipController_ = TechPipControllerImpl::create(layer_);
-    }
-    return pipController_;
-}
-
-double ZuvoMP4Tech::currentTime() const {
-    if (state_.is<TechState::Completed>() && duration_ > 0) return duration_;
-    double seconds = player_->currentTime().seconds();
-    return std::isfinite(seconds) ? seconds : 0;
-}
+ZuvoMP4Tech::~ZuvoMP4Tech() = default;
 
 const std::vector<std::string>& ZuvoMP4Tech::automaticallyLoadedAssetKeys() { return fileAutomaticallyLoadedAssetKeys(); }
 
 // State ---------------------------------------------------------------------------------------
 
-void ZuvoMP4Tech::setState(TechState state) {
-    if (!assignState(state_, std::move(state))) return;
-    std::weak_ptr<ZuvoMP4Tech> weak = weak_from_this();
-    dispatch::mainQueue().async([weak] {
-        if (auto self = weak.lock()) self->handleStateChange(self->state_);
-    });
-}
-
-void ZuvoMP4Tech::handleStateChange(const TechState& state) {
-    if (stateBeforeSeek_ != state) {
-        if (auto ready = state.get<TechState::Ready>()) {
-            activateSession(*audioSession_);
-            if (ready->duration && std::isfinite(*ready->duration)) duration_ = *ready->duration;
-        } else if (state.is<TechState::Seeking>() || state.is<TechState::Paused>()) {
-            player_->pause();
-        } else if (state.is<TechState::Playing>()) {
-            playAt(playbackRate_);
-        } else if (state.is<TechState::Completed>()) {
-            stateBeforeSeek_.reset();
-            log_.info("ZuvoTech.player.end");
-            if (auto delegate = delegate_.lock(); delegate && duration_ > 0) delegate->didChangeTime(duration_);
-        }
-    }
-    if (auto delegate = delegate_.lock()) delegate->didChangeState(state);
+TechStateReactions ZuvoMP4Tech::reactions() {
+    auto table = seekableReactions(core_, stateBeforeSeek_);
+    table.playing = [this] { playAt(playbackRate_); };
+    table.completed = [this] {
+        stateBeforeSeek_.reset();
+        core_.reportEnd(log_);
+    };
+    return table;
 }
 
 void ZuvoMP4Tech::playAt(TechPlaybackRate rate) {
-    if (player_->rate() == rate.rawValue()) return;
+    if (core_.player->rate() == rate.rawValue()) return;
     std::weak_ptr<ZuvoMP4Tech> weak = weak_from_this();
     // Only while still playing when the job runs: a pause or seek given since then wins.
     dispatch::mainQueue().async([weak, rate] {
         auto self = weak.lock();
-        if (self && self->state_.is<TechState::Playing>()) self->player_->setRate(rate.rawValue());
+        if (self && self->core_.state.is<TechState::Playing>()) self->core_.player->setRate(rate.rawValue());
     });
 }
 
@@ -85,29 +51,29 @@ void ZuvoMP4Tech::pause() {
     setState(TechState::paused());
     // At once, not only when the change is handled: until then the player's own status would
     // still speak of the playing that the pause ends, and put `playing` back.
-    player_->pause();
+    core_.player->pause();
 }
 
 void ZuvoMP4Tech::stop() {
     setState(TechState::idle());
-    player_->pause();
-    player_->replaceCurrentItem(nullptr);
+    core_.player->pause();
+    core_.player->replaceCurrentItem(nullptr);
 }
 
 void ZuvoMP4Tech::end() {
-    if (duration_ <= 0) return;
-    player_->pause();
-    player_->seek(media::Time(static_cast<std::int64_t>(std::floor(duration_)) * 1000, 1000));
+    if (core_.duration <= 0) return;
+    core_.player->pause();
+    core_.player->seek(media::Time(static_cast<std::int64_t>(std::floor(core_.duration)) * 1000, 1000));
 }
 
 void ZuvoMP4Tech::setPlaybackRate(TechPlaybackRate rate) {
     playbackRate_ = rate;
-    if (state_.is<TechState::Playing>()) playAt(playbackRate_);
+    if (core_.state.is<TechState::Playing>()) playAt(playbackRate_);
 }
 
 void ZuvoMP4Tech::setVolume(float volume) {
-    volume_ = volume;
-    applyVolume(weak_from_this(), *player_, *systemVolume_, volume);
+    core_.volume = volume;
+    applyVolume(weak_from_this(), *core_.player, *core_.systemVolume, volume);
 }
 
 }  // namespace zuvo

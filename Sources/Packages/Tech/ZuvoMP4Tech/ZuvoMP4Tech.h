@@ -1,15 +1,13 @@
 #pragma once
 
-#include "Core/ZuvoFoundation/Combine/AnyCancellable.h"
-#include "Core/ZuvoFoundation/Combine/ValueSubject.h"
 #include "Core/ZuvoLogger/Logger.h"
 #include "Packages/Tech/ZuvoTech/MP4TechQuality.h"
-#include "Packages/Tech/ZuvoTech/Playback/TechSystemVolume.h"
+#include "Packages/Tech/ZuvoTech/Playback/EngineTech.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileAssetLoad.h"
+#include "Packages/Tech/ZuvoTech/Playback/TechStateMachine.h"
 #include "Packages/Tech/ZuvoTech/Tech.h"
 #include "Packages/Tech/ZuvoTech/TechAVPlayer.h"
 #include "Platform/Media/Asset.h"
-#include "Platform/Media/AudioSession.h"
-#include "Platform/Media/PlayerLayer.h"
 
 #include <functional>
 #include <memory>
@@ -17,11 +15,10 @@
 
 namespace zuvo {
 
-/// Plays one MP4 file, once. Built like the HLS engine, with a state mechanism of its own:
-/// every assignment of a new state (except an `error` left for `playing` or `completed`, which
-/// is put back) queues, on the main queue, the handling and the report of the state current
-/// when that job runs. Main queue only; late results of a released engine are dropped.
-class ZuvoMP4Tech final : public Tech,
+/// Plays one MP4 file, once. Its state machine handles and reports the state current when the
+/// queued job runs, holds the engine weakly (late results of a released engine are dropped) and
+/// handles every change. Main queue only.
+class ZuvoMP4Tech final : public EngineTech<TechAVPlayer>,
                           public TechViewable,
                           public TechLoadable,
                           public std::enable_shared_from_this<ZuvoMP4Tech> {
@@ -32,17 +29,10 @@ public:
     ~ZuvoMP4Tech() override;
 
     // Tech
-    std::shared_ptr<TechPipController> pipController() override;
-    TechState state() const override { return state_; }
-    double duration() const override { return duration_; }
-    double currentTime() const override;
-    Value<double> cache() const override { return _cache.wrappedValue(); }
-    float volume() const override { return volume_; }
+    std::shared_ptr<TechPipController> pipController() override { return core_.pipController(); }
     void setVolume(float volume) override;
     TechPlaybackRate playbackRate() const override { return playbackRate_; }
     void setPlaybackRate(TechPlaybackRate rate) override;
-    std::shared_ptr<TechDelegate> delegate() const override { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<TechDelegate> delegate) override { delegate_ = std::move(delegate); }
 
     using Tech::quality;
 
@@ -55,7 +45,7 @@ public:
     void end() override;
 
     // TechViewable, TechLoadable
-    std::shared_ptr<ui::Layer> layer() const override { return layer_; }
+    std::shared_ptr<ui::Layer> layer() const override { return core_.layer; }
     void load(const Url& with) override;
 
     /// The file's one quality: the natural size of the first video track; null (to
@@ -68,13 +58,13 @@ public:
     /// The key names loaded before the item goes into the player.
     static const std::vector<std::string>& automaticallyLoadedAssetKeys();
 
-    const std::shared_ptr<TechAVPlayer>& player() const { return player_; }
+    const std::shared_ptr<TechAVPlayer>& player() const { return core_.player; }
 
     ZuvoMP4Tech();
 
 private:
-    void setState(TechState state);
-    void handleStateChange(const TechState& state);
+    void setState(const TechState& state) { machine_.change(state); }
+    TechStateReactions reactions();
     void playAt(TechPlaybackRate rate);
 
     void setupPlayer(const std::shared_ptr<media::Asset>& asset);
@@ -92,25 +82,12 @@ private:
     void didFinishSeek(media::Time seekTime, const std::function<void(bool)>& completion);
     bool lessThanASecondLeft() const;
 
-    std::shared_ptr<TechPipController> pipController_;
-    bool pipControllerMade_ = false;
-    std::shared_ptr<media::PlayerLayer> layer_;
-    TechState state_ = TechState::idle();
-    double duration_ = 0;
-    ValueSubject<double> _cache{0};
-    float volume_;
     TechPlaybackRate playbackRate_ = TechPlaybackRate::normal;
-    std::weak_ptr<TechDelegate> delegate_;
     std::optional<media::TimeControlStatus> timeControlStatus_;
-    std::shared_ptr<media::AudioSession> audioSession_;
-    std::shared_ptr<TechSystemVolume> systemVolume_ = TechSystemVolume::create();
-    media::TimeObserverToken timeObserver_;
-    std::shared_ptr<TechAVPlayer> player_;
     std::optional<TechState> stateBeforeSeek_;
-    CancellableSet cancellables_;
-    /// The asset whose keys are loading, so that a release can end the load.
-    std::shared_ptr<media::Asset> loadingAsset_;
+    FileAssetLoad keyLoad_;
     Logger log_{"ZuvoMP4Tech"};
+    TechStateMachine machine_;
 };
 
 }  // namespace zuvo

@@ -1,6 +1,6 @@
 #include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
 
-#include "Packages/Tech/ZuvoMP4Tech/FileEngineSupport.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileEngineSupport.h"
 #include "Packages/Tech/ZuvoTech/CommonTechQuality.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
 
@@ -20,18 +20,13 @@ void ZuvoMP4Tech::load(const Url& url) {
 void ZuvoMP4Tech::setupPlayer(const std::shared_ptr<media::Asset>& asset) {
     auto item = media::PlayerItem::create(asset);
     setupObservers(item);
-    // A load still running for an earlier item ends first; its answer is dropped.
-    if (auto previous = std::exchange(loadingAsset_, asset)) previous->cancelLoading();
-    loadFileAssetKeys<ZuvoMP4Tech>(asset, weak_from_this(), log_, [item](ZuvoMP4Tech& self) {
-        self.didLoadKeys(item);
-    });
+    keyLoad_.start(item, weak_from_this(), log_, &ZuvoMP4Tech::didLoadKeys);
 }
 
 void ZuvoMP4Tech::didLoadKeys(const std::shared_ptr<media::PlayerItem>& item) {
-    if (loadingAsset_ != item->asset()) return;
-    loadingAsset_.reset();
-    player_->replaceCurrentItem(item);
-    player_->setActionAtItemEnd(media::ActionAtItemEnd::pause);
+    if (!keyLoad_.finish(item->asset())) return;
+    core_.player->replaceCurrentItem(item);
+    core_.player->setActionAtItemEnd(media::ActionAtItemEnd::pause);
     auto outcome = checkMetadata(*item->asset(), log_);
     if (outcome.loaded) logLoadedTracks(*item->asset());
     if (outcome.error) setState(TechState::error(TechError::assetStatus(outcome.error)));
@@ -51,7 +46,7 @@ void ZuvoMP4Tech::announceQuality(const std::shared_ptr<media::Asset>& asset) {
     quality(asset, [weak](std::shared_ptr<const MP4TechQuality> quality) {
         auto self = weak.lock();
         if (!self || !quality) return;
-        if (auto delegate = self->delegate_.lock()) delegate->didChangeQualities({quality});
+        if (auto delegate = self->core_.delegate.lock()) delegate->didChangeQualities({quality});
     });
 }
 

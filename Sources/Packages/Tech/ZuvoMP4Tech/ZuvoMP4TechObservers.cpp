@@ -1,6 +1,7 @@
 #include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
 
-#include "Packages/Tech/ZuvoMP4Tech/FileEngineSupport.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileEngineSupport.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileItemObservers.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechItemEnd.h"
 #include "Packages/Tech/ZuvoTech/Playback/TechItemObservers.h"
 
@@ -17,34 +18,23 @@ double floorSeconds(media::Time time) { return std::floor(time.seconds()); }
 }  // namespace
 
 void ZuvoMP4Tech::setupObservers(const std::shared_ptr<media::PlayerItem>& item) {
+    auto observers = fileItemObservers<ZuvoMP4Tech>(
+        weak_from_this(), item,
+        {&ZuvoMP4Tech::setState, &ZuvoMP4Tech::didChangeTime, &ZuvoMP4Tech::didChangeTimeControlStatus});
     auto with = [weak = weak_from_this()](auto body) { return weakly(weak, body); };
-    TechItemObservers observers;
     observers.loadedTimeRanges = with([](ZuvoMP4Tech& self) { self.updateBufferedTimeIfNeeded(); });
     observers.likelyToKeepUp = with([](ZuvoMP4Tech& self, bool) {
-        if (self.state_.is<TechState::Playing>()) self.playAt(self.playbackRate_);
+        if (self.core_.state.is<TechState::Playing>()) self.playAt(self.playbackRate_);
     });
     observers.statusAndLikelyToKeepUp = with([](ZuvoMP4Tech& self, media::PlayerItemStatus status, bool likely) {
         self.didChangeStatusAndLikelyToKeepUp(status, likely);
     });
-    observers.itemError = with([](ZuvoMP4Tech& self, const ErrorPtr&) { cancelCurrentItemWork(*self.player_); });
-    std::weak_ptr<media::PlayerItem> weakItem = item;
-    observers.status = with([weakItem](ZuvoMP4Tech& self, media::PlayerItemStatus status) {
-        auto item = weakItem.lock();
-        if (status != media::PlayerItemStatus::failed || !item || !item->error().value()) return;
-        self.setState(TechState::error(TechError::assetStatus(item->error().value())));
-    });
-    observers.outputVolume = with([](ZuvoMP4Tech& self, float volume) { self.setVolume(volume); });
-    observers.tick = with([](ZuvoMP4Tech& self, media::Time time) { self.didChangeTime(time); });
-    observers.timeControlStatus = with([](ZuvoMP4Tech& self, media::TimeControlStatus status) {
-        self.didChangeTimeControlStatus(status);
-    });
-    observers.timeControlStatusOnMainQueue = false;
-    setupItemObservers(item, *player_, *audioSession_, observers, cancellables_, timeObserver_);
+    setupItemObservers(item, *core_.player, *core_.audioSession, observers, core_.cancellables, core_.timeObserver);
 }
 
 void ZuvoMP4Tech::didChangeStatusAndLikelyToKeepUp(media::PlayerItemStatus status, bool likely) {
-    if (!state_.is<TechState::Loading>() || status != media::PlayerItemStatus::readyToPlay || !likely) return;
-    auto item = player_->currentItem();
+    if (!core_.state.is<TechState::Loading>() || status != media::PlayerItemStatus::readyToPlay || !likely) return;
+    auto item = core_.player->currentItem();
     media::Time duration = item ? item->duration() : media::Time::invalid();
     std::optional<double> seconds;
     if (!duration.isIndefinite()) seconds = floorSeconds(duration);
@@ -52,25 +42,25 @@ void ZuvoMP4Tech::didChangeStatusAndLikelyToKeepUp(media::PlayerItemStatus statu
 }
 
 void ZuvoMP4Tech::didChangeTime(media::Time time) {
-    if (ignoresTimeTick(state_)) return;
+    if (ignoresTimeTick(core_.state)) return;
     // The file ends where the item ends, not where a whole second meets the whole duration.
     double reported = floorSeconds(time);
-    if (duration_ > 0) reported = state_.is<TechState::Completed>() ? duration_ : std::min(reported, duration_);
-    if (auto delegate = delegate_.lock()) delegate->didChangeTime(reported);
+    if (core_.duration > 0) reported = core_.state.is<TechState::Completed>() ? core_.duration : std::min(reported, core_.duration);
+    if (auto delegate = core_.delegate.lock()) delegate->didChangeTime(reported);
     updateBufferedTimeIfNeeded();
 }
 
 void ZuvoMP4Tech::didChangeTimeControlStatus(media::TimeControlStatus status) {
-    if (state_.is<TechState::Completed>()) return;
+    if (core_.state.is<TechState::Completed>()) return;
     switch (status) {
     case media::TimeControlStatus::paused:
-        if (hasReachedItemEnd(*player_)) setState(TechState::completed());
+        if (hasReachedItemEnd(*core_.player)) setState(TechState::completed());
         break;
     case media::TimeControlStatus::playing:
         if (timeControlStatus_ != media::TimeControlStatus::playing) setState(TechState::playing());
         break;
     case media::TimeControlStatus::waitingToPlayAtSpecifiedRate: {
-        auto reason = player_->reasonForWaitingToPlay();
+        auto reason = core_.player->reasonForWaitingToPlay();
         if (reason == media::WaitingReason::toMinimizeStalls ||
             reason == media::WaitingReason::whileEvaluatingBufferingRate) {
             setState(TechState::buffering());
@@ -82,9 +72,9 @@ void ZuvoMP4Tech::didChangeTimeControlStatus(media::TimeControlStatus status) {
 }
 
 void ZuvoMP4Tech::updateBufferedTimeIfNeeded() {
-    if (!player_->currentItem()) return;
-    double end = buffer(player_->currentItem().get());
-    if (end != _cache.value()) _cache.send(end);
+    if (!core_.player->currentItem()) return;
+    double end = buffer(core_.player->currentItem().get());
+    if (end != core_.cache.value()) core_.cache.send(end);
 }
 
 }  // namespace zuvo

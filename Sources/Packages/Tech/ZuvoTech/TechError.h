@@ -1,15 +1,16 @@
 #pragma once
 
-#include "Core/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/TaggedError.h"
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace zuvo {
 
 /// The engines' errors. `description()` ("TechError.<case>") is the one text per case that
 /// state equality compares, so any two `assetStatus` errors are equal whatever they carry.
-class TechError final : public Error {
+class TechError final : public TaggedError<TechError> {
 public:
     /// The platform or the HLS layer failed; carries that error.
     struct AssetStatus {
@@ -26,25 +27,22 @@ public:
     static TechError allQualitiesEndedWithError() { return TechError(AllQualitiesEndedWithError{}); }
     static TechError loopDuration() { return TechError(LoopDuration{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(value_); }
-    template <class Case>
-    const Case* get() const { return std::get_if<Case>(&value_); }
-
     std::string typeName() const override { return "TechError"; }
-    /// "assetStatus", "playlistEmpty", "qualityNotExists", "allQualitiesEndedWithError" or "loopDuration".
-    std::string caseName() const override;
     /// For `assetStatus`, the carried error's readable text.
     std::string localizedDescription() const override;
-    const Error* cause() const override { return carriedError(value_); }
 
     friend bool operator==(const TechError& a, const TechError& b) { return a.description() == b.description(); }
 
 private:
     using Storage = std::variant<AssetStatus, PlaylistEmpty, QualityNotExists, AllQualitiesEndedWithError, LoopDuration>;
-    explicit TechError(Storage value) : value_(std::move(value)) {}
+    explicit TechError(Storage value) : cases_(std::move(value)) {}
 
-    Storage value_;
+    static constexpr std::string_view caseNames[] = {
+        "assetStatus", "playlistEmpty", "qualityNotExists", "allQualitiesEndedWithError", "loopDuration",
+    };
+    friend TaggedUnion<TechError>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

@@ -6,7 +6,7 @@
 namespace zuvo {
 
 bool operator==(const TechState& a, const TechState& b) {
-    if (a.value_.index() != b.value_.index()) return false;
+    if (a.caseIndex() != b.caseIndex()) return false;
     if (auto sa = a.get<TechState::Seeking>()) {
         auto ma = truncatedMilliseconds(sa->time);
         auto mb = truncatedMilliseconds(b.get<TechState::Seeking>()->time);
@@ -21,8 +21,7 @@ std::string TechState::description() const {
     if (auto c = get<Ready>()) return "ready(" + (c->duration ? describeNumber(*c->duration) : std::string("nil")) + ")";
     if (auto c = get<Seeking>()) return "seeking(" + describeNumber(c->time) + ")";
     if (auto c = get<Error>()) return "error(" + c->error.description() + ")";
-    static const char* const names[] = {"", "", "", "", "uninitialized", "idle", "buffering", "playing", "paused", "completed"};
-    return names[value_.index()];
+    return caseName();
 }
 
 }  // namespace zuvo

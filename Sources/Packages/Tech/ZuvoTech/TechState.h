@@ -2,9 +2,11 @@
 
 #include "Packages/Tech/ZuvoTech/TechError.h"
 #include "Packages/Tech/ZuvoTech/TechQuality.h"
+#include "Core/ZuvoFoundation/TaggedUnion.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace zuvo {
@@ -13,7 +15,7 @@ namespace zuvo {
 /// equals `ready` whatever their payloads; `seeking` compares positions in whole milliseconds
 /// (truncated; positions that are not finite or do not fit compare unequal); `error` compares the
 /// errors' descriptions; the payload-free cases equal themselves.
-class TechState {
+class TechState : public TaggedUnion<TechState> {
 public:
     struct Loading {
         TechQualityPtr quality;
@@ -46,11 +48,6 @@ public:
     static TechState paused() { return TechState(Paused{}); }
     static TechState completed() { return TechState(Completed{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(value_); }
-    template <class Case>
-    const Case* get() const { return std::get_if<Case>(&value_); }
-
     bool isError() const { return is<Error>(); }
 
     /// "loading(<id>)", "ready(30.0)", "seeking(12.5)", "error(TechError.loopDuration)", "playing", ...
@@ -62,9 +59,15 @@ private:
     using Storage =
         std::variant<Loading, Ready, Seeking, Error, Uninitialized, Idle, Buffering, Playing, Paused, Completed>;
     template <class Case>
-    explicit TechState(Case c) : value_(std::move(c)) {}
+    explicit TechState(Case c) : cases_(std::move(c)) {}
 
-    Storage value_;
+    static constexpr std::string_view caseNames[] = {
+        "loading", "ready", "seeking", "error", "uninitialized", "idle", "buffering", "playing", "paused",
+        "completed",
+    };
+    friend TaggedUnion<TechState>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

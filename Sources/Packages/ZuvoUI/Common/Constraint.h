@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Platform/UI/Geometry.h"
+#include "Core/ZuvoFoundation/TaggedUnion.h"
 
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -9,7 +11,7 @@ namespace zuvo {
 
 /// One per-device-class length, in points: the value to use on devices of the class that
 /// the case names. Interface sizes are lists of these, read with `forCurrentDevice`.
-class Constraint {
+class Constraint : public TaggedUnion<Constraint> {
 public:
     struct IPhoneSE { ui::Length value; friend bool operator==(const IPhoneSE&, const IPhoneSE&) = default; };
     struct IPhoneX { ui::Length value; friend bool operator==(const IPhoneX&, const IPhoneX&) = default; };
@@ -26,23 +28,20 @@ public:
     static Constraint iPadL(ui::Length value) { return Constraint(IPadL{value}); }
     static Constraint appleTV(ui::Length value) { return Constraint(AppleTV{value}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(storage_); }
-    template <class Case>
-    const Case& get() const { return std::get<Case>(storage_); }
-
     /// The length, whatever the case.
     ui::Length value() const {
-        return std::visit([](const auto& c) { return c.value; }, storage_);
+        return std::visit([](const auto& c) { return c.value; }, cases_);
     }
-    const Storage& storage() const { return storage_; }
+    const Storage& storage() const { return cases_; }
 
     /// Equal when the same case carries equal values.
-    friend bool operator==(const Constraint&, const Constraint&) = default;
+    friend bool operator==(const Constraint& a, const Constraint& b) { return a.cases_ == b.cases_; }
 
 private:
-    explicit Constraint(Storage storage) : storage_(storage) {}
-    Storage storage_;
+    explicit Constraint(Storage storage) : cases_(storage) {}
+    static constexpr std::string_view caseNames[] = {"iPhoneSE", "iPhoneX", "iPod", "iPadSM", "iPadL", "appleTV"};
+    friend TaggedUnion<Constraint>;
+    Storage cases_;
 };
 
 }  // namespace zuvo

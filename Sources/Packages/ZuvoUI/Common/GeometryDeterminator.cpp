@@ -8,7 +8,7 @@ namespace {
 template <class Case>
 std::optional<ui::Length> firstOf(const std::vector<Constraint>& constraints) {
     for (const auto& c : constraints)
-        if (c.is<Case>()) return c.get<Case>().value;
+        if (c.is<Case>()) return c.get<Case>()->value;
     return std::nullopt;
 }
 

@@ -73,6 +73,7 @@ void GstPlayerBackend::buildPlaybin() {
         if (auto self = weak.lock()) {
             self->updateBuffer();
             self->checkForStall();
+            self->checkDownloadProgress();
             self->notePlayedPosition();
             bool playingOn = self->pollPlaybackAdvance();
             if (self->isFilling()) self->updateLikelyToKeepUp(playingOn);
@@ -95,6 +96,7 @@ void GstPlayerBackend::setItem(const std::shared_ptr<PlayerItem>& item) {
     seek_.reset();
     wantedSeek_.reset();
     stallingSince_.reset();
+    downloadStall_.reset();
     if (item_) buildPlaybin();
     updateTimeControlStatus();
 }
@@ -504,6 +506,24 @@ void GstPlayerBackend::checkForStall() {
     didFail(MediaError::make(MediaError::Code::timedOut, text + uri + ")"));
 }
 
+void GstPlayerBackend::checkDownloadProgress() {
+    if (!playbin_ || failed_) return;
+    // Waiting for data while a body is being read: seeks have their own time-out, and a live
+    // stream waiting for its playlist to grow downloads nothing meanwhile.
+    bool waiting = rate_ > 0 && prerolled_ && !likely_ && !ended_ && !pendingTarget();
+    if (!waiting || playbin_->httpBodiesInProgress() == 0) {
+        downloadStall_.reset();
+        return;
+    }
+    double now = secondsOf(std::chrono::steady_clock::now());
+    double timeout = item_->downloadStallTimeout().value_or(stallTimeoutSeconds);
+    if (!downloadStall_.stalled(now, bufferedEnd(), timeout)) return;
+    char text[112];
+    std::snprintf(text, sizeof text, "The download made no useful progress within %.1f s while playback waited (",
+                  timeout);
+    didFail(MediaError::make(MediaError::Code::network, text + playbin_->uri() + ")"));
+}
+
 // Derived state -------------------------------------------------------------------------------
 
 void GstPlayerBackend::updateTimeControlStatus() {
@@ -585,8 +605,7 @@ void GstPlayerBackend::updateLikelyToKeepUp(bool playingOn) {
     applyRateAndState();
 }
 
-void GstPlayerBackend::updateBuffer() {
-    if (!item_ || !playbin_ || !prerolled_ || failed_) return;
+double GstPlayerBackend::bufferedEnd() const {
     double end = 0;
     double total = duration_.isNumeric() ? duration_.seconds() : NAN;
     if (ended_ && std::isfinite(total)) {
@@ -599,7 +618,12 @@ void GstPlayerBackend::updateBuffer() {
     } else if (auto fraction = playbin_->downloadedFraction(); fraction && std::isfinite(total)) {
         end = *fraction * total;
     }
-    if (std::isfinite(total)) end = std::min(end, total);
+    return std::isfinite(total) ? std::min(end, total) : end;
+}
+
+void GstPlayerBackend::updateBuffer() {
+    if (!item_ || !playbin_ || !prerolled_ || failed_) return;
+    double end = bufferedEnd();
     double start = std::min(rangeStart_, end);
     std::vector<TimeRange> ranges;
     if (end > start) ranges.push_back({Time::fromSeconds(start), Time::fromSeconds(end - start)});

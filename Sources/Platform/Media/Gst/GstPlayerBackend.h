@@ -3,6 +3,7 @@
 #include "Core/Dispatch/RepeatingTimer.h"
 #include "Core/Dispatch/WorkItem.h"
 #include "Platform/Media/Gst/BufferFill.h"
+#include "Platform/Media/Gst/DownloadStall.h"
 #include "Platform/Media/Gst/Playbin.h"
 #include "Platform/Media/PlayerBackend.h"
 #include "Platform/Media/PlayerItem.h"
@@ -71,7 +72,9 @@ public:
     static constexpr double hlsSeekSpacingSeconds = Playbin::hlsSettleSeconds;
     static constexpr double hlsSeekDownloadWaitSeconds = 1.0;
     /// An HTTP request without an answer for this long fails the item (hlsdemux2 itself waits
-    /// four times 10 s).
+    /// four times 10 s), and so does a download that a player waiting for data depends on when it
+    /// makes no useful progress for this long (see `DownloadStall`), unless the item sets its own
+    /// bound (`PlayerItem::downloadStallTimeout`).
     static constexpr double stallTimeoutSeconds = 8.0;
     /// How far before its duration a file's stream may end and still count as played to its end.
     static constexpr double earlyEndToleranceSeconds = 1.0;
@@ -130,7 +133,11 @@ private:
     void beginFill(std::chrono::steady_clock::time_point at, double buffered, double position);
     void reportInterruption(bool began);
     void updateBuffer();
+    /// Where the buffered media ends, in seconds.
+    double bufferedEnd() const;
     void checkForStall();
+    /// Fails the item when the player waits for a download that makes no useful progress.
+    void checkDownloadProgress();
     void tearDown();
     int seekFlags(bool accurate, bool flush) const;
 
@@ -157,6 +164,7 @@ private:
     /// Playback is likely to keep up (see the class comment); implies `prerolled_`.
     bool likely_ = false;
     BufferFill fill_;
+    DownloadStall downloadStall_;
     bool failed_ = false;
     bool ended_ = false;
     /// The sound server holds the audio output (its sink's stream is corked).

@@ -1,22 +1,32 @@
 #include "Platform/Media/Gst/HttpActivity.h"
 
+#include "Core/ZuvoFoundation/BackoffPolicy.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace zuvo::media::gst {
+namespace {
+
+/// The pauses before the requests that follow server errors in a row.
+constexpr BackoffPolicy serverErrorBackoff{std::chrono::milliseconds(100), std::chrono::milliseconds(500)};
+
+}  // namespace
 
 void HttpActivity::requestStarted(std::uintptr_t request, const std::string& uri, Clock::time_point at) {
     std::lock_guard lock(mutex_);
-    requests_[request] = Request{uri, at};
+    requests_[request] = Request{uri, at, false, std::nullopt};
 }
 
-void HttpActivity::requestAnswered(std::uintptr_t request, int status) {
+void HttpActivity::requestAnswered(std::uintptr_t request, int status, std::optional<std::uint64_t> announcedBytes) {
     if (auto failed = firstFailure(request, status); failed && onFailedRequest_) onFailedRequest_(status, *failed);
     std::string uri;
     {
         std::lock_guard lock(mutex_);
         auto found = requests_.find(request);
         if (found == requests_.end()) return;
-        found->second.answered = true;
+        // A redirect or an authentication retry answers again: each answer's body counts alone.
+        found->second = Request{found->second.uri, found->second.startedAt, true, announcedBytes};
         uri = found->second.uri;
         if (status < 500 || status >= 600) {
             consecutiveServerErrors_ = 0;
@@ -42,6 +52,72 @@ void HttpActivity::requestEnded(std::uintptr_t request) {
     requests_.erase(request);
 }
 
+bool HttpActivity::bodyReceived(std::uintptr_t request, std::uint64_t bytes) {
+    std::string uri;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = requests_.find(request);
+        if (found == requests_.end()) return true;
+        Request& body = found->second;
+        body.receivedBytes += bytes;
+        std::uint64_t length = std::max(body.receivedBytes, body.announcedBytes.value_or(0));
+        if (maximumBodyBytes_ == 0 || length <= maximumBodyBytes_) return true;
+        uri = body.uri;
+    }
+    reportBodyFault(BodyFault::pastLimit, uri);
+    return false;
+}
+
+bool HttpActivity::bodyEnded(std::uintptr_t request) {
+    std::lock_guard lock(mutex_);
+    auto found = requests_.find(request);
+    if (found == requests_.end() || std::exchange(found->second.bodyDone, true)) return false;
+    const Request& body = found->second;
+    bool whole = body.receivedBytes >= body.announcedBytes.value_or(0);
+    if (whole) cutBodies_.erase(body.uri);
+    return !whole;
+}
+
+void HttpActivity::bodyCutShort(std::uintptr_t request) {
+    std::string uri;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = requests_.find(request);
+        if (found == requests_.end()) return;
+        found->second.bodyDone = true;
+        uri = found->second.uri;
+        // Bounded like the failed URIs: a stream of cut fragments fails long before.
+        if (!cutBodies_.count(uri) && cutBodies_.size() >= failedUriLimit) return;
+        if (++cutBodies_[uri] < 2) return;
+    }
+    reportBodyFault(BodyFault::cutShortAgain, uri);
+}
+
+void HttpActivity::reportBodyFault(BodyFault fault, const std::string& uri) {
+    {
+        std::lock_guard lock(mutex_);
+        if (std::exchange(bodyFaulted_, true)) return;
+    }
+    if (onBodyFault_) onBodyFault_(fault, uri);
+}
+
+std::optional<std::string> HttpActivity::uriWithLostBody() const {
+    std::lock_guard lock(mutex_);
+    if (cutBodies_.empty()) return std::nullopt;
+    return cutBodies_.begin()->first;
+}
+
+void HttpActivity::forgetCutBodies() {
+    std::lock_guard lock(mutex_);
+    cutBodies_.clear();
+}
+
+std::size_t HttpActivity::bodiesInProgress() const {
+    std::lock_guard lock(mutex_);
+    return std::count_if(requests_.begin(), requests_.end(),
+                         [](const auto& entry) { return entry.second.answered && !entry.second.bodyDone; });
+}
+
 std::size_t HttpActivity::requestsInFlight() const {
     std::lock_guard lock(mutex_);
     return requests_.size();
@@ -64,9 +140,7 @@ int HttpActivity::consecutiveServerErrors() const {
 }
 
 double HttpActivity::retryDelaySeconds() const {
-    int errors = consecutiveServerErrors();
-    if (errors == 0) return 0;
-    return std::min(0.1 * (1 << std::min(errors - 1, 3)), 0.5);
+    return serverErrorBackoff.pauseSeconds(consecutiveServerErrors());
 }
 
 std::optional<std::string> HttpActivity::oldestUnansweredUri() const {

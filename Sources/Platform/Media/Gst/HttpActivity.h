@@ -11,9 +11,12 @@
 
 namespace zuvo::media::gst {
 
-/// The HTTP requests of one pipeline, as libsoup reports them (see `SoupRequestMonitor`), and
-/// the faults GStreamer does not report by itself: hlsdemux2 retries a fragment answering 5xx
-/// at once and forever without an error, and waits about 40 s on a server that never answers.
+/// The HTTP requests of one pipeline, as libsoup reports them (see `SoupRequestMonitor` and
+/// `SoupBodyWatch`), and the faults GStreamer does not report by itself: hlsdemux2 retries a
+/// fragment answering 5xx at once and forever without an error, waits about 40 s on a server
+/// that never answers, holds a playlist of any length in memory, and takes a body cut short for
+/// a whole one when the server closes the connection (libsoup then reads the close as the end),
+/// or when it is the stream's last fragment (a failure there counts as the end of the stream).
 ///
 /// Thread-safe: libsoup's threads report, the main queue asks.
 class HttpActivity {
@@ -26,7 +29,22 @@ public:
     /// hlsdemux2 gives up on a 404 fragment after a few tries too.
     static constexpr int serverErrorLimit = 3;
 
-    explicit HttpActivity(FaultHandler onFault) : onFault_(std::move(onFault)) {}
+    /// What went wrong with a body, as `onBodyFault` reports it.
+    enum class BodyFault {
+        /// Longer than `maximumBodyBytes` (announced, or as it arrived); its read has been failed.
+        pastLimit,
+        /// Cut short a second time in a row at the same URI: the retry lost data too.
+        cutShortAgain,
+    };
+    using BodyFaultHandler = std::function<void(BodyFault fault, const std::string& uri)>;
+
+    /// `maximumBodyBytes`: the longest body a request may read (0: no limit).
+    explicit HttpActivity(FaultHandler onFault, std::uint64_t maximumBodyBytes = 0)
+        : onFault_(std::move(onFault)), maximumBodyBytes_(maximumBodyBytes) {}
+
+    /// Called (on a libsoup thread) with the first fault of a body. Set before the first request.
+    void onBodyFault(BodyFaultHandler handler) { onBodyFault_ = std::move(handler); }
+    std::uint64_t maximumBodyBytes() const { return maximumBodyBytes_; }
 
     /// Called (on a libsoup thread) with the first answer of 400 or above below 600 to each
     /// URI, for at most `failedUriLimit` URIs: hlsdemux2 posts nothing when a variant's playlist
@@ -36,9 +54,25 @@ public:
     static constexpr std::size_t failedUriLimit = 64;
 
     void requestStarted(std::uintptr_t request, const std::string& uri, Clock::time_point at = Clock::now());
-    /// The answer's headers arrived with `status` (libsoup's transport codes below 100 included).
-    void requestAnswered(std::uintptr_t request, int status);
+    /// The answer's headers arrived with `status` (libsoup's transport codes below 100 included)
+    /// and, when the body's length can be checked against it, the length they announce.
+    void requestAnswered(std::uintptr_t request, int status, std::optional<std::uint64_t> announcedBytes = std::nullopt);
     void requestEnded(std::uintptr_t request);
+
+    /// `bytes` more of the request's body were read. False once the body is past the limit: its
+    /// read must fail.
+    bool bodyReceived(std::uintptr_t request, std::uint64_t bytes);
+    /// The body's stream reached its end. True when fewer bytes came than were announced: the
+    /// connection closed early, and the read must fail as a body cut short.
+    bool bodyEnded(std::uintptr_t request);
+    /// The connection closed in the middle of the body (libsoup's own verdict, or `bodyEnded`'s).
+    void bodyCutShort(std::uintptr_t request);
+    /// A URI whose last body was cut short and has not been read whole since.
+    std::optional<std::string> uriWithLostBody() const;
+    /// A flushing seek: what was lost before it is no longer on the way to the end.
+    void forgetCutBodies();
+    /// Requests whose answer has arrived and whose body is still being read.
+    std::size_t bodiesInProgress() const;
 
     /// How long the oldest request still without an answer has waited; absent when none waits.
     std::optional<double> longestUnansweredSeconds(Clock::time_point now = Clock::now()) const;
@@ -60,10 +94,20 @@ private:
         std::string uri;
         Clock::time_point startedAt;
         bool answered = false;
+        std::optional<std::uint64_t> announcedBytes;
+        std::uint64_t receivedBytes = 0;
+        bool bodyDone = false;
     };
+
+    void reportBodyFault(BodyFault fault, const std::string& uri);
 
     FaultHandler onFault_;
     FaultHandler onFailedRequest_;
+    BodyFaultHandler onBodyFault_;
+    const std::uint64_t maximumBodyBytes_;
+    /// URIs whose last body was cut short, with the cuts in a row.
+    std::map<std::string, int> cutBodies_;
+    bool bodyFaulted_ = false;
     std::set<std::string> failedUris_;
     mutable std::mutex mutex_;
     std::map<std::uintptr_t, Request> requests_;

@@ -7,6 +7,7 @@
 #include "Platform/Media/Gst/SoupRequestMonitor.h"
 #include "Platform/Media/MediaBackend.h"
 #include "Platform/Media/MediaError.h"
+#include "Platform/Net/SessionConfiguration.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -38,6 +39,15 @@ const char* factoryName(GstElement* element) {
 }
 
 }  // namespace
+
+/// The caps of the frames delivered last, and their video info.
+struct Playbin::FrameLayout {
+    GstCaps* caps = nullptr;
+    GstVideoInfo info{};
+    ~FrameLayout() {
+        if (caps) gst_caps_unref(caps);
+    }
+};
 
 Playbin::Element Playbin::elementFor(AssetContentType contentType, const Url& url) {
     return resolvedContentType(contentType, url) == AssetContentType::hls ? Element::playbin3 : Element::playbin;
@@ -75,8 +85,15 @@ Playbin::~Playbin() {
 
 void Playbin::build() {
     std::weak_ptr<Playbin> weak = weak_from_this();
-    http_ = std::make_shared<HttpActivity>([weak](int status, const std::string& uri) {
-        if (auto self = weak.lock()) self->emit(Event::of(Event::Type::error, 0, MediaError::httpStatus(status, uri)));
+    // An HLS pipeline holds each playlist whole in memory; a file streams through it.
+    std::uint64_t bodyLimit = element_ == Element::playbin3 ? net::defaultMaximumBodyBytes : 0;
+    http_ = std::make_shared<HttpActivity>(
+        [weak](int status, const std::string& uri) {
+            if (auto self = weak.lock()) self->emit(Event::of(Event::Type::error, 0, MediaError::httpStatus(status, uri)));
+        },
+        bodyLimit);
+    http_->onBodyFault([weak](HttpActivity::BodyFault fault, const std::string& uri) {
+        if (auto self = weak.lock()) self->failForBody(fault, uri);
     });
     http_->onFailedRequest([weak](int status, const std::string& uri) {
         auto self = weak.lock();
@@ -191,6 +208,7 @@ bool Playbin::seek(std::uint64_t generation, double rate, double positionSeconds
     if (flags & GST_SEEK_FLAG_FLUSH) {
         activeGeneration_ = generation;
         lastFramePts_ = -1;
+        http_->forgetCutBodies();
     }
     auto position = static_cast<gint64>(std::max(positionSeconds, 0.0) * GST_SECOND);
     GstEvent* event = gst_event_new_seek(rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, position, GST_SEEK_TYPE_NONE,
@@ -382,7 +400,9 @@ std::vector<std::pair<std::int64_t, std::int64_t>> Playbin::downloadedRanges() c
 }
 
 std::optional<double> Playbin::downloadedFraction() const {
+    if (downloadedWhole_) return 1.0;
     auto ranges = downloadedRanges();
+    if (noteDownloadedWhole(ranges)) return 1.0;
     if (ranges.empty()) return std::nullopt;
     std::int64_t end = -1;
     for (const auto& range : ranges) end = std::max(end, range.second);
@@ -390,10 +410,14 @@ std::optional<double> Playbin::downloadedFraction() const {
     return std::min(1.0, static_cast<double>(end) / GST_FORMAT_PERCENT_MAX);
 }
 
-bool Playbin::isDownloadedWhole() const {
-    auto ranges = downloadedRanges();
-    return std::any_of(ranges.begin(), ranges.end(),
-                       [](const auto& range) { return range.first <= 0 && range.second >= GST_FORMAT_PERCENT_MAX; });
+bool Playbin::isDownloadedWhole() const { return downloadedWhole_ || noteDownloadedWhole(downloadedRanges()); }
+
+bool Playbin::noteDownloadedWhole(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges) const {
+    bool whole = std::any_of(ranges.begin(), ranges.end(), [](const auto& range) {
+        return range.first <= 0 && range.second >= GST_FORMAT_PERCENT_MAX;
+    });
+    if (whole) downloadedWhole_ = true;
+    return whole;
 }
 
 // GStreamer threads ---------------------------------------------------------------------------
@@ -439,6 +463,26 @@ int Playbin::onBusMessage(GstBus*, GstMessage* message, void* data) {
     return GST_BUS_DROP;
 }
 
+void Playbin::failForBody(HttpActivity::BodyFault fault, const std::string& uri) {
+    // souphttpsrc goes on from where a cut file stopped; its end is judged by the played length.
+    if (fault == HttpActivity::BodyFault::cutShortAgain && element_ != Element::playbin3) return;
+    std::string text = fault == HttpActivity::BodyFault::pastLimit
+                           ? "The answer's body is longer than " + std::to_string(http_->maximumBodyBytes()) + " bytes ("
+                           : "The answer's body was cut short again when retried (";
+    emit(Event::of(Event::Type::error, 0, MediaError::make(MediaError::Code::network, text + uri + ")")));
+}
+
+void Playbin::endOfStream() {
+    // hlsdemux2 takes a failed last fragment for the end of the stream.
+    auto lost = element_ == Element::playbin3 ? http_->uriWithLostBody() : std::nullopt;
+    if (!lost) {
+        emit(Event::of(Event::Type::endOfStream));
+        return;
+    }
+    std::string text = "The stream ended over a fragment whose answer was cut short (" + *lost + ")";
+    emit(Event::of(Event::Type::error, 0, MediaError::make(MediaError::Code::network, text)));
+}
+
 void Playbin::handle(GstMessage* message) {
     if (stopped_) return;
     switch (GST_MESSAGE_TYPE(message)) {
@@ -464,7 +508,7 @@ void Playbin::handle(GstMessage* message) {
             break;
         }
         case GST_MESSAGE_EOS:
-            emit(Event::of(Event::Type::endOfStream));
+            endOfStream();
             break;
         case GST_MESSAGE_TAG:
             addTags(message);
@@ -566,6 +610,22 @@ int Playbin::onNewPreroll(GstElement* appsink, void* data) {
     return GST_FLOW_OK;
 }
 
+bool Playbin::videoInfoFor(GstCaps* caps, GstVideoInfo& info) {
+    if (!caps) return false;
+    std::lock_guard lock(frameLayoutMutex_);
+    // The layout holds its caps, so a pointer seen again is the same caps.
+    if (!frameLayout_ || frameLayout_->caps != caps) {
+        GstVideoInfo parsed;
+        if (!gst_video_info_from_caps(&parsed, caps)) return false;
+        auto layout = std::make_unique<FrameLayout>();
+        layout->caps = gst_caps_ref(caps);
+        layout->info = parsed;
+        frameLayout_ = std::move(layout);
+    }
+    info = frameLayout_->info;
+    return true;
+}
+
 void Playbin::deliverFrame(GstElement* appsink, bool preroll) {
     GstSample* sample = preroll ? gst_app_sink_pull_preroll(GST_APP_SINK(appsink))
                                 : gst_app_sink_pull_sample(GST_APP_SINK(appsink));
@@ -588,7 +648,7 @@ void Playbin::deliverFrame(GstElement* appsink, bool preroll) {
     mapped->sample = sample;
     GstVideoInfo info;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
-    mapped->isMapped = buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
+    mapped->isMapped = buffer && videoInfoFor(gst_sample_get_caps(sample), info) &&
                        gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ);
     if (!mapped->isMapped) return;
     VideoFrame frame;

@@ -25,6 +25,8 @@ typedef struct _GstTagList GstTagList;
 typedef struct _GstMessage GstMessage;
 typedef struct _GstBus GstBus;
 typedef struct _GstStreamCollection GstStreamCollection;
+typedef struct _GstCaps GstCaps;
+typedef struct _GstVideoInfo GstVideoInfo;
 
 namespace zuvo::media::gst {
 
@@ -166,7 +168,8 @@ public:
     bool selectAudio(const std::string& language, const std::string& name);
     /// The downloaded share (0 to 1) of a progressively downloaded file; absent when unknown.
     std::optional<double> downloadedFraction() const;
-    /// True when one downloaded range of a progressively downloaded file spans all of it.
+    /// True when one downloaded range of a progressively downloaded file spans all of it. Once
+    /// it does, the pipeline is not asked again: the download buffer keeps the whole file.
     bool isDownloadedWhole() const;
     bool isStreamedOverHttp() const { return isHttp_; }
     /// When the pipeline was made (an asset's pipeline may be older than its player).
@@ -177,6 +180,8 @@ public:
     std::size_t httpRequestsInFlight() const { return http_->requestsInFlight(); }
     /// The URI of that request.
     std::optional<std::string> oldestUnansweredRequestUri() const { return http_->oldestUnansweredUri(); }
+    /// This pipeline's HTTP requests that have their answer and are still reading its body.
+    std::size_t httpBodiesInProgress() const { return http_->bodiesInProgress(); }
 
     Playbin(Element element, std::string uri, std::shared_ptr<ResourceLoader> loader,
             std::shared_ptr<VideoOutput> output, EventHandler handler);
@@ -185,13 +190,22 @@ private:
     void build();
     void handle(GstMessage* message);
     void emit(Event event);
+    /// Fails the item for a body fault of one of its requests (on the libsoup thread).
+    void failForBody(HttpActivity::BodyFault fault, const std::string& uri);
+    /// The end of the stream, or an error when data was lost on the way.
+    void endOfStream();
     void deliverFrame(GstElement* appsink, bool preroll);
+    /// The video info of frames with `caps`, parsed once per caps (the negotiated caps stay the
+    /// same object from frame to frame, and parsing them costs more than the rest of a frame).
+    bool videoInfoFor(GstCaps* caps, GstVideoInfo& info);
     /// `shutdown` unless another thread holds the state lock; true when it stopped the pipeline.
     bool tryShutdown();
     void shutdownLocked();
     void addTags(GstMessage* message);
     /// The buffering query's ranges, in GST_FORMAT_PERCENT units.
     std::vector<std::pair<std::int64_t, std::int64_t>> downloadedRanges() const;
+    /// True, and remembered, when one of `ranges` spans the whole file.
+    bool noteDownloadedWhole(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges) const;
     /// Seconds until `hlsSettleSeconds` have passed since the last ASYNC_DONE (0 for playbin).
     double secondsUntilSettled() const;
     /// Stops on the teardown queue once settled.
@@ -243,6 +257,11 @@ private:
     std::atomic<bool> looping_{false};
     std::atomic<bool> buffering_{false};
     std::atomic<bool> stopped_{false};
+    /// A buffering query found the whole file downloaded (a query walks the whole pipeline).
+    mutable std::atomic<bool> downloadedWhole_{false};
+    struct FrameLayout;
+    std::mutex frameLayoutMutex_;
+    std::unique_ptr<FrameLayout> frameLayout_;
     /// Stream time of the last frame shown, in nanoseconds (-1: none since the last flush);
     /// a loop shows as a jump back.
     std::atomic<std::int64_t> lastFramePts_{-1};

@@ -1,10 +1,13 @@
 #include "Platform/Media/Gst/SoupRequestMonitor.h"
 
+#include "Platform/Media/Gst/SoupBodyWatch.h"
+
 #include <dlfcn.h>
 #include <glib-object.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -16,10 +19,19 @@ namespace {
 using GetType = GType (*)();
 using GetUri = void* (*)(void* message);
 using UriToString = char* (*)(void* uri, gboolean justPathAndQuery);
+using HeadersEncoding = int (*)(void* headers);
+using HeadersLength = gint64 (*)(void* headers);
+using HeadersValue = const char* (*)(void* headers, const char* name);
+
+/// libsoup's SOUP_ENCODING_CONTENT_LENGTH.
+constexpr int encodingContentLength = 2;
 
 struct Symbols {
     GetUri messageUri = nullptr;
     UriToString uriToString = nullptr;
+    HeadersEncoding headersEncoding = nullptr;
+    HeadersLength headersLength = nullptr;
+    HeadersValue headerValue = nullptr;
 };
 Symbols symbols;
 
@@ -64,6 +76,9 @@ std::shared_ptr<HttpActivity> activityFor(const std::string& uri) {
             best = &watched;
         }
     }
+    // hlsdemux2's first request may go to another host than the pipeline's playlist (variants
+    // on a CDN of their own): with one pipeline watched, that session can only be its.
+    if (!best && registry.size() == 1) best = &registry.front();
     return best ? best->activity.lock() : nullptr;
 }
 
@@ -85,12 +100,6 @@ std::string uriOf(GObject* message) {
     g_free(text);
     return result;
 }
-
-/// What a message carries: the pipeline it belongs to; its destruction ends the request.
-struct RequestTag {
-    std::weak_ptr<HttpActivity> activity;
-    std::uintptr_t key;
-};
 
 void endRequest(gpointer data) {
     auto* tag = static_cast<RequestTag*>(data);
@@ -131,20 +140,55 @@ gboolean onRequestQueued(GSignalInvocationHint*, guint count, const GValue* para
 gboolean onRequestUnqueued(GSignalInvocationHint*, guint count, const GValue* params, gpointer) {
     if (count < 2) return TRUE;
     auto* message = G_OBJECT(g_value_get_object(&params[1]));
-    if (auto* tag = static_cast<RequestTag*>(g_object_get_qdata(message, messageQuark()))) {
+    if (auto* tag = requestTagOf(message)) {
         if (auto activity = tag->activity.lock()) activity->requestEnded(tag->key);
     }
     return TRUE;
 }
 
+bool isHead(GObject* message) {
+    char* method = nullptr;
+    g_object_get(message, "method", &method, nullptr);
+    bool head = method && std::strcmp(method, "HEAD") == 0;
+    g_free(method);
+    return head;
+}
+
+/// The Content-Length of `headers` when the body bytes read must add up to it: decoded bytes of
+/// a content coding do not.
+std::optional<std::uint64_t> plainContentLength(void* headers) {
+    const char* coding = symbols.headerValue(headers, "Content-Encoding");
+    if (coding && g_ascii_strcasecmp(coding, "identity") != 0) return std::nullopt;
+    if (symbols.headersEncoding(headers) != encodingContentLength) return std::nullopt;
+    gint64 announced = symbols.headersLength(headers);
+    if (announced < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(announced);
+}
+
+/// The body length the answer's headers announce, when the body read can be held against it.
+std::optional<std::uint64_t> announcedBodyBytes(GObject* message, guint status) {
+    if ((status != 200 && status != 206) || isHead(message)) return std::nullopt;
+    GParamSpec* property = g_object_class_find_property(G_OBJECT_GET_CLASS(message), "response-headers");
+    if (!property) return std::nullopt;
+    GValue value = G_VALUE_INIT;
+    g_value_init(&value, property->value_type);
+    g_object_get_property(message, "response-headers", &value);
+    void* headers = g_value_get_boxed(&value);
+    auto length = headers ? plainContentLength(headers) : std::nullopt;
+    g_value_unset(&value);
+    return length;
+}
+
 gboolean onGotHeaders(GSignalInvocationHint*, guint count, const GValue* params, gpointer) {
     if (count < 1) return TRUE;
     auto* message = G_OBJECT(g_value_get_object(&params[0]));
-    auto* tag = static_cast<RequestTag*>(g_object_get_qdata(message, messageQuark()));
+    auto* tag = requestTagOf(message);
     if (!tag) return TRUE;
     guint status = 0;
     g_object_get(message, "status-code", &status, nullptr);
-    if (auto activity = tag->activity.lock()) activity->requestAnswered(tag->key, static_cast<int>(status));
+    if (auto activity = tag->activity.lock()) {
+        activity->requestAnswered(tag->key, static_cast<int>(status), announcedBodyBytes(message, status));
+    }
     return TRUE;
 }
 
@@ -166,15 +210,25 @@ bool install(void* library) {
         auto messageType = reinterpret_cast<GetType>(dlsym(library, "soup_message_get_type"));
         symbols.messageUri = reinterpret_cast<GetUri>(dlsym(library, "soup_message_get_uri"));
         symbols.uriToString = reinterpret_cast<UriToString>(dlsym(library, "soup_uri_to_string"));
-        if (!sessionType || !messageType || !symbols.messageUri || !symbols.uriToString) return;
+        symbols.headersEncoding = reinterpret_cast<HeadersEncoding>(dlsym(library, "soup_message_headers_get_encoding"));
+        symbols.headersLength = reinterpret_cast<HeadersLength>(dlsym(library, "soup_message_headers_get_content_length"));
+        symbols.headerValue = reinterpret_cast<HeadersValue>(dlsym(library, "soup_message_headers_get_one"));
+        if (!sessionType || !messageType || !symbols.messageUri || !symbols.uriToString || !symbols.headersEncoding ||
+            !symbols.headersLength || !symbols.headerValue) {
+            return;
+        }
         // The signals exist once the classes do; the references keep them for the process.
         g_type_class_ref(sessionType());
         g_type_class_ref(messageType());
         installed = hook(sessionType(), "request-queued", onRequestQueued) &&
                     hook(sessionType(), "request-unqueued", onRequestUnqueued) &&
-                    hook(messageType(), "got-headers", onGotHeaders);
+                    hook(messageType(), "got-headers", onGotHeaders) && installBodyWatch();
     });
     return installed;
+}
+
+const RequestTag* requestTagOf(GObject* message) {
+    return static_cast<RequestTag*>(g_object_get_qdata(message, messageQuark()));
 }
 
 void watch(const std::shared_ptr<HttpActivity>& activity, const std::string& uri) {

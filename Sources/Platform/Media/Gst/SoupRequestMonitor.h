@@ -2,8 +2,11 @@
 
 #include "Platform/Media/Gst/HttpActivity.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+
+typedef struct _GObject GObject;
 
 namespace zuvo::media::gst::soup {
 
@@ -13,7 +16,9 @@ namespace zuvo::media::gst::soup {
 /// belongs to.
 ///
 /// A session is filed under the watched pipeline whose URI has the same host and port as the
-/// session's first request, preferring one whose folder holds the request, then the newest.
+/// session's first request, preferring one whose folder holds the request, then the newest; a
+/// session whose first request matches no pipeline's host and port is filed under the only
+/// pipeline watched, if there is just one.
 
 /// Installs the hooks once, with the symbols of the libsoup 2.4 that `library` (a `dlopen`
 /// handle) names. False when that is not possible; requests then go unwatched.
@@ -23,5 +28,13 @@ bool install(void* library);
 void watch(const std::shared_ptr<HttpActivity>& activity, const std::string& uri);
 /// No session is filed under `activity` any more.
 void forget(const std::shared_ptr<HttpActivity>& activity);
+
+/// What a watched message carries: the pipeline it belongs to; its destruction ends the request.
+struct RequestTag {
+    std::weak_ptr<HttpActivity> activity;
+    std::uintptr_t key;
+};
+/// The tag of a libsoup message; null when its request is not watched.
+const RequestTag* requestTagOf(GObject* message);
 
 }  // namespace zuvo::media::gst::soup

@@ -32,7 +32,7 @@ protected:
         if (result->isSuccess()) return "success " + describeNumber(result->value().second);
         std::string text = result->error().caseName();
         if (result->error().is<HlsError::Http>()) {
-            const auto& http = result->error().get<HlsError::Http>();
+            const auto& http = *result->error().get<HlsError::Http>();
             text += " " + (http.code ? std::to_string(*http.code) : "-") + " " + http.description.value_or("-");
         }
         return text;
@@ -60,7 +60,7 @@ TEST_F(HlsAssetTests, MapsTheStatusAfterHttpInTheDescription) {
         ASSERT_EQ(mapped.has_value(), c.mapped) << c.text;
         if (!mapped) continue;
         ASSERT_TRUE(mapped->is<HlsError::Http>()) << c.text;
-        const auto& http = mapped->get<HlsError::Http>();
+        const auto& http = *mapped->get<HlsError::Http>();
         EXPECT_EQ(http.code, c.code) << c.text;
         EXPECT_EQ(http.description, c.code ? std::optional(net::HttpResponse::localizedString(*c.code)) : std::nullopt)
             << c.text;

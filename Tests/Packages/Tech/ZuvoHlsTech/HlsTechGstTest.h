@@ -2,7 +2,7 @@
 
 #include "Packages/Tech/ZuvoHlsTech/ZuvoHlsTech.h"
 #include "Platform/Media/GstMediaTest.h"
-#include "RecordingTechDelegate.h"
+#include "Packages/Tech/ZuvoTech/Support/RecordingTechDelegate.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,10 @@
 #include "Packages/Tech/ZuvoHlsTech/ZuvoHlsTech.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/Simulated/SimulatedBackend.h"
+#include "Support/HttpTestServer.h"
 #include "Support/VirtualTimeTest.h"
 #include "Loader/LoaderSupport.h"
-#include "RecordingTechDelegate.h"
+#include "Packages/Tech/ZuvoTech/Support/RecordingTechDelegate.h"
 
 #include <memory>
 #include <string>
@@ -15,8 +16,9 @@
 namespace zuvo::test {
 
 /// An engine on the simulated backend under the virtual clock, with a recording delegate and
-/// the engine's log lines. The stream: a master at http://127.0.0.1/vod/master.m3u8 with three
-/// variants v0 (320x180, 400000), v1 (640x360, 800000) and v2 (1280x720, 1600000).
+/// the engine's log lines. The stream: a master that the local HTTP server serves at
+/// /vod/master.m3u8, with three variants v0 (320x180, 400000), v1 (640x360, 800000) and v2
+/// (1280x720, 1600000) whose media the simulated backend answers for.
 class HlsTechTest : public VirtualTimeTest {
 protected:
     void SetUp() override {
@@ -35,11 +37,20 @@ protected:
     }
 
     static Url url(const std::string& text) { return *Url::fromString(text); }
-    static std::string masterUrl() { return "http://127.0.0.1/vod/master.m3u8"; }
-    static std::string customUrl() { return "tech.zuvo.custom.scheme://127.0.0.1/vod/master.m3u8"; }
+    std::string masterUrl() const { return server.url("/vod/master.m3u8"); }
+    /// The master's URL as the automatic quality's asset reads it from memory.
+    std::string customUrl() const { return "tech.zuvo.custom.scheme" + masterUrl().substr(4); }
     static std::string variantUrl(int i) { return "http://127.0.0.1/vod/v" + std::to_string(i) + "/index.m3u8"; }
 
-    static std::vector<HlsQualityRecord> records() {
+    /// The stream's master: the three variants, each with its bandwidth and resolution.
+    static std::string masterText() {
+        return "#EXTM3U\n"
+               "#EXT-X-STREAM-INF:BANDWIDTH=400000,RESOLUTION=320x180\n" + variantUrl(0) + "\n"
+               "#EXT-X-STREAM-INF:BANDWIDTH=800000,RESOLUTION=640x360\n" + variantUrl(1) + "\n"
+               "#EXT-X-STREAM-INF:BANDWIDTH=1600000,RESOLUTION=1280x720\n" + variantUrl(2) + "\n";
+    }
+
+    std::vector<HlsQualityRecord> records() const {
         return {
             {HlsQualityRecord::RecordType::auto_(url(masterUrl()), bytes("#EXTM3U\n")), 0, {0, 0}},
             {HlsQualityRecord::RecordType::playlist(url(variantUrl(0))), 400000, {320, 180}},
@@ -59,11 +70,30 @@ protected:
         sim->script(assetUrl, failed);
     }
 
-    /// Offers the stream's qualities and starts the first (or the wished) one, as a loaded
-    /// master playlist does.
+    /// Loads the playlist at `path` of the local server (the master unless another is given)
+    /// and waits for the load's completion (the content loader answers on a thread of its own);
+    /// the switch to the first quality is then queued. The load's error, if any.
+    std::optional<HlsError> load(std::optional<HlsQualityWish> wish = std::nullopt, bool reduceStalling = true,
+                                 double trackTimeout = 10, const std::string& path = "/vod/master.m3u8") {
+        bool done = false;
+        std::optional<HlsError> outcome;
+        tech->load(url(server.url(path)), reduceStalling, {10000, trackTimeout * 1000}, wish,
+                   [&](std::shared_ptr<ZuvoHlsTech>, std::optional<HlsError> error) {
+                       outcome = std::move(error);
+                       done = true;
+                   });
+        EXPECT_TRUE(loop->runUntil([&] { return done; }, 30)) << "no answer for " << path;
+        return outcome;
+    }
+    /// Serves `text` as the master and loads it.
+    std::optional<HlsError> loadMaster(const std::string& text, std::optional<HlsQualityWish> wish = std::nullopt) {
+        server.answer("/vod/master.m3u8", HttpTestServer::Answer::ok(text, "application/vnd.apple.mpegurl"));
+        return load(wish);
+    }
+    /// Offers the stream's qualities and starts the first (or the wished) one.
     void offer(std::optional<HlsQualityWish> wish = std::nullopt, bool reduceStalling = true, double trackTimeout = 10) {
-        tech->beginLoad(reduceStalling, {1000, trackTimeout * 1000});
-        ASSERT_FALSE(tech->handleLoaderSuccess(records(), wish).has_value());
+        server.answer("/vod/master.m3u8", HttpTestServer::Answer::ok(masterText(), "application/vnd.apple.mpegurl"));
+        ASSERT_FALSE(load(wish, reduceStalling, trackTimeout).has_value());
     }
 
     /// Plays the quality at `assetUrl` (scripted playable for `seconds`) until the item is ready.
@@ -109,6 +139,7 @@ protected:
         return lines;
     }
 
+    HttpTestServer server;
     std::shared_ptr<media::SimulatedBackend> sim;
     std::shared_ptr<LoaderLog> log = std::make_shared<LoaderLog>("ZuvoHlsTech");
     std::shared_ptr<RecordingTechDelegate> delegate = std::make_shared<RecordingTechDelegate>();

@@ -14,9 +14,11 @@ using ::testing::HasSubstr;
 class ZuvoHlsTechFailedVariantTests : public HlsTechTest {
 protected:
     static std::string variantLines(const std::vector<int>& variants) {
+        const char* const resolutions[] = {"320x180", "640x360", "1280x720"};
         std::string text;
         for (int i : variants) {
-            text += "#EXT-X-STREAM-INF:BANDWIDTH=" + std::to_string(400000 << i) + "\n" + variantUrl(i) + "\n";
+            text += "#EXT-X-STREAM-INF:BANDWIDTH=" + std::to_string(400000 << i) + ",RESOLUTION=" + resolutions[i] +
+                    "\n" + variantUrl(i) + "\n";
         }
         return text;
     }
@@ -25,12 +27,9 @@ protected:
     /// Starts the stream with the automatic quality serving `master({0, 1, 2})`, or the fixed
     /// quality at `fixed`; ready at 60 s unless `ready` is false.
     void start(std::optional<std::string> fixed, bool ready) {
-        auto offered = records();
-        offered[0] = {HlsQualityRecord::RecordType::auto_(url(masterUrl()), bytes(master({0, 1, 2}))), 0, {0, 0}};
         scriptPlayable(customUrl(), 60);
         for (int i = 0; i < 3; ++i) scriptPlayable(variantUrl(i), 60);
-        tech->beginLoad(true, {1000, 10000});
-        ASSERT_FALSE(tech->handleLoaderSuccess(offered, std::nullopt).has_value());
+        ASSERT_FALSE(loadMaster(master({0, 1, 2})).has_value());
         runUntilIdle();
         if (fixed) {
             ASSERT_FALSE(tech->select(qualityAt(*fixed)).has_value());

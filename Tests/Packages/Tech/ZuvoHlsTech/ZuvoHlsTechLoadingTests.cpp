@@ -11,11 +11,10 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using media::TimeControlStatus;
 
 class ZuvoHlsTechLoadingTests : public HlsTechTest {
 protected:
-    using LoaderResult = Result<std::vector<HlsQualityRecord>, HlsError>;
-
     std::string state() const { return tech->state().description(); }
 };
 
@@ -33,41 +32,28 @@ TEST_F(ZuvoHlsTechLoadingTests, StartsIdleWithTheSessionVolumeAndNothingOffered)
     EXPECT_EQ(fresh->strategy(), nullptr);
 }
 
-TEST_F(ZuvoHlsTechLoadingTests, AnEngineInErrorNeverMovesToPlayingOrCompleted) {
-    tech->changeState(TechState::error(TechError::playlistEmpty()), true);
-    runUntilIdle();
-    struct Case {
-        TechState next;
-        bool moves;
-    };
-    const Case cases[] = {
-        {TechState::playing(), false},  {TechState::completed(), false}, {TechState::paused(), true},
-        {TechState::playing(), true},   {TechState::error(TechError::loopDuration()), true},
-        {TechState::completed(), false}, {TechState::idle(), true},      {TechState::completed(), true},
-    };
-    for (const auto& c : cases) {
-        TechState before = tech->state();
-        delegate->lines.clear();
-        tech->changeState(c.next, false);
-        runUntilIdle();
-        EXPECT_EQ(tech->state(), c.moves ? c.next : before) << before.description() << " -> " << c.next.description();
-        EXPECT_EQ(delegate->only("state").size(), c.moves ? 1u : 0u) << before.description() << " -> " << c.next.description();
-    }
-}
-
+// A change the player itself made (its status turning to playing) is reported without being
+// handled; a command's change is handled first, so the player already plays at its report.
 TEST_F(ZuvoHlsTechLoadingTests, AChangeIsReportedOnALaterTurnOnceAndHandledOnlyWithControl) {
-    tech->changeState(TechState::paused(), false);
-    tech->changeState(TechState::paused(), true);
+    playReady();
+    std::vector<float> ratesAtPlayingReports;
+    delegate->onState = [&](const TechState& state) {
+        if (state.is<TechState::Playing>()) ratesAtPlayingReports.push_back(tech->player()->rate());
+    };
+    backend()->forceTimeControlStatus(TimeControlStatus::playing);
+    runUntilIdle();
+    EXPECT_EQ(tech->player()->rate(), 1) << "the rate follows on a later turn";
+    delegate->lines.clear();
+    tech->pause();
+    tech->pause();
     EXPECT_THAT(delegate->lines, IsEmpty());
     runUntilIdle();
-    EXPECT_THAT(delegate->lines, ElementsAre("state paused")) << "equal states are reported once";
-    tech->player()->setRate(1);
-    tech->changeState(TechState::seeking(5), false);
-    runUntilIdle();
-    EXPECT_EQ(tech->player()->rate(), 1) << "without control the player is left alone";
-    tech->changeState(TechState::paused(), true);
-    runUntilIdle();
+    EXPECT_THAT(delegate->only("state"), ElementsAre("state paused")) << "equal states are reported once";
     EXPECT_EQ(tech->player()->rate(), 0) << "with control `paused` pauses the player";
+    backend()->clearForcedTimeControlStatus();
+    tech->play();
+    runUntilIdle();
+    EXPECT_THAT(ratesAtPlayingReports, ElementsAre(0.0f, 1.0f));
 }
 
 TEST_F(ZuvoHlsTechLoadingTests, AFailedMasterPlaylistIsAnErrorStateReportedOnce) {
@@ -76,11 +62,18 @@ TEST_F(ZuvoHlsTechLoadingTests, AFailedMasterPlaylistIsAnErrorStateReportedOnce)
         EXPECT_EQ(engine, tech);
         completions.push_back(error ? error->caseName() : "none");
     };
-    auto failure = LoaderResult::failure(HlsError::http(404, "Not Found"));
-    for (int i = 0; i < 2; ++i) tech->handleLoaderResult(url(masterUrl()), failure, std::nullopt, completion);
+    for (int i = 0; i < 2; ++i) {
+        bool done = false;
+        tech->load(url(masterUrl()), true, {10000, 10000}, std::nullopt, [&](auto engine, std::optional<HlsError> error) {
+            completion(engine, error);
+            done = true;
+        });
+        ASSERT_TRUE(loop->runUntil([&] { return done; }, 30));
+    }
     runUntilIdle();
     EXPECT_THAT(completions, ElementsAre("http", "http"));
-    EXPECT_EQ(delegate->lines, (std::vector<std::string>{"qualities 0", "qualities 0", "state error(TechError.assetStatus)"}));
+    EXPECT_THAT(delegate->only("qualities"), ElementsAre("qualities 0", "qualities 0"));
+    EXPECT_THAT(delegate->only("state"), ElementsAre("state error(TechError.assetStatus)"));
     ASSERT_TRUE(tech->state().isError());
     auto carried = tech->state().get<TechState::Error>()->error.get<TechError::AssetStatus>()->error;
     EXPECT_EQ(carried->description(), "HlsError.http");
@@ -110,29 +103,23 @@ TEST_F(ZuvoHlsTechLoadingTests, TheErrorLineNamesTheComponentTheUrlAndTheKind) {
     EXPECT_EQ(logLines(), expected);
 }
 
-TEST_F(ZuvoHlsTechLoadingTests, NoRecordsGiveEmptyQualitiesAndLeaveTheStateAlone) {
-    EXPECT_EQ(tech->handleLoaderSuccess({}, std::nullopt)->caseName(), "emptyQualities");
-    std::optional<HlsError> outcome = HlsError::unowned();
-    tech->handleLoaderResult(url(masterUrl()), LoaderResult::success({}), std::nullopt,
-                             [&](auto, std::optional<HlsError> e) { outcome = e; });
+// The content loader never answers with no records: a master without variants fails the load.
+TEST_F(ZuvoHlsTechLoadingTests, AMasterWithoutVariantsOffersNothingAndLoadsNoItem) {
+    auto outcome = loadMaster("#EXTM3U\n#EXT-X-INDEPENDENT-SEGMENTS\n");
     runUntilIdle();
     ASSERT_TRUE(outcome.has_value());
-    EXPECT_EQ(outcome->caseName(), "emptyQualities");
-    EXPECT_EQ(tech->state(), TechState::idle());
-    EXPECT_THAT(delegate->lines, ElementsAre("qualities 0"));
+    EXPECT_TRUE(tech->state().isError()) << tech->state().description();
+    EXPECT_TRUE(tech->qualities().empty());
+    EXPECT_EQ(tech->player()->currentItem(), nullptr);
+    EXPECT_THAT(delegate->only("qualities"), ElementsAre("qualities 0"));
 }
 
 TEST_F(ZuvoHlsTechLoadingTests, TheRecordsAreOfferedAndTheFirstIsLoadedWithoutAWish) {
     scriptPlayable(customUrl(), 60);
-    std::optional<HlsError> outcome = HlsError::unowned();
-    tech->beginLoad(true, {1000, 5000});
+    offer(std::nullopt, true, 5);
     EXPECT_EQ(tech->trackTimeout(), 5.0);
-    tech->handleLoaderResult(url(masterUrl()), LoaderResult::success(records()), std::nullopt,
-                             [&](auto, std::optional<HlsError> e) { outcome = e; });
-    EXPECT_FALSE(outcome.has_value());
     ASSERT_EQ(tech->qualities().size(), 4u);
     ASSERT_TRUE(tech->qualityIterator().has_value());
-    EXPECT_EQ(delegate->lines, (std::vector<std::string>{"qualities 4"}));
     runUntilIdle();
     auto automatic = tech->availableQualities()[0];
     EXPECT_EQ(delegate->lines, (std::vector<std::string>{"qualities 4", "state loading(" + automatic->id() + ")",
@@ -142,7 +129,8 @@ TEST_F(ZuvoHlsTechLoadingTests, TheRecordsAreOfferedAndTheFirstIsLoadedWithoutAW
     EXPECT_EQ(tech->player()->currentItem()->asset()->url().absoluteString(), customUrl());
     EXPECT_NE(std::dynamic_pointer_cast<VodSeekStrategy>(tech->strategy()), nullptr);
     EXPECT_EQ(tech->player()->actionAtItemEnd(), media::ActionAtItemEnd::pause);
-    EXPECT_THAT(logLines(), ElementsAre("ZuvoTech.hls.masterplaylist.load.end " + masterUrl(),
+    EXPECT_THAT(logLines(), ElementsAre("ZuvoTech.hls.masterplaylist.load.start " + masterUrl(),
+                                        "ZuvoTech.hls.masterplaylist.load.end " + masterUrl(),
                                         "ZuvoTech.download.start " + masterUrl(), "ZuvoTech.download.end " + masterUrl()));
 }
 
@@ -180,6 +168,17 @@ TEST_F(ZuvoHlsTechLoadingTests, WithoutReducedStallingTheItemBuffersHalfASecondA
     EXPECT_FALSE(backend()->waitsToMinimizeStalling());
 }
 
+TEST_F(ZuvoHlsTechLoadingTests, TheItemGivesAStalledDownloadTheTrackTimeOut) {
+    for (double trackTimeout : {3.0, 20.0}) {
+        scriptPlayable(customUrl(), 60);
+        offer(std::nullopt, true, trackTimeout);
+        runUntilIdle();
+        auto item = tech->player()->currentItem();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->downloadStallTimeout(), trackTimeout);
+    }
+}
+
 TEST_F(ZuvoHlsTechLoadingTests, ALiveQualityGetsTheLiveStrategyAndAReadyStateWithoutDuration) {
     scriptPlayable(customUrl(), INFINITY);
     offer();
@@ -199,7 +198,9 @@ TEST_F(ZuvoHlsTechLoadingTests, TheFallBackWalksTheQualitiesUntilOnePlays) {
     runUntilIdle();
     EXPECT_THAT(loadedAssets(), ElementsAre(customUrl(), variantUrl(0), variantUrl(1)));
     EXPECT_EQ(tech->quality(), qualityAt(variantUrl(1)));
-    EXPECT_THAT(logLines(), ElementsAre("ZuvoTech.download.start " + masterUrl(),
+    EXPECT_THAT(logLines(), ElementsAre("ZuvoTech.hls.masterplaylist.load.start " + masterUrl(),
+                                        "ZuvoTech.hls.masterplaylist.load.end " + masterUrl(),
+                                        "ZuvoTech.download.start " + masterUrl(),
                                         "AssetLoader.error.http TRACK " + masterUrl() + " 404 Not Found",
                                         "AssetLoader.error.http TRACK " + variantUrl(0) + " 500 Internal Server Error",
                                         "ZuvoTech.download.end " + variantUrl(1)));
@@ -270,7 +271,12 @@ TEST_F(ZuvoHlsTechLoadingTests, QualityChangesAreLoggedByWhetherASideIsAutomatic
     auto v1 = qualityAt(variantUrl(1)), v2 = qualityAt(variantUrl(2));
     for (auto& q : {v1, v2, automatic}) {
         scriptPlayable(q->hlsAsset()->asset()->url().absoluteString(), 60);
-        tech->handleLoadedQuality(q, 60);
+        ASSERT_FALSE(tech->select(q).has_value());
+        runUntilIdle();
+        auto* asset = assetAt(q->hlsAsset()->asset()->url().absoluteString());
+        if (asset && asset->isLoading()) asset->answer(media::SimulatedBackend::playableDescription(60));
+        runUntilIdle();
+        ASSERT_EQ(tech->quality(), q);
     }
     std::vector<std::string> info;
     for (auto& line : logLines()) {
@@ -298,14 +304,16 @@ TEST_F(ZuvoHlsTechLoadingTests, AReleasedEngineDropsLatePreparationsAndDeactivat
 }
 
 TEST_F(ZuvoHlsTechLoadingTests, ASwitchQueuedBeforeTheReleaseIsCancelled) {
-    tech->beginLoad(true, {1000, 5000});
-    ASSERT_FALSE(tech->handleLoaderSuccess(records(), std::nullopt).has_value());
+    playReady();
+    // The host lets the engine go as the switch's loading is reported, before its next step.
+    delegate->onState = [&](const TechState& state) {
+        if (state.is<TechState::Loading>()) tech.reset();
+    };
+    ASSERT_FALSE(tech->select(qualityAt(variantUrl(1))).has_value());
     runUntilIdle();
-    auto automatic = tech->availableQualities()[0];
-    tech->switchQuality(automatic);
-    tech.reset();
-    runUntilIdle();
-    EXPECT_THAT(logLines(), Contains("ZuvoTech.download.cancel " + masterUrl()));
+    EXPECT_EQ(tech, nullptr);
+    EXPECT_THAT(logLines(), Contains("ZuvoTech.download.cancel " + variantUrl(1)));
+    EXPECT_EQ(assetAt(variantUrl(1))->loadCount(), 0) << "the switch never prepared its quality";
 }
 
 }  // namespace
@@ -314,18 +322,16 @@ TEST_F(ZuvoHlsTechLoadingTests, ASwitchQueuedBeforeTheReleaseIsCancelled) {
 namespace zuvo::test {
 namespace {
 
-class ZuvoHlsTechOneQualityTests : public HlsTechTest {
-protected:
-    using LoaderResult = Result<std::vector<HlsQualityRecord>, HlsError>;
-};
+class ZuvoHlsTechOneQualityTests : public HlsTechTest {};
 
 TEST_F(ZuvoHlsTechOneQualityTests, AMediaPlaylistPlaysAsItsOneQualityAndOtherParsingFailuresStayErrors) {
-    const std::string media = "http://127.0.0.1/live/index.m3u8";
+    const std::string media = server.url("/live/index.m3u8");
+    server.answer("/live/index.m3u8", HttpTestServer::Answer::ok("#EXTM3U\n#EXT-X-TARGETDURATION:6\n#EXTINF:6,\nseg0.ts\n",
+                                                                 "application/vnd.apple.mpegurl"));
     scriptPlayable(media, 30);
     std::vector<std::string> completions;
-    auto completion = [&](auto, std::optional<HlsError> error) { completions.push_back(error ? error->caseName() : "none"); };
-    tech->handleLoaderResult(url(media), LoaderResult::failure(HlsError::parsingFailed(nullptr, true)), std::nullopt,
-                             completion);
+    auto completion = [&](std::optional<HlsError> error) { completions.push_back(error ? error->caseName() : "none"); };
+    completion(load(std::nullopt, true, 10, "/live/index.m3u8"));
     runUntilIdle();
     ASSERT_EQ(tech->availableQualities().size(), 1u);
     EXPECT_EQ(tech->quality(), tech->availableQualities().front());
@@ -335,7 +341,7 @@ TEST_F(ZuvoHlsTechOneQualityTests, AMediaPlaylistPlaysAsItsOneQualityAndOtherPar
     EXPECT_EQ(tech->state(), TechState::ready(30.0));
     EXPECT_THAT(logLines(), Contains("ZuvoTech.hls.mediaplaylist.direct " + media));
 
-    tech->handleLoaderResult(url(masterUrl()), LoaderResult::failure(HlsError::parsingFailed()), std::nullopt, completion);
+    completion(loadMaster("<html>not a playlist</html>"));
     runUntilIdle();
     EXPECT_TRUE(tech->state().isError()) << "a body that is no playlist at all";
     EXPECT_THAT(completions, ElementsAre("none", "parsingFailed"));
@@ -345,12 +351,9 @@ TEST_F(ZuvoHlsTechOneQualityTests, AVariantThatFailsLeavesTheAutomaticMasterForT
     const std::string master = "#EXTM3U\n"
                                "#EXT-X-STREAM-INF:BANDWIDTH=400000\n" + variantUrl(0) + "\n"
                                "#EXT-X-STREAM-INF:BANDWIDTH=800000\n" + variantUrl(1) + "\n";
-    auto records = HlsTechTest::records();
-    records[0] = {HlsQualityRecord::RecordType::auto_(url(masterUrl()), bytes(master)), 0, {0, 0}};
     scriptFailure(variantUrl(1), 404);
     scriptPlayable(variantUrl(0), 60);
-    tech->beginLoad(true, {1000, 10000});
-    ASSERT_FALSE(tech->handleLoaderSuccess(records, HlsQualityWish{{640, 360}, 800000}).has_value());
+    ASSERT_FALSE(loadMaster(master, HlsQualityWish{{640, 360}, 800000}).has_value());
     runUntilIdle();
     ASSERT_EQ(tech->quality(), qualityAt(variantUrl(0))) << "fell back one down";
     auto automatic = std::dynamic_pointer_cast<HlsAssetMasterResourseLoader>(
@@ -370,11 +373,7 @@ TEST_F(ZuvoHlsTechOneQualityTests, TheAudioRenditionsOfTheQualityAreListedAndASw
         "#EXT-X-STREAM-INF:BANDWIDTH=400000,AUDIO=\"a\"\n" + variantUrl(0) + "\n";
     const std::string custom = "tech.zuvo.custom.scheme://127.0.0.1/vod/v0/index.m3u8";
     scriptPlayable(custom, 60);
-    tech->beginLoad(true, {1000, 10000});
-    ASSERT_FALSE(tech->handleLoaderSuccess({{HlsQualityRecord::RecordType::playlist(url(variantUrl(0)), bytes(master)),
-                                             400000, {320, 180}}},
-                                           std::nullopt)
-                     .has_value());
+    ASSERT_FALSE(loadMaster(master).has_value());
     runUntilIdle();
     backend()->makeItemReady(60);
     runUntilIdle();

@@ -36,11 +36,13 @@ TEST_F(ZuvoHlsTechPlaybackTests, TheTickReportsTheRoundedTimeUpToTheDurationAndN
     };
     for (const auto& c : cases) {
         playing(60.6);
+        tech->pause();
+        runUntilIdle();
         backend()->setPosition(c.at);
         delegate->lines.clear();
-        tech->handleTimeTick(media::Time::fromSeconds(c.at));
-        EXPECT_THAT(delegate->lines, ElementsAre(c.reported)) << c.at;
+        tech->play();  // the player ticks as it starts again, at the position
         runUntilIdle();
+        EXPECT_THAT(delegate->only("time"), ElementsAre(c.reported)) << c.at;
         EXPECT_EQ(tech->state(), TechState::playing()) << c.at << ": the item plays on";
         tech = ZuvoHlsTech::create();
         tech->setDelegate(delegate);
@@ -69,15 +71,21 @@ TEST_F(ZuvoHlsTechPlaybackTests, AStreamCompletesAtTheItemsEndWithTheTimeAtTheDu
     }
 }
 
-TEST_F(ZuvoHlsTechPlaybackTests, TheTickIsSilentWhileLoadingIdleOrInError) {
-    tech->handleTimeTick(media::Time::fromSeconds(3));
+// Idle has no item, so nothing ticks there; loading and error keep an item that may advance.
+TEST_F(ZuvoHlsTechPlaybackTests, TheTickIsSilentWhileLoadingOrInError) {
+    scriptPlayable(customUrl(), 60);
     offer();
     runUntilIdle();
     ASSERT_TRUE(tech->state().is<TechState::Loading>());
-    tech->handleTimeTick(media::Time::fromSeconds(3));
-    tech->changeState(TechState::error(TechError::playlistEmpty()), false);
-    tech->handleTimeTick(media::Time::fromSeconds(3));
+    tech->player()->setRate(1);
+    backend()->forceTimeControlStatus(TimeControlStatus::playing);
+    advance(3);
+    ASSERT_TRUE(tech->state().is<TechState::Loading>());
+    ASSERT_GT(tech->currentTime(), 2) << "the item advanced";
+    backend()->failItem(media::MediaError::make(media::MediaError::Code::decode, "broken"));
     runUntilIdle();
+    ASSERT_TRUE(tech->state().isError());
+    advance(3);
     EXPECT_THAT(delegate->only("time"), IsEmpty());
 }
 
@@ -95,14 +103,15 @@ TEST_F(ZuvoHlsTechPlaybackTests, AnItemOfSixtyNinePointSixSecondsCompletesAtItsS
 
 TEST_F(ZuvoHlsTechPlaybackTests, PausedAtTheEndCompletesButAPauseAloneDoesNot) {
     playing();
-    tech->handleTimeControlStatus(TimeControlStatus::paused);
+    backend()->forceTimeControlStatus(TimeControlStatus::paused);
     runUntilIdle();
     EXPECT_EQ(tech->state(), TechState::playing());
+    backend()->forceTimeControlStatus(TimeControlStatus::playing);
     backend()->setPosition(60);
-    tech->handleTimeControlStatus(TimeControlStatus::paused);
+    backend()->forceTimeControlStatus(TimeControlStatus::paused);
     runUntilIdle();
     EXPECT_EQ(tech->state(), TechState::completed());
-    tech->handleTimeControlStatus(TimeControlStatus::playing);
+    backend()->forceTimeControlStatus(TimeControlStatus::playing);
     runUntilIdle();
     EXPECT_EQ(tech->state(), TechState::completed()) << "completed ignores the time-control status";
     EXPECT_EQ(tech->timeControlStatus(), TimeControlStatus::paused) << "not even remembered";
@@ -140,8 +149,11 @@ TEST_F(ZuvoHlsTechPlaybackTests, TheCacheIsNeverNegative) {
 TEST_F(ZuvoHlsTechPlaybackTests, TimeControlPlayingTwiceIsReportedOnce) {
     playReady();
     delegate->lines.clear();
-    tech->handleTimeControlStatus(TimeControlStatus::playing);
-    tech->handleTimeControlStatus(TimeControlStatus::playing);
+    backend()->forceTimeControlStatus(TimeControlStatus::playing);
+    runUntilIdle();
+    // Paused short of the end changes no state; playing again is no new state.
+    backend()->forceTimeControlStatus(TimeControlStatus::paused);
+    backend()->forceTimeControlStatus(TimeControlStatus::playing);
     runUntilIdle();
     EXPECT_THAT(delegate->only("state"), ElementsAre("state playing"));
     EXPECT_EQ(tech->player()->rate(), 1) << "the rate follows on a later turn";
@@ -175,7 +187,9 @@ TEST_F(ZuvoHlsTechPlaybackTests, TheCacheIsTheEndOfTheBufferedRangeUntilComplete
     auto s = tech->cache().sink([&](double v) { cache.push_back(v); });
     backend()->setBufferedUntil(12.5);
     backend()->setBufferedUntil(12.5);
-    tech->changeState(TechState::completed(), false);
+    tech->end();
+    runUntilIdle();
+    ASSERT_EQ(tech->state(), TechState::completed());
     backend()->setBufferedUntil(30);
     EXPECT_THAT(cache, ElementsAre(0.0, 12.5));
 }
@@ -268,10 +282,11 @@ TEST_F(ZuvoHlsTechPlaybackTests, WhileAQualityLoadsTheReplacedItemNeitherPlaysNo
     ASSERT_EQ(tech->state(), TechState::loading(nullptr));
     backend()->setLikelyToKeepUp(false);
     backend()->setLikelyToKeepUp(true);
-    tech->handleTimeControlStatus(media::TimeControlStatus::playing);
-    tech->handleTimeControlStatus(media::TimeControlStatus::waitingToPlayAtSpecifiedRate);
+    backend()->forceTimeControlStatus(media::TimeControlStatus::playing);
+    backend()->forceTimeControlStatus(media::TimeControlStatus::waitingToPlayAtSpecifiedRate);
     runUntilIdle();
     EXPECT_EQ(tech->state(), TechState::loading(nullptr)) << "the old item's signals do not end the loading";
+    backend()->clearForcedTimeControlStatus();
     ASSERT_TRUE(assetAt(variantUrl(1))->answer(media::SimulatedBackend::playableDescription(60)));
     runUntilIdle();
     backend()->makeItemReady(60);
@@ -282,8 +297,11 @@ TEST_F(ZuvoHlsTechPlaybackTests, WhileAQualityLoadsTheReplacedItemNeitherPlaysNo
 
 TEST_F(ZuvoHlsTechPlaybackTests, ARateQueuedBeforeAStopLeavesTheStoppedPlayerAlone) {
     playReady();
-    tech->handleTimeControlStatus(media::TimeControlStatus::playing);
-    tech->stop();
+    // The stop comes with the report of the player's own start, before the queued rate.
+    delegate->onState = [&](const TechState& state) {
+        if (state.is<TechState::Playing>()) tech->stop();
+    };
+    backend()->forceTimeControlStatus(media::TimeControlStatus::playing);
     runUntilIdle();
     EXPECT_EQ(tech->state(), TechState::idle());
     EXPECT_EQ(tech->player()->rate(), 0) << "the queued rate found the engine no longer playing";

@@ -78,7 +78,9 @@ TEST_P(RenditionShapes, PlayWithPictureAndSound) {
     EXPECT_GE(requestsBelow("/media/renditions/" + c.video), 2u);
     if (c.width) {
         const std::string other = c.video == "v0" ? "v1" : "v0";
-        EXPECT_EQ(requestsBelow("/media/renditions/" + other + "/"), 0u) << "a fixed quality reads its own variant";
+        EXPECT_EQ(requestsBelow("/media/renditions/" + other + "/"), 0u)
+            << "a fixed quality reads its own variant; playing " << tech->selectedQuality()->description() << ", reports "
+            << ::testing::PrintToString(delegate->lines);
     }
     ASSERT_TRUE(waitFor([&] { return tech->layer()->latestFrame().has_value(); }, 5));
     if (c.width) EXPECT_EQ(tech->layer()->latestFrame()->width, c.width);

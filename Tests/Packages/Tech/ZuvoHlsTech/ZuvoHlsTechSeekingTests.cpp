@@ -180,9 +180,9 @@ TEST_F(ZuvoHlsTechSeekingTests, TheTimeControlStatusDuringASeekLeavesTheStateToT
     std::optional<bool> result;
     tech->seek(30, [&](bool done) { result = done; });
     runUntilIdle();
-    tech->handleTimeControlStatus(media::TimeControlStatus::paused);
-    tech->handleTimeControlStatus(media::TimeControlStatus::waitingToPlayAtSpecifiedRate);
-    tech->handleTimeControlStatus(media::TimeControlStatus::playing);
+    backend()->forceTimeControlStatus(media::TimeControlStatus::paused);
+    backend()->forceTimeControlStatus(media::TimeControlStatus::waitingToPlayAtSpecifiedRate);
+    backend()->forceTimeControlStatus(media::TimeControlStatus::playing);
     runUntilIdle();
     EXPECT_EQ(tech->state().description(), "seeking(30.0)");
     backend()->completeSeek(true);

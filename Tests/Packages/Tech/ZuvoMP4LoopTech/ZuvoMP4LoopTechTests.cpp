@@ -1,4 +1,4 @@
-#include "../ZuvoMP4Tech/FileTechTestSupport.h"
+#include "Packages/Tech/ZuvoTech/Support/FileEngineTest.h"
 #include "Packages/Tech/ZuvoMP4LoopTech/ZuvoMP4LoopTech.h"
 #include "Packages/Tech/ZuvoTech/CommonTechQuality.h"
 #include "Platform/Media/MediaError.h"
@@ -12,34 +12,13 @@ namespace zuvo {
 namespace {
 
 using media::SimulatedBackend;
-using media::SimulatedPlayer;
-using media::TimeControlStatus;
-using media::WaitingReason;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-const char* const fileUrl = "http://127.0.0.1/media/loop.mp4";
-
 class ZuvoMP4LoopTechTests : public test::FileEngineTest<ZuvoMP4LoopTech> {
 protected:
-    ZuvoMP4LoopTechTests() : FileEngineTest("ZuvoMP4LoopTech") {}
-
-    /// Loads a playable file of `seconds`; its item is then made ready as a player would.
-    void load(double seconds) {
-        sim->script(fileUrl, SimulatedBackend::playableDescription(seconds));
-        engine->load(url(fileUrl));
-        runUntilIdle();
-        player().makeItemReady(seconds);
-        runUntilIdle();
-    }
-    void loadAndPlay(double seconds) {
-        load(seconds);
-        engine->play();
-        runUntilIdle();
-        delegate->states.clear();
-        delegate->times.clear();
-    }
+    ZuvoMP4LoopTechTests() : FileEngineTest("ZuvoMP4LoopTech", "http://127.0.0.1/media/loop.mp4") {}
 };
 
 TEST_F(ZuvoMP4LoopTechTests, FilesShorterThanThreeHundredSecondsLoadAndLongerOnesAreRefused) {
@@ -121,39 +100,6 @@ TEST_F(ZuvoMP4LoopTechTests, SeekEndQualitiesAndPictureInPictureAreNotOffered) {
     EXPECT_EQ(engine->pipController(), nullptr);
 }
 
-TEST_F(ZuvoMP4LoopTechTests, AnyWaitBuffersAndPlayingPlays) {
-    struct Case {
-        const char* name;
-        TimeControlStatus status;
-        std::optional<WaitingReason> reason;
-        const char* state;  // null: no state
-    };
-    const Case cases[] = {
-        {"waiting to minimise stalls", TimeControlStatus::waitingToPlayAtSpecifiedRate,
-         WaitingReason::toMinimizeStalls, "buffering"},
-        {"evaluating the buffering rate", TimeControlStatus::waitingToPlayAtSpecifiedRate,
-         WaitingReason::whileEvaluatingBufferingRate, "buffering"},
-        {"waiting without an item", TimeControlStatus::waitingToPlayAtSpecifiedRate, WaitingReason::withNoItemToPlay,
-         "buffering"},
-        {"paused", TimeControlStatus::paused, std::nullopt, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        renewEngine();
-        loadAndPlay(5);
-        player().forceTimeControlStatus(c.status, c.reason);
-        runUntilIdle();
-        if (c.state) {
-            EXPECT_THAT(delegate->stateTexts(), ElementsAre(c.state));
-        } else {
-            EXPECT_THAT(delegate->states, IsEmpty());
-        }
-        player().clearForcedTimeControlStatus();
-        runUntilIdle();
-        if (c.state) EXPECT_EQ(delegate->stateTexts().back(), "playing");
-    }
-}
-
 TEST_F(ZuvoMP4LoopTechTests, AStallBuffersThenPlaysAgain) {
     loadAndPlay(5);
     player().setStalled(true);
@@ -204,16 +150,6 @@ TEST_F(ZuvoMP4LoopTechTests, AFileThatIsNotPlayableEndsInAnAssetStatusErrorInste
     runUntilIdle();
     EXPECT_THAT(delegate->stateTexts(), ElementsAre("loading", "error(TechError.assetStatus)"));
     EXPECT_THAT(engine->state().get<TechState::Error>()->error.localizedDescription(), HasSubstr("not playable"));
-}
-
-TEST_F(ZuvoMP4LoopTechTests, AFailedItemEndsInAnAssetStatusError) {
-    loadAndPlay(5);
-    player().failItem(media::MediaError::make(media::MediaError::Code::decode, "broken"));
-    runUntilIdle();
-    EXPECT_EQ(delegate->stateTexts().back(), "error(TechError.assetStatus)");
-    engine->play();
-    runUntilIdle();
-    EXPECT_TRUE(engine->state().isError());
 }
 
 TEST_F(ZuvoMP4LoopTechTests, PauseAndStopActOnThePlayer) {

@@ -1,4 +1,4 @@
-#include "FileTechTestSupport.h"
+#include "Packages/Tech/ZuvoTech/Support/FileEngineTest.h"
 #include "Packages/Tech/ZuvoMP4LoopTech/ZuvoMP4LoopTech.h"
 #include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
 #include "Platform/Media/GstMediaTest.h"

@@ -1,4 +1,4 @@
-#include "FileTechTestSupport.h"
+#include "Packages/Tech/ZuvoTech/Support/FileEngineTest.h"
 #include "Packages/Tech/ZuvoMP4Tech/ZuvoMP4Tech.h"
 #include "Packages/Tech/ZuvoTech/CommonTechQuality.h"
 #include "Platform/Media/MediaError.h"
@@ -21,33 +21,9 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::Contains;
 
-const char* const fileUrl = "http://127.0.0.1/media/file.mp4";
-
 class ZuvoMP4TechTests : public test::FileEngineTest<ZuvoMP4Tech> {
 protected:
-    ZuvoMP4TechTests() : FileEngineTest("ZuvoMP4Tech") {}
-
-    /// Loads a playable file of `seconds` whose item then becomes ready; forgets what the
-    /// delegate heard so far.
-    void loadReady(double seconds) {
-        sim->script(fileUrl, SimulatedBackend::playableDescription(seconds, 320, 180));
-        engine->load(url(fileUrl));
-        runUntilIdle();
-        player().makeItemReady(seconds);
-        runUntilIdle();
-        forget();
-    }
-    void loadAndPlay(double seconds) {
-        loadReady(seconds);
-        engine->play();
-        runUntilIdle();
-        forget();
-    }
-    void forget() {
-        delegate->states.clear();
-        delegate->times.clear();
-        player().clearCalls();
-    }
+    ZuvoMP4TechTests() : FileEngineTest("ZuvoMP4Tech", "http://127.0.0.1/media/file.mp4", 320, 180) {}
     std::vector<std::string> seekCalls() {
         std::vector<std::string> seeks;
         for (const auto& call : player().calls()) {
@@ -58,55 +34,6 @@ protected:
 };
 
 // State mechanism --------------------------------------------------------------------------------
-
-TEST_F(ZuvoMP4TechTests, AChangeIsHandledAndReportedOnTheMainQueueWithTheStateCurrentThen) {
-    loadReady(30);
-    engine->play();
-    engine->pause();
-    EXPECT_THAT(delegate->states, IsEmpty()) << "nothing is reported before the main queue runs";
-    EXPECT_TRUE(engine->state().is<TechState::Paused>()) << "the state itself changes at once";
-    runUntilIdle();
-    EXPECT_THAT(delegate->stateTexts(), ElementsAre("paused", "paused"));
-    EXPECT_EQ(player().rate(), 0) << "both jobs handled paused, so the player never started";
-}
-
-TEST_F(ZuvoMP4TechTests, AnEqualStateIsNeitherHandledNorReported) {
-    loadReady(30);
-    engine->pause();
-    runUntilIdle();
-    engine->pause();
-    runUntilIdle();
-    EXPECT_THAT(delegate->stateTexts(), ElementsAre("paused"));
-}
-
-TEST_F(ZuvoMP4TechTests, AnErrorIsKeptAgainstPlayingAndCompletedButNotAgainstOtherStates) {
-    struct Case {
-        const char* name;
-        std::function<void()> command;
-        const char* after;
-    };
-    const Case cases[] = {
-        {"play", [this] { engine->play(); }, "error(TechError.assetStatus)"},
-        {"the player pausing at the end", [this] {
-             player().setPosition(30);
-             player().forceTimeControlStatus(TimeControlStatus::playing);
-             player().forceTimeControlStatus(TimeControlStatus::paused);
-         }, "error(TechError.assetStatus)"},
-        {"pause", [this] { engine->pause(); }, "paused"},
-        {"stop", [this] { engine->stop(); }, "idle"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        renewEngine();
-        loadReady(30);
-        player().failItem(media::MediaError::make(media::MediaError::Code::decode, "broken"));
-        runUntilIdle();
-        ASSERT_TRUE(engine->state().isError());
-        c.command();
-        runUntilIdle();
-        EXPECT_EQ(engine->state().description(), c.after);
-    }
-}
 
 TEST_F(ZuvoMP4TechTests, AReleasedEngineDropsQueuedReportsAndLateKeyLoads) {
     engine->load(url(fileUrl));  // unscripted: the load waits for the test
@@ -207,14 +134,6 @@ TEST_F(ZuvoMP4TechTests, ReadyRoundsTheDurationDownAndActivatesTheAudioSession) 
     EXPECT_EQ(delegate->stateTexts().back(), "ready(10.0)");
     EXPECT_EQ(engine->duration(), 10);
     EXPECT_THAT(sim->simulatedAudioSession()->calls(), ElementsAre("setActive(true)", "setCategory(playback)"));
-}
-
-TEST_F(ZuvoMP4TechTests, AFailedItemEndsInAnAssetStatusError) {
-    loadReady(10);
-    player().failItem(media::MediaError::make(media::MediaError::Code::decode, "broken"));
-    runUntilIdle();
-    EXPECT_THAT(delegate->stateTexts(), ElementsAre("error(TechError.assetStatus)"));
-    EXPECT_EQ(engine->state().get<TechState::Error>()->error.localizedDescription(), "broken");
 }
 
 // Commands ---------------------------------------------------------------------------------------
@@ -332,37 +251,6 @@ TEST_F(ZuvoMP4TechTests, NoTickIsReportedInAnError) {
     EXPECT_GT(engine->currentTime(), 2.9);
     EXPECT_THAT(delegate->times, IsEmpty());
     EXPECT_TRUE(engine->state().isError());
-}
-
-TEST_F(ZuvoMP4TechTests, TimeControlStatusBecomesStates) {
-    struct Case {
-        const char* name;
-        TimeControlStatus status;
-        std::optional<WaitingReason> reason;
-        const char* state;  // null: no state
-    };
-    const Case cases[] = {
-        {"playing", TimeControlStatus::playing, std::nullopt, "playing"},
-        {"waiting to minimise stalls", TimeControlStatus::waitingToPlayAtSpecifiedRate,
-         WaitingReason::toMinimizeStalls, "buffering"},
-        {"evaluating the buffering rate", TimeControlStatus::waitingToPlayAtSpecifiedRate,
-         WaitingReason::whileEvaluatingBufferingRate, "buffering"},
-        {"waiting without an item", TimeControlStatus::waitingToPlayAtSpecifiedRate, WaitingReason::withNoItemToPlay,
-         nullptr},
-        {"paused before the end", TimeControlStatus::paused, std::nullopt, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        renewEngine();
-        loadReady(30);
-        player().forceTimeControlStatus(c.status, c.reason);
-        runUntilIdle();
-        if (c.state) {
-            EXPECT_THAT(delegate->stateTexts(), ElementsAre(c.state));
-        } else {
-            EXPECT_THAT(delegate->states, IsEmpty());
-        }
-    }
 }
 
 TEST_F(ZuvoMP4TechTests, AStallWithoutAWaitingPolicyStillBuffers) {

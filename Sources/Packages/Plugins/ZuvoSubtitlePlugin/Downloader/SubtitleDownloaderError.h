@@ -1,13 +1,14 @@
 #pragma once
 
-#include "Core/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/TaggedError.h"
 
+#include <string_view>
 #include <variant>
 
 namespace zuvo {
 
 /// Why a subtitle download failed.
-class SubtitleDownloaderError final : public Error {
+class SubtitleDownloaderError final : public TaggedError<SubtitleDownloaderError> {
 public:
     /// The transfer failed, with the client's error.
     struct Load {
@@ -22,20 +23,17 @@ public:
     static SubtitleDownloaderError loadFailed() { return SubtitleDownloaderError(LoadFailed{}); }
     static SubtitleDownloaderError empty() { return SubtitleDownloaderError(Empty{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(value_); }
-    template <class Case>
-    const Case* get() const { return std::get_if<Case>(&value_); }
-
     std::string typeName() const override { return "SubtitleDownloaderError"; }
-    std::string caseName() const override;
     std::string localizedDescription() const override;
 
 private:
     using Storage = std::variant<Load, LoadFailed, Empty>;
-    explicit SubtitleDownloaderError(Storage value) : value_(std::move(value)) {}
+    explicit SubtitleDownloaderError(Storage value) : cases_(std::move(value)) {}
 
-    Storage value_;
+    static constexpr std::string_view caseNames[] = {"load", "loadFailed", "empty"};
+    friend TaggedUnion<SubtitleDownloaderError>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

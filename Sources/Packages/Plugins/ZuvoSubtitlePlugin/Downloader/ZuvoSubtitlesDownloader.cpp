@@ -5,12 +5,6 @@
 
 namespace zuvo {
 
-std::string SubtitleDownloaderError::caseName() const {
-    if (is<Load>()) return "load";
-    if (is<LoadFailed>()) return "loadFailed";
-    return "empty";
-}
-
 std::string SubtitleDownloaderError::localizedDescription() const {
     if (auto c = get<Load>()) return "The subtitles could not be loaded: " + (c->error ? c->error->localizedDescription() : "");
     if (is<LoadFailed>()) return "The subtitle server gave no successful answer.";

@@ -4,10 +4,12 @@
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Downloader/SubtitlesDownloader.h"
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Model/SubtitleCueIndex.h"
 #include "Packages/Plugins/ZuvoSubtitlePlugin/Parser/SubtitlesParser.h"
+#include "Core/ZuvoFoundation/TaggedUnion.h"
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -20,7 +22,7 @@ class SubtitleViewModel : public std::enable_shared_from_this<SubtitleViewModel>
 public:
     enum class SubtitleError { invalidUrlPath, download };
 
-    class State {
+    class State : public TaggedUnion<State> {
     public:
         struct Idle {};
         struct Loading {};
@@ -39,15 +41,12 @@ public:
             return State(Error{error, date});
         }
 
-        template <class Case>
-        bool is() const { return std::holds_alternative<Case>(value_); }
-        template <class Case>
-        const Case* get() const { return std::get_if<Case>(&value_); }
-
     private:
         using Storage = std::variant<Idle, Loading, Records, Error>;
-        explicit State(Storage value) : value_(std::move(value)) {}
-        Storage value_;
+        explicit State(Storage value) : cases_(std::move(value)) {}
+        static constexpr std::string_view caseNames[] = {"idle", "loading", "records", "error"};
+        friend TaggedUnion<State>;
+        Storage cases_;
     };
 
     using Completion = std::function<void(SubtitleViewModel&)>;

@@ -110,7 +110,10 @@ public:
     explicit BlockScanner(std::string_view text)
         : data_(text.data()), size_(text.size()), lineFeeds_(text.data(), text.size()) {}
 
-    std::optional<BlockStart> next() {
+    /// The next block start into `block`; false when there is none. Filled in place: a block
+    /// start handed back by value is copied in 16-byte moves right after being written in
+    /// 8-byte stores, which stalls on every block.
+    bool next(BlockStart& block) {
         while (pos_ < size_) {
             const std::size_t lineFeed = lineFeeds_.next(pos_);
             if (lineFeed == size_) break;
@@ -124,9 +127,12 @@ public:
             while (start < digitsEnd && data_[start] == '\r') ++start;
             if (start == digitsEnd) continue;
             taken_ = pos_ = static_cast<std::size_t>(timingEnd - data_);
-            return BlockStart{start, lineFeed, taken_};
+            block.start = start;
+            block.lineFeed = lineFeed;
+            block.timingEnd = taken_;
+            return true;
         }
-        return std::nullopt;
+        return false;
     }
 
 private:
@@ -222,12 +228,12 @@ private:
 /// line feed.
 void readStandardBlocks(std::string_view text, Cues& cues) {
     BlockScanner scanner(text);
-    auto current = scanner.next();
-    while (current) {
-        const auto following = scanner.next();
-        const std::size_t blockEnd = following ? following->start : text.size();
-        const BlockStart block = *current;
-        current = following;
+    BlockStart blocks[2];  // the current block and the one after it, their roles alternating
+    std::size_t current = 0;
+    for (bool more = scanner.next(blocks[0]); more; current ^= 1) {
+        more = scanner.next(blocks[current ^ 1]);
+        const std::size_t blockEnd = more ? blocks[current ^ 1].start : text.size();
+        const BlockStart& block = blocks[current];
 
         const char* timing = text.data() + block.lineFeed + 1;
         char gathered[timingLength];
@@ -248,12 +254,12 @@ void readStandardBlocks(std::string_view text, Cues& cues) {
 /// Reads blocks with another timing pattern from a text without CRs.
 void readBlocks(std::string_view text, const TimecodeRegex& regex, Cues& cues) {
     BlockScanner scanner(text);
-    auto current = scanner.next();
-    while (current) {
-        const auto following = scanner.next();
-        const std::size_t blockEnd = following ? following->start : text.size();
-        const std::string_view block = trimLineBreaks(text.substr(current->start, blockEnd - current->start));
-        current = following;
+    BlockStart blocks[2];
+    std::size_t current = 0;
+    for (bool more = scanner.next(blocks[0]); more; current ^= 1) {
+        more = scanner.next(blocks[current ^ 1]);
+        const std::size_t blockEnd = more ? blocks[current ^ 1].start : text.size();
+        const std::string_view block = trimLineBreaks(text.substr(blocks[current].start, blockEnd - blocks[current].start));
 
         const auto match = regex.firstMatch(block);
         if (!match) continue;

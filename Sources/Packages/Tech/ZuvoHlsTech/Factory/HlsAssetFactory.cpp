@@ -27,8 +27,8 @@ std::shared_ptr<HlsAsset> servedFromMemory(const Url& url, const std::vector<std
 std::shared_ptr<HlsAsset> HlsAssetFactory::asset(const HlsQualityRecord::RecordType& type) {
     using Auto = HlsQualityRecord::RecordType::Auto;
     using Playlist = HlsQualityRecord::RecordType::Playlist;
-    if (type.is<Auto>()) return servedFromMemory(type.url(), type.get<Auto>().data);
-    const auto& playlist = type.get<Playlist>();
+    if (type.is<Auto>()) return servedFromMemory(type.url(), type.get<Auto>()->data);
+    const auto& playlist = *type.get<Playlist>();
     if (playlist.master.empty()) return plainAsset(playlist.url);
     return servedFromMemory(playlist.url, playlist.master);
 }

@@ -10,7 +10,9 @@
 
 #include "Packages/M3U8Handler/Model/M3U8MasterPlaylist.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsError.h"
+#include "Packages/Tech/ZuvoHlsTech/Loader/HlsLoadDeadline.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsQualityRecord.h"
+#include "Packages/Tech/ZuvoHlsTech/Loader/HlsReferenceJoiner.h"
 #include "Core/ZuvoFoundation/Geometry/Size.h"
 #include "Core/ZuvoFoundation/Result.h"
 #include "Core/ZuvoLogger/Logger.h"
@@ -32,7 +34,8 @@ public:
 
     /// Fetches `url` with both time-outs of a new session set to `requestTimeout` seconds, then
     /// calls `completion` exactly once, on that session's callback queue (never the main
-    /// thread), with the records (never empty) or the error. A body longer than
+    /// thread), with the records (never empty) or the error: `timeout` also when the transfer,
+    /// the parse and the records together take longer than `requestTimeout`. A body longer than
     /// `maximumBodyBytes` stops the transfer and fails as `network` with the error
     /// `dataLengthExceedsMaximum`. Returns at once.
     static void load(const Url& url, double requestTimeout, Completion completion,
@@ -40,14 +43,16 @@ public:
 
     // The steps of `load`, in the kit's own names.
 
-    /// The records for one answer of the transfer.
+    /// The records for one answer of the transfer; `timeout` once `deadline` has passed.
     static Result<Records, HlsError> handleTaskCompletion(const std::optional<std::vector<std::uint8_t>>& data,
                                                           const std::optional<net::HttpResponse>& response,
-                                                          const net::NetErrorPtr& error);
+                                                          const net::NetErrorPtr& error,
+                                                          const HlsLoadDeadline& deadline = HlsLoadDeadline::never());
     /// `timeout` for a timed-out transfer, otherwise `network` with the error.
     static HlsError handleResponseError(const net::NetErrorPtr& error);
     /// "name: N, bandwidth: B, resolution: R, codecs: C, frame-rate: F, url: U" for a variant.
     static std::string makeLogLine(const M3U8MediaPlaylist& variant, const Url& masterURL);
+    static std::string makeLogLine(const M3U8MediaPlaylist& variant, const HlsReferenceJoiner& references);
     /// A URL with a scheme as it is; otherwise the reference joined to the master's URL
     /// (`Url::joiningReference`) without the fragment: the query is carried over.
     static Url supplySchemeIfNeeded(const Url& url, const Url& masterURL);

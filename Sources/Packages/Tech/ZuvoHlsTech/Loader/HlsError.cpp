@@ -5,13 +5,6 @@
 namespace zuvo {
 namespace {
 
-constexpr const char* kCaseNames[] = {
-    "assetMetadata", "http", "network", "unknown", "parsingFailed", "unowned", "emptyUrl",
-    "incorrectUrl", "incorrectManifestData", "emptyQualities", "assetNotLoaded", "assetNotPlayable",
-    "emptyResponseData", "timeout",
-};
-static_assert(std::size(kCaseNames) == std::variant_size_v<HlsError::Storage>);
-
 bool sameError(const ErrorPtr& a, const ErrorPtr& b) {
     if (!a || !b) return !a && !b;
     return a->description() == b->description();
@@ -27,26 +20,29 @@ ErrorPtr HlsError::underlyingError() const {
                           [](const ParsingFailed& c) { return c.error; },
                           [](const auto&) { return ErrorPtr(); },
                       },
-                      storage_);
+                      cases_);
 }
 
-std::string HlsError::caseName() const { return kCaseNames[storage_.index()]; }
-
 std::string HlsError::localizedDescription() const {
-    if (!is<Http>()) return Error::localizedDescription();
-    const auto& http = get<Http>();
+    const auto* http = get<Http>();
+    if (!http) return Error::localizedDescription();
     std::string text = "HTTP";
-    if (http.code) text += " " + std::to_string(*http.code);
-    if (http.description) text += " " + *http.description;
+    if (http->code) text += " " + std::to_string(*http->code);
+    if (http->description) text += " " + *http->description;
     return text;
 }
 
+Recoverability HlsError::recoverability() const {
+    if (const auto* http = get<Http>()) return http->code ? httpStatusRecoverability(*http->code) : Recoverability::fatal;
+    if (is<Timeout>()) return Recoverability::transient;
+    return Error::recoverability();
+}
+
 bool operator==(const HlsError& a, const HlsError& b) {
-    if (a.storage_.index() != b.storage_.index()) return false;
-    if (a.is<HlsError::Http>()) {
-        const auto& x = a.get<HlsError::Http>();
-        const auto& y = b.get<HlsError::Http>();
-        return x.code == y.code && x.description == y.description;
+    if (a.caseIndex() != b.caseIndex()) return false;
+    if (const auto* x = a.get<HlsError::Http>()) {
+        const auto* y = b.get<HlsError::Http>();
+        return x->code == y->code && x->description == y->description;
     }
     return sameError(a.underlyingError(), b.underlyingError());
 }

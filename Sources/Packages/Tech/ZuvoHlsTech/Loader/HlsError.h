@@ -2,15 +2,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
-#include "Core/ZuvoFoundation/Error.h"
+#include "Core/ZuvoFoundation/TaggedError.h"
 
 namespace zuvo {
 
 /// The failures of the HLS layer: the content loader's and those of the HLS asset and engine.
 /// Errors carried as payload are compared through their descriptions.
-class HlsError final : public Error {
+class HlsError final : public TaggedError<HlsError> {
 public:
     struct AssetMetadata {
         ErrorPtr error;
@@ -63,26 +64,29 @@ public:
     static HlsError emptyResponseData() { return HlsError(EmptyResponseData{}); }
     static HlsError timeout() { return HlsError(Timeout{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(storage_); }
-    template <class Case>
-    const Case& get() const { return std::get<Case>(storage_); }
-
     /// The error a case carries (assetMetadata, network, unknown, parsingFailed), else null.
     ErrorPtr underlyingError() const;
-    const Error* cause() const override { return carriedError(storage_); }
 
     std::string typeName() const override { return "HlsError"; }
-    std::string caseName() const override;
     /// For `http`, "HTTP 404 not found" (the status and its text, as far as known).
     std::string localizedDescription() const override;
+    /// `http` by its status (a server error, 408 and 429 may pass), `timeout` is transient, a
+    /// case carrying an error is as recoverable as that error, the others are fatal.
+    Recoverability recoverability() const override;
 
     friend bool operator==(const HlsError& a, const HlsError& b);
 
 private:
-    explicit HlsError(Storage storage) : storage_(std::move(storage)) {}
+    explicit HlsError(Storage storage) : cases_(std::move(storage)) {}
 
-    Storage storage_;
+    static constexpr std::string_view caseNames[] = {
+        "assetMetadata", "http", "network", "unknown", "parsingFailed", "unowned", "emptyUrl", "incorrectUrl",
+        "incorrectManifestData", "emptyQualities", "assetNotLoaded", "assetNotPlayable", "emptyResponseData",
+        "timeout",
+    };
+    friend TaggedUnion<HlsError>;
+
+    Storage cases_;
 };
 
 }  // namespace zuvo

@@ -81,13 +81,16 @@ HlsMasterLines::Rendition renditionOf(std::string_view line) {
     return rendition;
 }
 
-HlsMasterLines::Variant variantOf(std::string_view line) {
-    const auto attributes = M3U8AttributeList::dictionary("EXT-X-STREAM-INF", line).value_or(M3U8Attributes{});
-    HlsMasterLines::Variant variant{std::string(line)};
-    if (auto codecs = attributes.find("CODECS"); codecs != attributes.end()) variant.codecs = codecs->second;
-    variant.hasResolution = attributes.count("RESOLUTION") > 0;
+/// `attributes` is reused from line to line, so that a master of many variants makes no
+/// dictionary for each of them.
+HlsMasterLines::Variant variantOf(std::string_view line, M3U8AttributeList& attributes) {
+    HlsMasterLines::Variant variant;
+    variant.line = std::string(line);
+    if (!attributes.split("EXT-X-STREAM-INF", line)) return variant;
+    if (auto codecs = attributes.value("CODECS")) variant.codecs = std::string(*codecs);
+    variant.hasResolution = attributes.value("RESOLUTION").has_value();
     for (const char* type : {"AUDIO", "VIDEO", "SUBTITLES", "CLOSED-CAPTIONS"}) {
-        if (auto group = attributes.find(type); group != attributes.end()) variant.groups.emplace_back(type, group->second);
+        if (auto group = attributes.value(type)) variant.groups.emplace_back(type, std::string(*group));
     }
     return variant;
 }
@@ -118,12 +121,13 @@ std::string withDefault(std::string_view line, bool yes) {
 
 HlsMasterLines HlsMasterLines::parse(std::string_view text) {
     HlsMasterLines lines;
+    M3U8AttributeList attributes;
     std::optional<std::string> pendingVariant;
     forEachLine(text, [&](std::string_view line, std::string_view) {
         if (line.empty()) return;
         if (line.front() != '#') {
             if (pendingVariant) {
-                Variant variant = variantOf(*pendingVariant);
+                Variant variant = variantOf(*pendingVariant, attributes);
                 variant.uri = std::string(line);
                 lines.variants_.push_back(std::move(variant));
                 pendingVariant.reset();
@@ -142,8 +146,10 @@ HlsMasterLines HlsMasterLines::parse(std::string_view text) {
 }
 
 void HlsMasterLines::index() {
+    variantByUri_.reserve(variants_.size());
+    firstOfItsUri_.reserve(variants_.size());
     for (std::size_t i = 0; i < variants_.size(); ++i) {
-        variantByUri_.emplace(variants_[i].uri, i);
+        firstOfItsUri_.push_back(variantByUri_.emplace(variants_[i].uri, i).second);
         anyResolution_ = anyResolution_ || variants_[i].hasResolution;
     }
     for (std::size_t i = 0; i < renditions_.size(); ++i) {
@@ -154,8 +160,13 @@ void HlsMasterLines::index() {
 }
 
 const HlsMasterLines::Variant* HlsMasterLines::variant(std::string_view uri) const {
-    auto found = variantByUri_.find(std::string(uri));
+    auto found = variantByUri_.find(uri);
     return found != variantByUri_.end() ? &variants_[found->second] : nullptr;
+}
+
+const HlsMasterLines::Variant* HlsMasterLines::variant(std::string_view uri, std::size_t hint) const {
+    if (hint < variants_.size() && firstOfItsUri_[hint] && variants_[hint].uri == uri) return &variants_[hint];
+    return variant(uri);
 }
 
 std::vector<const HlsMasterLines::Rendition*> HlsMasterLines::renditionsOf(const Variant& variant) const {

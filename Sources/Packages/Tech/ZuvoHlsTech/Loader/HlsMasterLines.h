@@ -39,10 +39,19 @@ public:
 
     static HlsMasterLines parse(std::string_view text);
 
+    // The look-ups refer to the lines held: a copy would refer to the original's.
+    HlsMasterLines(const HlsMasterLines&) = delete;
+    HlsMasterLines& operator=(const HlsMasterLines&) = delete;
+    HlsMasterLines(HlsMasterLines&&) = default;
+    HlsMasterLines& operator=(HlsMasterLines&&) = default;
+
     const std::vector<Variant>& variants() const { return variants_; }
     const std::vector<Rendition>& renditions() const { return renditions_; }
     /// The first variant whose URI line is `uri`, as written.
     const Variant* variant(std::string_view uri) const;
+    /// The same, the variant at `hint` (its place among the variants) compared first: in a large
+    /// master a look-up misses the cache.
+    const Variant* variant(std::string_view uri, std::size_t hint) const;
     /// The renditions of the groups `variant` names, in file order.
     std::vector<const Rendition*> renditionsOf(const Variant& variant) const;
     /// Carries no picture: its CODECS name only audio codecs; or, without a video codec named,
@@ -69,7 +78,11 @@ private:
     std::vector<std::string> sessionLines_;
     std::vector<Variant> variants_;
     std::vector<Rendition> renditions_;
-    std::unordered_map<std::string, std::size_t> variantByUri_;
+    HlsMasterLines() = default;
+
+    /// Views of the variants' URIs, which stay where they are when the lines are moved.
+    std::unordered_map<std::string_view, std::size_t> variantByUri_;
+    std::vector<bool> firstOfItsUri_;  // per variant
     std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> renditionsByGroup_;
     std::unordered_set<std::string> audioRenditionUris_;
     bool anyResolution_ = false;

@@ -1,18 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "Core/ZuvoFoundation/Geometry/Size.h"
 #include "Core/Url/Url.h"
+#include "Core/ZuvoFoundation/TaggedUnion.h"
 
 namespace zuvo {
 
 /// One playable quality of an HLS stream, as the content loader finds it.
 struct HlsQualityRecord {
     /// What to play: the master playlist itself (adaptive), or one fixed variant.
-    class RecordType {
+    class RecordType : public TaggedUnion<RecordType> {
     public:
         /// The master playlist, with `data` the rewritten master that the engine serves to the
         /// media player in place of a fresh download.
@@ -37,22 +39,19 @@ struct HlsQualityRecord {
             return RecordType(Playlist{std::move(url), std::move(master)});
         }
 
-        template <class Case>
-        bool is() const { return std::holds_alternative<Case>(storage_); }
-        template <class Case>
-        const Case& get() const { return std::get<Case>(storage_); }
-
         /// The URL of either case.
         const Url& url() const {
-            return is<Auto>() ? get<Auto>().url : get<Playlist>().url;
+            return is<Auto>() ? get<Auto>()->url : get<Playlist>()->url;
         }
 
-        friend bool operator==(const RecordType&, const RecordType&) = default;
+        friend bool operator==(const RecordType& a, const RecordType& b) { return a.cases_ == b.cases_; }
 
     private:
         using Storage = std::variant<Auto, Playlist>;
-        explicit RecordType(Storage storage) : storage_(std::move(storage)) {}
-        Storage storage_;
+        explicit RecordType(Storage storage) : cases_(std::move(storage)) {}
+        static constexpr std::string_view caseNames[] = {"auto", "playlist"};
+        friend TaggedUnion<RecordType>;
+        Storage cases_;
     };
 
     RecordType type;

@@ -2,7 +2,7 @@
 
 #include "Core/Url/Url.h"
 #include "Packages/Tech/ZuvoHlsTech/Loader/HlsError.h"
-#include "Packages/Tech/ZuvoHlsTech/Model/HlsQualityWish.h"
+#include "Packages/Tech/ZuvoTech/HlsQualityWish.h"
 #include "Packages/Tech/ZuvoTech/TechTimeouts.h"
 
 #include <functional>

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "Core/ZuvoFoundation/TaggedUnion.h"
+
+#include <string_view>
 #include <variant>
 
 namespace zuvo {
 
 /// What the user does with the timeline: a drag `started`, the thumb `updating` at a position,
 /// or a drag or tap `finished` at a position (seconds).
-class ZuvoSliderState {
+class ZuvoSliderState : public TaggedUnion<ZuvoSliderState> {
 public:
     struct Updating {
         float value;
@@ -24,17 +27,14 @@ public:
     static ZuvoSliderState finished(float value) { return ZuvoSliderState(Finished{value}); }
     static ZuvoSliderState started() { return ZuvoSliderState(Started{}); }
 
-    template <class Case>
-    bool is() const { return std::holds_alternative<Case>(value_); }
-    template <class Case>
-    const Case* get() const { return std::get_if<Case>(&value_); }
-
-    friend bool operator==(const ZuvoSliderState&, const ZuvoSliderState&) = default;
+    friend bool operator==(const ZuvoSliderState& a, const ZuvoSliderState& b) { return a.cases_ == b.cases_; }
 
 private:
     template <class Case>
-    explicit ZuvoSliderState(Case c) : value_(c) {}
-    std::variant<Updating, Finished, Started> value_;
+    explicit ZuvoSliderState(Case c) : cases_(c) {}
+    static constexpr std::string_view caseNames[] = {"updating", "finished", "started"};
+    friend TaggedUnion<ZuvoSliderState>;
+    std::variant<Updating, Finished, Started> cases_;
 };
 
 }  // namespace zuvo

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -91,6 +92,25 @@ TEST(LoaderTransport, TransferErrorsAndMissingResponses) {
               "error network cannotConnectToHost\n");
     EXPECT_EQ(test::describe(HlsContentLoader::handleTaskCompletion(bytes("x"), std::nullopt, nullptr)),
               "error http - -\n");
+}
+
+TEST(LoaderTransport, ALoadPastItsDeadlineEndsAsATimeOutWhateverItsAnswer) {
+    const net::HttpResponse response(200, *Url::fromString(kMasterUrl), {});
+    const std::string oneVariant = "#EXT-X-STREAM-INF:BANDWIDTH=1\na.m3u8\n";
+    for (const std::string& body : {kThree, oneVariant, std::string("#EXTM3U\n")}) {
+        EXPECT_EQ(test::describe(HlsContentLoader::handleTaskCompletion(bytes(body), response, nullptr,
+                                                                        HlsLoadDeadline::after(0))),
+                  "error timeout\n")
+            << body;
+    }
+    // Times no clock can count are no deadline at all, rather than one that has passed.
+    for (const double seconds : {60.0, 1e300, std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(test::describe(HlsContentLoader::handleTaskCompletion(bytes(oneVariant), response, nullptr,
+                                                                        HlsLoadDeadline::after(seconds))),
+                  "playlist https://cdn.example.com/vod/a.m3u8 bw=1 res=0x0\n")
+            << seconds;
+    }
 }
 
 class LoaderLogging : public testing::Test {

@@ -122,7 +122,7 @@ TEST_F(LoaderOverHttpTransferOnMain, CompletesOffTheMainThreadWithTheRewrittenMa
     // After a redirect the final URL is the master's: relative references resolve against it.
     const std::string live = server.url("/live/");
     EXPECT_EQ(records[0].type.url().absoluteString(), live + "master.m3u8");
-    const auto& data = records[0].type.get<HlsQualityRecord::RecordType::Auto>().data;
+    const auto& data = records[0].type.get<HlsQualityRecord::RecordType::Auto>()->data;
     EXPECT_EQ(std::string(data.begin(), data.end()),
               "#EXTM3U\r\n#EXT-X-STREAM-INF:BANDWIDTH=1\r\n" + live + "lo.m3u8\r\n#EXT-X-STREAM-INF:BANDWIDTH=2\r\n" +
                   live + "hi.m3u8\r\n");

@@ -72,9 +72,9 @@ TEST(HlsRenditionRecords, EachFixedQualityPlaysAMasterOfItselfWithTheRenditionsI
         ASSERT_TRUE(record.type.is<Playlist>());
         EXPECT_EQ(record.bandwidth, c.bandwidth);
         EXPECT_EQ(record.type.url().absoluteString(), c.url);
-        EXPECT_EQ(text(record.type.get<Playlist>().master), c.master);
+        EXPECT_EQ(text(record.type.get<Playlist>()->master), c.master);
     }
-    const std::string automatic = text(records[0].type.get<HlsQualityRecord::RecordType::Auto>().data);
+    const std::string automatic = text(records[0].type.get<HlsQualityRecord::RecordType::Auto>()->data);
     EXPECT_THAT(automatic, HasSubstr("URI=\"https://cdn.example.com/audio/lo/en.m3u8?token=7\""));
     EXPECT_THAT(automatic, HasSubstr("\nhttps://cdn.example.com/v/high.m3u8?token=7\n"));
 }
@@ -87,7 +87,7 @@ TEST(HlsRenditionRecords, OneVideoVariantWithAnAudioGroupStillCarriesItsAudio) {
         "video.m3u8\n");
     ASSERT_TRUE(result.isSuccess());
     ASSERT_EQ(result.value().size(), 1u) << "no automatic record for one variant";
-    const auto master = text(result.value()[0].type.get<HlsQualityRecord::RecordType::Playlist>().master);
+    const auto master = text(result.value()[0].type.get<HlsQualityRecord::RecordType::Playlist>()->master);
     EXPECT_THAT(master, HasSubstr("URI=\"https://cdn.example.com/vod/audio.m3u8?token=7\""));
     EXPECT_THAT(master, HasSubstr("\nhttps://cdn.example.com/vod/video.m3u8?token=7\n"));
 }
@@ -108,7 +108,7 @@ TEST(HlsRenditionRecords, ManyVariantsNamingOneLargeGroupStayWithinABoundedCopy)
     std::size_t copied = 0;
     for (const auto& record : result.value()) {
         using Playlist = HlsQualityRecord::RecordType::Playlist;
-        if (record.type.is<Playlist>()) copied += record.type.get<Playlist>().master.size();
+        if (record.type.is<Playlist>()) copied += record.type.get<Playlist>()->master.size();
     }
     EXPECT_GT(copied, 0u) << "the first variants keep their audio";
     EXPECT_LE(copied, 4 * master.size() + 64 * 1024) << "not a copy of the group per variant (" << 400 * 400 * 40 << " bytes)";
@@ -175,7 +175,7 @@ TEST(HlsRenditionRecords, AudioOnlyVariantsBesideVideoOnesAreLeftOutOnceAndAnAud
     EXPECT_EQ(test::describe(mixed), "auto " + kMasterUrl.absoluteString() + " res=0x0\n"
                                      "playlist " + base + "low.m3u8?token=7 bw=300000 res=320x180\n"
                                      "playlist " + base + "high.m3u8?token=7 bw=900000 res=640x360\n");
-    const auto automatic = text(mixed.value()[0].type.get<HlsQualityRecord::RecordType::Auto>().data);
+    const auto automatic = text(mixed.value()[0].type.get<HlsQualityRecord::RecordType::Auto>()->data);
     EXPECT_THAT(automatic, Not(HasSubstr("audio.m3u8")));
     EXPECT_THAT(automatic, Not(HasSubstr("64000")));
     EXPECT_THAT(automatic, HasSubstr(base + "low.m3u8?token=7"));
@@ -207,9 +207,27 @@ TEST(HlsRenditionRecords, AMediaPlaylistFailsAsParsingNotingWhatItIs) {
         const auto result = answer(c.body);
         ASSERT_TRUE(result.isFailure());
         ASSERT_TRUE(result.error().is<HlsError::ParsingFailed>());
-        EXPECT_EQ(result.error().get<HlsError::ParsingFailed>().isMediaPlaylist, c.isMediaPlaylist);
+        EXPECT_EQ(result.error().get<HlsError::ParsingFailed>()->isMediaPlaylist, c.isMediaPlaylist);
         EXPECT_EQ(result.error().underlyingError()->caseName(), "emptyMasterplaylist");
     }
+}
+
+TEST(HlsRenditionRecords, AVariantsLinesAreTheFirstWithItsUriWhicheverPlaceIsTriedFirst) {
+    const auto lines = HlsMasterLines::parse(
+        "#EXTM3U\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=1,AUDIO=\"x\"\na.m3u8\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=2\nb.m3u8\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=3\na.m3u8\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=4\nc.m3u8\n");
+    ASSERT_EQ(lines.variants().size(), 4u);
+    for (const char* uri : {"a.m3u8", "b.m3u8", "c.m3u8", "missing.m3u8"}) {
+        const auto* first = lines.variant(uri);
+        for (std::size_t hint = 0; hint <= lines.variants().size() + 1; ++hint) {
+            EXPECT_EQ(lines.variant(uri, hint), first) << uri << " tried at " << hint;
+        }
+    }
+    EXPECT_EQ(lines.variant("a.m3u8", 2)->line, "#EXT-X-STREAM-INF:BANDWIDTH=1,AUDIO=\"x\"");
+    EXPECT_EQ(lines.variant("missing.m3u8", 0), nullptr);
 }
 
 TEST(HlsRenditionRecords, RemovingAVariantTakesItsTwoLinesAndNothingElse) {

@@ -51,7 +51,7 @@ inline std::string describe(const Result<HlsContentLoader::Records, HlsError>& r
     if (result.isFailure()) {
         std::string text = "error " + result.error().caseName();
         if (result.error().is<HlsError::Http>()) {
-            const auto& http = result.error().get<HlsError::Http>();
+            const auto& http = *result.error().get<HlsError::Http>();
             text += " " + (http.code ? std::to_string(*http.code) : "-") + " " + http.description.value_or("-");
         }
         if (const auto underlying = result.error().underlyingError()) text += " " + underlying->caseName();

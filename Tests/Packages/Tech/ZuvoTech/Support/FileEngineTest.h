@@ -2,7 +2,7 @@
 
 #include "Core/ZuvoLogger/Logger.h"
 #include "Core/ZuvoLogger/ZuvoLogger.h"
-#include "Packages/Tech/ZuvoTech/TechDelegate.h"
+#include "Packages/Tech/ZuvoTech/Support/RecordingTechDelegate.h"
 #include "Platform/Media/MediaBackend.h"
 #include "Platform/Media/Simulated/SimulatedBackend.h"
 #include "Support/VirtualTimeTest.h"
@@ -14,39 +14,6 @@
 #include <vector>
 
 namespace zuvo::test {
-
-/// Keeps everything an engine tells its delegate, in order.
-class RecordingTechDelegate final : public TechDelegate {
-public:
-    void didChangeState(const TechState& state) override {
-        states.push_back(state);
-        events.push_back("state " + state.description());
-        if (onState) onState(state);
-    }
-    void didChangeTime(double time) override {
-        times.push_back(time);
-        events.push_back("time " + std::to_string(time));
-    }
-    void didChangePlaybackType(TechPlayableType) override { events.push_back("playbackType"); }
-    void didChangeVolume(float volume) override { volumes.push_back(volume); }
-    void didChangeQuality(const TechQualityPtr&) override { events.push_back("quality"); }
-    void didChangeQualities(const std::vector<TechQualityPtr>& list) override { qualities.push_back(list); }
-
-    /// The descriptions of the reported states; "loading" without its quality's random id.
-    std::vector<std::string> stateTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& s : states) texts.push_back(s.is<TechState::Loading>() ? "loading" : s.description());
-        return texts;
-    }
-
-    std::vector<TechState> states;
-    std::vector<double> times;
-    std::vector<float> volumes;
-    std::vector<std::vector<TechQualityPtr>> qualities;
-    std::vector<std::string> events;
-    /// Runs after each state is recorded (a host reacting to it).
-    std::function<void(const TechState&)> onState;
-};
 
 /// Keeps "<module> <level> <key> <arguments>" for every line of one module.
 class EngineLog final : public LogDestination {
@@ -114,12 +81,14 @@ protected:
     std::shared_ptr<EngineLog> log;
 };
 
-/// The fixture of one engine type: a fresh engine reporting to `delegate` for each test (and
-/// for each case of a table, through `renewEngine`).
+/// The fixture of one file engine type: a fresh engine reporting to `delegate` for each test
+/// (and for each case of a table, through `renewEngine`), and the file at `fileUrl` that the
+/// simulated backend plays with a picture of `width` x `height`.
 template <class Engine>
 class FileEngineTest : public SimulatedTechTest {
 protected:
-    using SimulatedTechTest::SimulatedTechTest;
+    FileEngineTest(std::string module, std::string fileUrl, double width = 640, double height = 360)
+        : SimulatedTechTest(std::move(module)), fileUrl(std::move(fileUrl)), width_(width), height_(height) {}
 
     void SetUp() override {
         SimulatedTechTest::SetUp();
@@ -136,6 +105,31 @@ protected:
         engine->setDelegate(delegate);
     }
     media::SimulatedPlayer& player() { return *sim->backendOf(*engine->player()); }
+
+    /// Loads a playable file of `seconds`; its item is then made ready as a player would.
+    void load(double seconds) {
+        sim->script(fileUrl, media::SimulatedBackend::playableDescription(seconds, width_, height_));
+        engine->load(url(fileUrl));
+        runUntilIdle();
+        player().makeItemReady(seconds);
+        runUntilIdle();
+    }
+    /// `load`, then forgets what the delegate heard and the player was told so far.
+    void loadReady(double seconds) {
+        load(seconds);
+        forget();
+    }
+    void loadAndPlay(double seconds) {
+        loadReady(seconds);
+        engine->play();
+        runUntilIdle();
+        forget();
+    }
+    void forget() {
+        delegate->states.clear();
+        delegate->times.clear();
+        player().clearCalls();
+    }
 
     /// Each way a pause meets a player that is just starting: given in the first `playing`
     /// report, on the turn after it, or as a stall ends before the pause had its turn (a pipeline
@@ -159,6 +153,7 @@ protected:
         }
     }
 
+    const std::string fileUrl;
     std::shared_ptr<Engine> engine;
 
 private:
@@ -186,6 +181,9 @@ private:
         player().setStalled(false);
         runUntilIdle();
     }
+
+    double width_;
+    double height_;
 };
 
 }  // namespace zuvo::test

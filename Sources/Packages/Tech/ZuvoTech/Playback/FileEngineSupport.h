@@ -17,16 +17,12 @@
 
 namespace zuvo {
 
-/// Pieces that the two file engines share.
+/// Pieces that the engines share: the file engines' key load and item work, and for all three
+/// the weak binding of a step, the volume and the states without a time tick.
 
 /// The keys loaded before the item goes into the player: "playable", "duration",
 /// "commonMetadata", in this order.
 const std::vector<std::string>& fileAutomaticallyLoadedAssetKeys();
-
-/// Assigns `next` to `stored` under the file engines' rule: an equal state changes nothing, and
-/// an engine in `error` neither plays nor completes (the error is put back). True when the
-/// state changed, so that its handling is to be queued.
-bool assignState(TechState& stored, TechState next);
 
 /// `body` bound to the engine held weakly: it does nothing once the engine is gone.
 template <class Engine, class Body>

@@ -1,4 +1,4 @@
-#include "Packages/Tech/ZuvoMP4Tech/FileEngineSupport.h"
+#include "Packages/Tech/ZuvoTech/Playback/FileEngineSupport.h"
 
 namespace zuvo {
 
@@ -6,16 +6,6 @@ const std::vector<std::string>& fileAutomaticallyLoadedAssetKeys() {
     static const std::vector<std::string> keys{media::Asset::keyPlayable, media::Asset::keyDuration,
                                                media::Asset::keyCommonMetadata};
     return keys;
-}
-
-bool assignState(TechState& stored, TechState next) {
-    if (stored == next) {
-        stored = std::move(next);
-        return false;
-    }
-    if (stored.isError() && (next.is<TechState::Completed>() || next.is<TechState::Playing>())) return false;
-    stored = std::move(next);
-    return true;
 }
 
 void cancelCurrentItemWork(media::Player& player) {

@@ -9,8 +9,9 @@
 
 namespace zuvo::test {
 
-/// Keeps every notification of an engine as a line: "state playing", "time 10", "volume 0.5",
-/// "quality <id>", "qualities 4", "reload".
+/// Keeps everything an engine tells its delegate, in order: as lines ("state playing",
+/// "time 10.0", "volume 0.5", "quality <id>", "qualities 4", "reload", "playbackType") and as
+/// the values themselves.
 class RecordingTechDelegate final : public TechDelegate {
 public:
     void didChangeState(const TechState& state) override {
@@ -18,12 +19,19 @@ public:
         states.push_back(state);
         if (onState) onState(state);
     }
-    void didChangeTime(double time) override { lines.push_back("time " + describeNumber(time)); }
+    void didChangeTime(double time) override {
+        lines.push_back("time " + describeNumber(time));
+        times.push_back(time);
+    }
     void didChangePlaybackType(TechPlayableType) override { lines.push_back("playbackType"); }
-    void didChangeVolume(float volume) override { lines.push_back("volume " + describeNumber(volume)); }
+    void didChangeVolume(float volume) override {
+        lines.push_back("volume " + describeNumber(volume));
+        volumes.push_back(volume);
+    }
     void didChangeQuality(const TechQualityPtr& quality) override { lines.push_back("quality " + quality->id()); }
-    void didChangeQualities(const std::vector<TechQualityPtr>& qualities) override {
-        lines.push_back("qualities " + std::to_string(qualities.size()));
+    void didChangeQualities(const std::vector<TechQualityPtr>& list) override {
+        lines.push_back("qualities " + std::to_string(list.size()));
+        qualities.push_back(list);
     }
     void willReloadQuality() override { lines.push_back("reload"); }
 
@@ -35,9 +43,18 @@ public:
         }
         return result;
     }
+    /// The descriptions of the reported states; "loading" without its quality's random id.
+    std::vector<std::string> stateTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& s : states) texts.push_back(s.is<TechState::Loading>() ? "loading" : s.description());
+        return texts;
+    }
 
     std::vector<std::string> lines;
     std::vector<TechState> states;
+    std::vector<double> times;
+    std::vector<float> volumes;
+    std::vector<std::vector<TechQualityPtr>> qualities;
     /// Runs after each state is recorded (a host reacting to it).
     std::function<void(const TechState&)> onState;
 };
