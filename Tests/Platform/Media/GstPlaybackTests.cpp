@@ -164,6 +164,33 @@ TEST_F(GstPlaybackTests, AnHlsStreamArrivingFasterThanItPlaysKeepsUpBeforeTheDem
     server->throttle(0);
 }
 
+TEST_F(GstPlaybackTests, AShortStreamLoadedAgainRightAfterThePlayerBeforeWasReleasedPlaysOn) {
+    // From the second load on, hlsdemux2 may download the whole 6.6 s stream at once and report
+    // its buffering a single time, at 100 %, before its tracks are active; the player waited for
+    // a report for ever at 0.2 s.
+    for (int load = 1; load <= 4; ++load) {
+        auto player = Player::create(media("hls-short/index.m3u8"));
+        player->play();
+        ASSERT_TRUE(waitFor([&] { return position(*player) > 1.0; }, 10))
+            << "load " << load << ": " << playbackState(*player);
+        EXPECT_EQ(player->timeControlStatus().value(), TimeControlStatus::playing) << "load " << load;
+    }
+}
+
+TEST_F(GstPlaybackTests, ASeekIntoAShortStreamHeldWholePlaysOn) {
+    // The stream is downloaded whole before each seek, and downloaded again from the target at
+    // once: hlsdemux2 may end all its tracks without a buffering report, its levels then reading
+    // nothing.
+    for (double target : {1.0, 3.0, 5.0}) {
+        auto player = readyPlayer("hls-short/index.m3u8");
+        letHlsBufferSettle();
+        ASSERT_TRUE(seekAndWait(*player, target)) << target;
+        player->play();
+        ASSERT_TRUE(waitFor([&] { return position(*player) > target + 0.5; }, 10))
+            << "from " << target << ": " << playbackState(*player);
+    }
+}
+
 TEST_F(GstPlaybackTests, TheTimeObserverTicksOnceASecond) {
     auto player = readyPlayer("mp4/short.mp4");
     std::vector<std::pair<double, double>> ticks;  // (media time, wall time)

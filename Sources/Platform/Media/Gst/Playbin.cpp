@@ -206,6 +206,7 @@ bool Playbin::seek(std::uint64_t generation, double rate, double positionSeconds
     if (!pipeline_ || stopped_) return false;
     auto flags = static_cast<GstSeekFlags>(gstSeekFlags);
     if (flags & GST_SEEK_FLAG_FLUSH) {
+        bufferingReports_.restart();
         activeGeneration_ = generation;
         lastFramePts_ = -1;
         http_->forgetCutBodies();
@@ -532,10 +533,10 @@ void Playbin::handle(GstMessage* message) {
         case GST_MESSAGE_BUFFERING: {
             gint percent = 100;
             gst_message_parse_buffering(message, &percent);
-            bool below = percent < 100;
-            // Only the crossings matter; a fill reports every percent on the way.
-            if (buffering_.exchange(below) != below) {
-                emit(Event::of(below ? Event::Type::bufferingStarted : Event::Type::bufferingFinished));
+            auto change = bufferingReports_.report(percent);
+            if (change != BufferingReports::Change::none) {
+                bool started = change == BufferingReports::Change::started;
+                emit(Event::of(started ? Event::Type::bufferingStarted : Event::Type::bufferingFinished));
             }
             break;
         }

@@ -3,6 +3,7 @@
 #include "Core/ZuvoFoundation/Error.h"
 #include "Platform/Media/AssetContentType.h"
 #include "Platform/Media/AssetDescription.h"
+#include "Platform/Media/Gst/BufferingReports.h"
 #include "Platform/Media/Gst/HttpActivity.h"
 #include "Platform/Media/ResourceLoader.h"
 #include "Platform/Media/Time.h"
@@ -255,7 +256,7 @@ private:
     /// Replaced: events and frames stop; stops at the next ASYNC_DONE.
     std::atomic<bool> retired_{false};
     std::atomic<bool> looping_{false};
-    std::atomic<bool> buffering_{false};
+    BufferingReports bufferingReports_;
     std::atomic<bool> stopped_{false};
     /// A buffering query found the whole file downloaded (a query walks the whole pipeline).
     mutable std::atomic<bool> downloadedWhole_{false};
