@@ -1,9 +1,10 @@
 #include "GstMediaTest.h"
+#include "SlidingLiveWindow.h"
+#include "Platform/Media/MediaError.h"
 #include "Platform/Media/Player.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -14,42 +15,10 @@ namespace {
 
 using Answer = zuvo::test::HttpTestServer::Answer;
 
-/// A live playlist over the sample's 2-second fragments: a window of five that slides by one
-/// every 2 s of wall time, starting at fragment `first`, until it is frozen.
-class SlidingWindow {
-public:
-    explicit SlidingWindow(int first) : first_(first), start_(std::chrono::steady_clock::now()) {}
-
-    std::string playlist() const {
-        int sequence = frozenAt_ >= 0 ? frozenAt_.load() : current();
-        std::string text = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:" +
-                           std::to_string(sequence) + "\n";
-        for (int i = sequence; i < sequence + 5; ++i) {
-            char line[64];
-            std::snprintf(line, sizeof line, "#EXTINF:2.000000,\n/media/hls/v0/seg%03d.ts\n", i);
-            text += line;
-        }
-        return text;
-    }
-
-    /// The playlist stops changing from now on.
-    void freeze() { frozenAt_ = current(); }
-
-private:
-    int current() const {
-        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        return first_ + static_cast<int>(elapsed / 2);
-    }
-
-    int first_;
-    std::chrono::steady_clock::time_point start_;
-    std::atomic<int> frozenAt_{-1};
-};
-
 class GstLiveTests : public GstMediaTest {
 protected:
     std::shared_ptr<Player> playLive(int firstFragment) {
-        window = std::make_shared<SlidingWindow>(firstFragment);
+        window = std::make_shared<zuvo::test::SlidingLiveWindow>(firstFragment);
         server->answer("/live/index.m3u8", [w = window] {
             return Answer::ok(w->playlist(), "application/vnd.apple.mpegurl");
         });
@@ -67,7 +36,29 @@ protected:
         return result;
     }
 
-    std::shared_ptr<SlidingWindow> window;
+    /// Waits for playback to run dry, then for the item to fail; the seconds in between.
+    std::optional<double> secondsFromRunningDryToFailure(Player& player, double ceiling) {
+        EXPECT_TRUE(waitFor([&] { return player.timeControlStatus().value() != TimeControlStatus::playing; }, 20))
+            << "the picture froze with the player still playing";
+        auto dry = std::chrono::steady_clock::now();
+        auto item = player.currentItem();
+        // Waiting first, as for any stall: the failure comes only once the playlist stood still.
+        EXPECT_EQ(player.timeControlStatus().value(), TimeControlStatus::waitingToPlayAtSpecifiedRate);
+        EXPECT_EQ(player.reasonForWaitingToPlay(), WaitingReason::toMinimizeStalls);
+        EXPECT_FALSE(item->isPlaybackLikelyToKeepUp().value());
+        EXPECT_EQ(item->status().value(), PlayerItemStatus::readyToPlay) << "failed as soon as playback ran dry";
+        if (!waitFor([&] { return item->status().value() == PlayerItemStatus::failed; }, ceiling)) return std::nullopt;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - dry).count();
+    }
+
+    static void expectLivePlaylistTimeOut(const PlayerItem& item) {
+        auto error = std::dynamic_pointer_cast<const MediaError>(item.error().value());
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->code(), MediaError::Code::timedOut) << error->description();
+        EXPECT_NE(error->message().find("live playlist"), std::string::npos) << error->description();
+    }
+
+    std::shared_ptr<zuvo::test::SlidingLiveWindow> window;
 };
 
 TEST_F(GstLiveTests, ASlidingWindowHasNoDurationAndCountsFromTheFirstPlaylistsFirstFragment) {
@@ -95,26 +86,52 @@ TEST_F(GstLiveTests, SeeksOutsideTheWindowAnswerFalseAndPlaybackGoesOn) {
     EXPECT_TRUE(waitFor([&] { return player->currentTime().seconds() > after + 1; }, 4)) << "playback did not go on";
 }
 
-TEST_F(GstLiveTests, APlaylistThatStopsUpdatingIsReportedAsWaiting) {
-    // A window that froze after playback began, and the sample's live playlist, which never changes.
-    for (bool sample : {false, true}) {
-        std::shared_ptr<Player> player;
-        if (sample) {
-            player = Player::create(media("live/v0/index.m3u8"));
-            player->play();
-        } else {
-            player = playLive(10);
-            window->freeze();
-        }
-        ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; }))
-            << sample;
-        ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() != TimeControlStatus::playing; }, 20))
-            << "the picture froze with the player still playing; sample " << sample;
-        EXPECT_EQ(player->timeControlStatus().value(), TimeControlStatus::waitingToPlayAtSpecifiedRate) << sample;
-        EXPECT_EQ(player->reasonForWaitingToPlay(), WaitingReason::toMinimizeStalls) << sample;
-        EXPECT_FALSE(player->currentItem()->isPlaybackLikelyToKeepUp().value()) << sample;
-        EXPECT_EQ(player->currentItem()->status().value(), PlayerItemStatus::readyToPlay) << "waiting, not failed";
-    }
+// A playlist that stands still for 3.5 target durations once playback has run dry fails the
+// item; the target duration (2 s) is learnt from the window's moves, so a window that moved
+// once before it froze fails 7 s after running dry.
+TEST_F(GstLiveTests, AWindowThatFreezesFailsTheItemOnceItStoodStillForThreeAndAHalfTargetDurations) {
+    auto player = playLive(10);
+    auto moved = player->currentTime().seconds();
+    // The window has moved at least twice by the time more than two fragments played.
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > moved + 4.5; }, 10)) << "playback stalled";
+    window->freeze();
+    auto waited = secondsFromRunningDryToFailure(*player, 30);
+    ASSERT_TRUE(waited.has_value()) << "the item did not fail; status " << int(player->timeControlStatus().value());
+    std::printf("a frozen window failed %.1f s after playback ran dry\n", *waited);
+    EXPECT_GE(*waited, 6.0) << "failed before the playlist stood still for 3.5 target durations";
+    expectLivePlaylistTimeOut(*player->currentItem());
+}
+
+// The sample's live playlist never changes: no move to learn the target duration from, so a
+// 6 s one is assumed (21 s).
+TEST_F(GstLiveTests, ALivePlaylistThatNeverChangesFailsTheItemAfterTheAssumedTargetDurations) {
+    auto player = Player::create(media("live/v0/index.m3u8"));
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() == TimeControlStatus::playing; }));
+    auto waited = secondsFromRunningDryToFailure(*player, 40);
+    ASSERT_TRUE(waited.has_value()) << "the item did not fail";
+    std::printf("the never-changing live playlist failed %.1f s after playback ran dry\n", *waited);
+    EXPECT_GE(*waited, 18.0) << "failed before the playlist stood still for 3.5 assumed target durations";
+    expectLivePlaylistTimeOut(*player->currentItem());
+}
+
+TEST_F(GstLiveTests, AWindowThatResumesInTimePlaysOn) {
+    auto player = playLive(10);
+    auto moved = player->currentTime().seconds();
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > moved + 2.5; }, 8)) << "playback stalled";
+    window->freeze();
+    ASSERT_TRUE(waitFor([&] { return player->timeControlStatus().value() != TimeControlStatus::playing; }, 20))
+        << "the picture froze with the player still playing";
+    runFor(2);  // well within the 7 s the frozen playlist is given
+    window->resume();
+    double resumedAt = player->currentTime().seconds();
+    auto item = player->currentItem();
+    // Three more fragments (6 s) come at the pace of the live edge; playback follows them.
+    EXPECT_TRUE(waitFor([&] {
+        return item->status().value() == PlayerItemStatus::failed || player->currentTime().seconds() > resumedAt + 4;
+    }, 20)) << "playback did not go on after the playlist resumed";
+    EXPECT_EQ(item->status().value(), PlayerItemStatus::readyToPlay)
+        << (item->error().value() ? item->error().value()->description() : "");
 }
 
 TEST_F(GstLiveTests, TheLiveSampleRefusesSeeksOutsideItsWindow) {

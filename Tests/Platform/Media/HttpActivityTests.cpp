@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +99,76 @@ TEST_F(HttpActivityTests, FailedUrisAreReportedUpToTheLimit) {
     const std::size_t tried = HttpActivity::failedUriLimit + 5;
     for (std::uintptr_t i = 0; i < tried; ++i) answer(i + 1, 404, "http://h/seg" + std::to_string(i) + ".ts");
     EXPECT_EQ(reported, HttpActivity::failedUriLimit) << "a stream of failing segments stays bounded";
+}
+
+TEST_F(HttpActivityTests, ARequestMadeAndNotYetSentIsAboutToStartUntilItIsSentOrDroppedOrTooOld) {
+    auto made = HttpActivity::Clock::now();
+    struct Case {
+        const char* name;
+        std::function<void(HttpActivity&)> after;
+        HttpActivity::Clock::duration askedAfter;
+        bool aboutToStart;
+    };
+    const Case cases[] = {
+        {"still waiting", [](HttpActivity&) {}, 100ms, true},
+        {"sent", [](HttpActivity& a) { a.requestStarted(1, "http://h/seg.ts"); }, 100ms, false},
+        {"dropped unsent", [](HttpActivity& a) { a.madeRequestEnded(1); }, 100ms, false},
+        {"another one sent", [](HttpActivity& a) { a.requestStarted(2, "http://h/seg.ts"); }, 100ms, true},
+        {"another one dropped", [](HttpActivity& a) { a.madeRequestEnded(2); }, 100ms, true},
+        {"made longer ago than the limit", [](HttpActivity&) {}, 600ms, false},
+    };
+    for (const auto& c : cases) {
+        HttpActivity fresh{nullptr};
+        fresh.requestMade(1, made);
+        c.after(fresh);
+        EXPECT_EQ(fresh.hasRequestAboutToStart(made + c.askedAfter), c.aboutToStart) << c.name;
+    }
+}
+
+TEST_F(HttpActivityTests, AFlushingSeekGoesOutWhenNoDownloadCanBeginAsItArrives) {
+    using Clock = HttpActivity::Clock;
+    auto t = Clock::now();
+    struct Case {
+        const char* name;
+        /// What happened before the wait began, and after it.
+        std::function<void(HttpActivity&)> before, after;
+        Clock::duration askedAfter;
+        bool moment;
+    };
+    auto inFlight = [t](HttpActivity& a) { a.requestStarted(1, "http://h/seg1.ts", t); };
+    auto ended = [t](HttpActivity& a) {
+        a.requestStarted(1, "http://h/seg1.ts", t);
+        a.requestEnded(1, t);
+    };
+    auto nothing = [](HttpActivity&) {};
+    const Case cases[] = {
+        {"nothing ever asked for", nothing, nothing, 0ms, true},
+        {"a download in flight", inFlight, nothing, 0ms, false},
+        {"a download sent since the wait began", inFlight, [t](HttpActivity& a) { a.requestStarted(2, "http://h/seg2.ts", t); },
+         0ms, true},
+        {"sent since, and the next already made", inFlight,
+         [t](HttpActivity& a) {
+             a.requestStarted(2, "http://h/seg2.ts", t);
+             a.requestMade(3, t);
+         },
+         0ms, false},
+        {"a download just ended: its successor may be begun", ended, nothing, 50ms, false},
+        {"ended a while ago", ended, nothing, 150ms, true},
+        {"the one in flight ends during the wait", inFlight, [t](HttpActivity& a) { a.requestEnded(1, t); }, 150ms, true},
+    };
+    for (const auto& c : cases) {
+        HttpActivity fresh{nullptr};
+        c.before(fresh);
+        auto startedBefore = fresh.startedCount();
+        c.after(fresh);
+        EXPECT_EQ(fresh.isMomentToCancel(startedBefore, t + c.askedAfter), c.moment) << c.name;
+    }
+}
+
+TEST_F(HttpActivityTests, TheWaitForAMomentToCancelEndsAtOnceOrRunsOut) {
+    EXPECT_TRUE(activity.waitForAMomentToCancel(0)) << "nothing asked for";
+    activity.requestStarted(1, "http://h/seg.ts");
+    EXPECT_FALSE(activity.waitForAMomentToCancel(0.02)) << "a download in flight throughout";
 }
 
 }  // namespace

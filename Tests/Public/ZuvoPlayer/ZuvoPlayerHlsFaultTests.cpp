@@ -2,10 +2,12 @@
 // GStreamer, the stream on local HTTP. Each fault ends in the state the engine defines for it,
 // and the next load plays. docs/FAULTS.md lists these rows.
 #include "HlsPlayerFaultTest.h"
+#include "Platform/Media/SlidingLiveWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -347,6 +349,28 @@ INSTANTIATE_TEST_SUITE_P(
                       LateFault{"TheVariantFails", "/s/v0.m3u8", Answer::status(404).delayed(1)},
                       LateFault{"TheVariantAnswersLate", "/s/v0.m3u8", Answer::redirect("/media/hls/v0/index.m3u8").delayed(1)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A live stream whose playlist stops ------------------------------------------------------------
+
+class LiveStreamFaults : public test::HlsPlayerFaultTest {};
+
+TEST_F(LiveStreamFaults, APlaylistThatStopsGainingSegmentsEndsInTheEnginesErrorAndTheNextLoadPlays) {
+    auto window = std::make_shared<test::SlidingLiveWindow>(10);
+    server->answer("/live/index.m3u8", [window] { return Answer::ok(window->playlist(), "application/vnd.apple.mpegurl"); });
+    load(server->url("/live/index.m3u8"));
+    ASSERT_TRUE(reachedPlaying()) << stateTexts();
+    // Long enough for the window to move twice: the engine learns its target duration from that.
+    double started = player->currentTime().value();
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().value() >= started + 4.5; }, 15)) << stateTexts();
+    window->freeze();
+    auto frozen = std::chrono::steady_clock::now();
+    ASSERT_TRUE(reachedError(40)) << stateTexts();
+    std::printf("the frozen live playlist ended in an error %.1f s after it froze\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - frozen).count());
+    EXPECT_TRUE(failedWhilePlaying()) << stateTexts();
+    EXPECT_EQ(failure(), "TechError.assetStatus / MediaError.timedOut") << stateTexts();
+    expectTheNextLoadPlaysAndPauses();
+}
 
 }  // namespace
 }  // namespace zuvo

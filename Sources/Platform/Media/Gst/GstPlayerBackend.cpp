@@ -73,6 +73,7 @@ void GstPlayerBackend::buildPlaybin() {
         if (auto self = weak.lock()) {
             self->updateBuffer();
             self->checkForStall();
+            self->watchLivePlaylist();
             self->checkDownloadProgress();
             self->notePlayedPosition();
             bool playingOn = self->pollPlaybackAdvance();
@@ -96,6 +97,7 @@ void GstPlayerBackend::setItem(const std::shared_ptr<PlayerItem>& item) {
     seek_.reset();
     wantedSeek_.reset();
     stallingSince_.reset();
+    livePlaylist_.reset();
     downloadStall_.reset();
     if (item_) buildPlaybin();
     updateTimeControlStatus();
@@ -379,6 +381,7 @@ void GstPlayerBackend::didPreroll() {
         double position = currentTime().seconds();
         beginFill(std::chrono::steady_clock::now(), bufferedAhead(), std::isfinite(position) ? position : 0);
     }
+    watchLiveStream();
     if (std::exchange(rebuilding_, false)) {
         // The item stays as it was; only the new pipeline's rate starts over.
         appliedRate_ = 1;
@@ -504,6 +507,32 @@ void GstPlayerBackend::checkForStall() {
     char text[96];
     std::snprintf(text, sizeof text, "No answer from the server within %.0f s (", stallTimeoutSeconds);
     didFail(MediaError::make(MediaError::Code::timedOut, text + uri + ")"));
+}
+
+void GstPlayerBackend::watchLiveStream() {
+    // Each pipeline counts its stream times from its own first playlist: a rebuilt one starts over.
+    livePlaylist_.reset();
+    if (!playbin_->duration().isIndefinite() || playbin_->element() != Playbin::Element::playbin3) return;
+    std::weak_ptr<GstPlayerBackend> weak = weak_from_this();
+    livePlaylist_ = std::make_unique<LivePlaylistWatch>([weak](double unchanged, double target) {
+        if (auto self = weak.lock()) self->livePlaylistStopped(unchanged, target);
+    });
+}
+
+void GstPlayerBackend::watchLivePlaylist() {
+    if (!livePlaylist_ || !playbin_ || failed_ || ended_) return;
+    if (auto end = playbin_->liveWindowEndSeconds()) livePlaylist_->observeWindowEnd(*end);
+    livePlaylist_->observeBufferDry(rate_ > 0 && prerolled_ && !likely_ && !pendingTarget());
+}
+
+void GstPlayerBackend::livePlaylistStopped(double unchangedSeconds, double targetDurationSeconds) {
+    if (failed_ || !playbin_) return;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "The live playlist has not changed for %.1f s (target duration %.1f s) while playback "
+                  "waited for data (",
+                  unchangedSeconds, targetDurationSeconds);
+    didFail(MediaError::make(MediaError::Code::timedOut, text + playbin_->uri() + ")"));
 }
 
 void GstPlayerBackend::checkDownloadProgress() {

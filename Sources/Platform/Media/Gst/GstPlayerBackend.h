@@ -3,6 +3,7 @@
 #include "Core/Dispatch/RepeatingTimer.h"
 #include "Core/Dispatch/WorkItem.h"
 #include "Platform/Media/Gst/BufferFill.h"
+#include "Platform/Media/Gst/LivePlaylistWatch.h"
 #include "Platform/Media/Gst/DownloadStall.h"
 #include "Platform/Media/Gst/Playbin.h"
 #include "Platform/Media/PlayerBackend.h"
@@ -43,6 +44,9 @@ namespace zuvo::media::gst {
 /// - Looping: segment seeks on playbin, the next URI at about-to-finish on playbin3.
 /// - A file whose stream ends well before the duration its container states fails the item
 ///   (`network` over HTTP, `decode` otherwise) instead of reporting its end.
+/// - A live stream whose playlist stops gaining segments fails the item (`timedOut`) once
+///   playback has waited for data while the playlist stood still for 3.5 target durations
+///   (`LivePlaylistWatch`); a playlist that moves on in time plays on.
 /// - Interruptions: a sound-server sink asking to pause (its stream corked) or to play again
 ///   becomes the audio session's interruption began / ended with should-resume; pausing and
 ///   resuming is the kit's answer to it, not the backend's.
@@ -136,6 +140,11 @@ private:
     /// Where the buffered media ends, in seconds.
     double bufferedEnd() const;
     void checkForStall();
+    /// At a pipeline's preroll: a live stream's playlist is watched from now on.
+    void watchLiveStream();
+    /// Polled: feeds the live playlist watch of a live stream.
+    void watchLivePlaylist();
+    void livePlaylistStopped(double unchangedSeconds, double targetDurationSeconds);
     /// Fails the item when the player waits for a download that makes no useful progress.
     void checkDownloadProgress();
     void tearDown();
@@ -196,6 +205,8 @@ private:
     /// not restart the stall clock.
     std::optional<std::chrono::steady_clock::time_point> stallingSince_;
     int rebuildCount_ = 0;
+    /// For a live stream, from its preroll.
+    std::unique_ptr<LivePlaylistWatch> livePlaylist_;
 
     TimeControlStatus reportedStatus_ = TimeControlStatus::paused;
     std::optional<WaitingReason> reportedReason_;

@@ -13,9 +13,67 @@ constexpr BackoffPolicy serverErrorBackoff{std::chrono::milliseconds(100), std::
 
 }  // namespace
 
-void HttpActivity::requestStarted(std::uintptr_t request, const std::string& uri, Clock::time_point at) {
+void HttpActivity::requestMade(std::uintptr_t request, Clock::time_point at) {
     std::lock_guard lock(mutex_);
-    requests_[request] = Request{uri, at, false, std::nullopt};
+    made_[request] = at;
+}
+
+void HttpActivity::madeRequestEnded(std::uintptr_t request) {
+    {
+        std::lock_guard lock(mutex_);
+        if (made_.erase(request) == 0) return;
+    }
+    madeChanged_.notify_all();
+}
+
+bool HttpActivity::hasRequestAboutToStart(Clock::time_point now) const {
+    std::lock_guard lock(mutex_);
+    return hasRequestAboutToStartLocked(now);
+}
+
+bool HttpActivity::hasRequestAboutToStartLocked(Clock::time_point now) const {
+    auto oldest = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(madeRequestLimitSeconds));
+    return std::any_of(made_.begin(), made_.end(), [&](const auto& entry) { return entry.second >= oldest; });
+}
+
+bool HttpActivity::isMomentToCancel(std::uint64_t startedBefore, Clock::time_point now) const {
+    std::lock_guard lock(mutex_);
+    return isMomentToCancelLocked(startedBefore, now);
+}
+
+bool HttpActivity::isMomentToCancelLocked(std::uint64_t startedBefore, Clock::time_point now) const {
+    if (hasRequestAboutToStartLocked(now)) return false;
+    if (startedCount_ != startedBefore) return true;
+    auto quiet = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(quietAfterEndSeconds));
+    return requests_.empty() && (!lastEndedAt_ || *lastEndedAt_ + quiet <= now);
+}
+
+std::uint64_t HttpActivity::startedCount() const {
+    std::lock_guard lock(mutex_);
+    return startedCount_;
+}
+
+bool HttpActivity::waitForAMomentToCancel(double seconds) {
+    auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::unique_lock lock(mutex_);
+    auto startedBefore = startedCount_;
+    // Woken by each request made, sent or ended; a quiet spell after an end is polled.
+    while (!isMomentToCancelLocked(startedBefore, Clock::now())) {
+        auto now = Clock::now();
+        if (now >= until) return false;
+        madeChanged_.wait_until(lock, std::min(until, now + std::chrono::milliseconds(10)));
+    }
+    return true;
+}
+
+void HttpActivity::requestStarted(std::uintptr_t request, const std::string& uri, Clock::time_point at) {
+    {
+        std::lock_guard lock(mutex_);
+        requests_[request] = Request{uri, at, false, std::nullopt};
+        made_.erase(request);
+        ++startedCount_;
+    }
+    madeChanged_.notify_all();
 }
 
 void HttpActivity::requestAnswered(std::uintptr_t request, int status, std::optional<std::uint64_t> announcedBytes) {
@@ -47,9 +105,9 @@ std::optional<std::string> HttpActivity::firstFailure(std::uintptr_t request, in
     return found->second.uri;
 }
 
-void HttpActivity::requestEnded(std::uintptr_t request) {
+void HttpActivity::requestEnded(std::uintptr_t request, Clock::time_point at) {
     std::lock_guard lock(mutex_);
-    requests_.erase(request);
+    if (requests_.erase(request) > 0) lastEndedAt_ = at;
 }
 
 bool HttpActivity::bodyReceived(std::uintptr_t request, std::uint64_t bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -53,11 +54,38 @@ public:
     void onFailedRequest(FaultHandler handler) { onFailedRequest_ = std::move(handler); }
     static constexpr std::size_t failedUriLimit = 64;
 
+    /// hlsdemux2 made the message of a request that its download thread has not sent yet. A
+    /// flushing seek in that moment cannot cancel the request (GStreamer 1.22: the download
+    /// helper looks only among the transfers its thread has taken up), which then completes
+    /// into the restarted stream and aborts the process (`download_request_set_uri: assertion
+    /// failed: (request->in_use == FALSE)`). Ends at `requestStarted` or `madeRequestEnded`.
+    void requestMade(std::uintptr_t request, Clock::time_point at = Clock::now());
+    /// A made request was handed to its session, or its message went away unsent.
+    void madeRequestEnded(std::uintptr_t request);
+    /// A made request waits to be sent (made requests older than `madeRequestLimitSeconds`
+    /// do not count).
+    bool hasRequestAboutToStart(Clock::time_point now = Clock::now()) const;
+    static constexpr double madeRequestLimitSeconds = 0.5;
+
+    /// Waits, for at most `seconds`, for a moment in which a flushing seek cancels every
+    /// request hlsdemux2 has begun: none made and not yet sent, and either a request sent since
+    /// the wait began (its download has only begun, so it does not complete while the seek is
+    /// on its way, when the demuxer would begin the next one before it stops) or none in flight
+    /// since `quietAfterEndSeconds` (a download that has just ended may still be handled, and
+    /// its successor begun). True when such a moment came.
+    bool waitForAMomentToCancel(double seconds);
+    static constexpr double quietAfterEndSeconds = 0.1;
+    /// Whether `now` is such a moment, for a wait that began when `startedBefore` requests had
+    /// been sent.
+    bool isMomentToCancel(std::uint64_t startedBefore, Clock::time_point now = Clock::now()) const;
+    /// Requests sent so far.
+    std::uint64_t startedCount() const;
+
     void requestStarted(std::uintptr_t request, const std::string& uri, Clock::time_point at = Clock::now());
     /// The answer's headers arrived with `status` (libsoup's transport codes below 100 included)
     /// and, when the body's length can be checked against it, the length they announce.
     void requestAnswered(std::uintptr_t request, int status, std::optional<std::uint64_t> announcedBytes = std::nullopt);
-    void requestEnded(std::uintptr_t request);
+    void requestEnded(std::uintptr_t request, Clock::time_point at = Clock::now());
 
     /// `bytes` more of the request's body were read. False once the body is past the limit: its
     /// read must fail.
@@ -110,7 +138,16 @@ private:
     bool bodyFaulted_ = false;
     std::set<std::string> failedUris_;
     mutable std::mutex mutex_;
+    bool hasRequestAboutToStartLocked(Clock::time_point now) const;
+    bool isMomentToCancelLocked(std::uint64_t startedBefore, Clock::time_point now) const;
+
     std::map<std::uintptr_t, Request> requests_;
+    /// Made and not yet sent: when each was made.
+    std::map<std::uintptr_t, Clock::time_point> made_;
+    std::condition_variable madeChanged_;
+    std::uint64_t startedCount_ = 0;
+    /// When the last request ended; absent before one did.
+    std::optional<Clock::time_point> lastEndedAt_;
     int consecutiveServerErrors_ = 0;
     bool faulted_ = false;
 };

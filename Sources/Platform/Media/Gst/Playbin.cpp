@@ -211,6 +211,11 @@ bool Playbin::seek(std::uint64_t generation, double rate, double positionSeconds
         lastFramePts_ = -1;
         http_->forgetCutBodies();
     }
+    // A request hlsdemux2 begins as the seek reaches it escapes the seek's cancellation (see
+    // `HttpActivity::requestMade`): the seek goes out at a moment when none can be begun.
+    if ((flags & GST_SEEK_FLAG_FLUSH) && element_ == Element::playbin3) {
+        http_->waitForAMomentToCancel(requestStartWaitSeconds);
+    }
     auto position = static_cast<gint64>(std::max(positionSeconds, 0.0) * GST_SECOND);
     GstEvent* event = gst_event_new_seek(rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, position, GST_SEEK_TYPE_NONE,
                                          GST_CLOCK_TIME_NONE);
@@ -327,6 +332,18 @@ Time Playbin::duration() const {
         return Time::indefinite();
     }
     return Time(duration / GST_USECOND, 1000000);
+}
+
+std::optional<double> Playbin::liveWindowEndSeconds() const {
+    if (!pipeline_ || stopped_) return std::nullopt;
+    GstQuery* query = gst_query_new_seeking(GST_FORMAT_TIME);
+    gboolean seekable = FALSE;
+    gint64 stop = -1;
+    bool answered = gst_element_query(pipeline_, query);
+    if (answered) gst_query_parse_seeking(query, nullptr, &seekable, nullptr, &stop);
+    gst_query_unref(query);
+    if (!answered || !seekable || stop < 0) return std::nullopt;
+    return static_cast<double>(stop) / GST_SECOND;
 }
 
 std::optional<double> Playbin::hlsBufferedSeconds() const {

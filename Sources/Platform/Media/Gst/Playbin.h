@@ -116,8 +116,11 @@ public:
     /// A new generation number for a seek about to be sent.
     std::uint64_t reserveGeneration() { return ++nextGeneration_; }
     /// Sends a seek; a flushing one makes `generation` the active one first. False when the
-    /// pipeline refused it.
+    /// pipeline refused it. On playbin3 a flushing seek first waits, for at most
+    /// `requestStartWaitSeconds`, for a moment when it cancels every download hlsdemux2 has
+    /// begun (`HttpActivity::waitForAMomentToCancel`).
     bool seek(std::uint64_t generation, double rate, double positionSeconds, int gstSeekFlags);
+    static constexpr double requestStartWaitSeconds = 0.5;
     /// Changes the rate without flushing (playbin only).
     bool changeRateInstantly(double rate);
     /// Stops the pipeline at once (state NULL, sound and streaming threads stopped); no event
@@ -164,6 +167,9 @@ public:
     Time duration() const;
     /// The buffered time ahead of the position reported by hlsdemux2; absent without it.
     std::optional<double> hlsBufferedSeconds() const;
+    /// Where the window a live stream may seek in ends (it moves on as the playlist gains
+    /// segments); absent when the pipeline offers no such window.
+    std::optional<double> liveWindowEndSeconds() const;
     /// Switches the audio in place to the stream of `language` (the one whose id names `name`
     /// among several), keeping the video streams; false when the pipeline offers no such stream.
     bool selectAudio(const std::string& language, const std::string& name);

@@ -92,6 +92,11 @@ GQuark messageQuark() {
     return quark;
 }
 
+GQuark madeQuark() {
+    static GQuark quark = g_quark_from_static_string("zuvo-http-made");
+    return quark;
+}
+
 std::string uriOf(GObject* message) {
     void* uri = symbols.messageUri(message);
     if (!uri) return {};
@@ -104,6 +109,39 @@ std::string uriOf(GObject* message) {
 void endRequest(gpointer data) {
     auto* tag = static_cast<RequestTag*>(data);
     if (auto activity = tag->activity.lock()) activity->requestEnded(tag->key);
+    delete tag;
+}
+
+void dropMadeRequest(gpointer data) {
+    auto* tag = static_cast<RequestTag*>(data);
+    if (auto activity = tag->activity.lock()) activity->madeRequestEnded(tag->key);
+    delete tag;
+}
+
+using SetProperty = void (*)(GObject*, guint, const GValue*, GParamSpec*);
+/// SoupMessage's own `set_property`, which `onMessagePropertySet` calls first.
+SetProperty messageSetProperty = nullptr;
+
+/// A message is made (its URI set as it is created) well before its session queues it:
+/// hlsdemux2 hands it to its download thread in between (see `HttpActivity::requestMade`).
+void onMessagePropertySet(GObject* message, guint id, const GValue* value, GParamSpec* spec) {
+    messageSetProperty(message, id, value, spec);
+    if (std::strcmp(spec->name, "uri") != 0 || g_object_get_qdata(message, messageQuark()) ||
+        g_object_get_qdata(message, madeQuark())) {
+        return;
+    }
+    auto activity = activityFor(uriOf(message));
+    if (!activity) return;
+    auto key = reinterpret_cast<std::uintptr_t>(message);
+    activity->requestMade(key);
+    g_object_set_qdata_full(message, madeQuark(), new RequestTag{activity, key}, dropMadeRequest);
+}
+
+/// The message leaves the made state: its session has queued it.
+void noteMadeRequestQueued(GObject* message) {
+    auto* tag = static_cast<RequestTag*>(g_object_steal_qdata(message, madeQuark()));
+    if (!tag) return;
+    if (auto activity = tag->activity.lock()) activity->madeRequestEnded(tag->key);
     delete tag;
 }
 
@@ -124,6 +162,7 @@ gboolean onRequestQueued(GSignalInvocationHint*, guint count, const GValue* para
     if (count < 2) return TRUE;
     auto* session = G_OBJECT(g_value_get_object(&params[0]));
     auto* message = G_OBJECT(g_value_get_object(&params[1]));
+    noteMadeRequestQueued(message);
     std::string uri = uriOf(message);
     auto activity = sessionActivity(session, uri);
     if (!activity) return TRUE;
@@ -219,7 +258,9 @@ bool install(void* library) {
         }
         // The signals exist once the classes do; the references keep them for the process.
         g_type_class_ref(sessionType());
-        g_type_class_ref(messageType());
+        auto* messageClass = G_OBJECT_CLASS(g_type_class_ref(messageType()));
+        messageSetProperty = messageClass->set_property;
+        if (messageSetProperty) messageClass->set_property = onMessagePropertySet;
         installed = hook(sessionType(), "request-queued", onRequestQueued) &&
                     hook(sessionType(), "request-unqueued", onRequestUnqueued) &&
                     hook(messageType(), "got-headers", onGotHeaders) && installBodyWatch();

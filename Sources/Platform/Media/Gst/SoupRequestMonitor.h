@@ -13,7 +13,8 @@ namespace zuvo::media::gst::soup {
 /// Watches every HTTP request that GStreamer's elements send through libsoup 2.4 (souphttpsrc,
 /// and hlsdemux2's own downloader, which has no source element to hook into), by emission hooks
 /// on libsoup's session and message signals, and files each request under the pipeline it
-/// belongs to.
+/// belongs to. A message is also seen as it is made (SoupMessage's `set_property` is wrapped
+/// to see its URI set), before its session queues it.
 ///
 /// A session is filed under the watched pipeline whose URI has the same host and port as the
 /// session's first request, preferring one whose folder holds the request, then the newest; a
