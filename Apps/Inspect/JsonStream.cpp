@@ -40,6 +40,15 @@ bool appendPlainScalar(const JsonStream::Json& value, std::string& out) {
     }
     return false;
 }
+/// Where the piece of `text` starting at `from` ends: behind the first ASCII byte past a piece's
+/// length, so that no piece ends inside a character or an invalid sequence and each piece is
+/// escaped as it would be within the whole.
+std::size_t pieceEnd(std::string_view text, std::size_t from) {
+    for (std::size_t at = from + pieceBytes; at < text.size(); ++at) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) return at + 1;
+    }
+    return text.size();
+}
 }  // namespace
 
 JsonStream::JsonStream(std::ostream& out)
@@ -109,6 +118,22 @@ void JsonStream::key(std::string_view name) {
 void JsonStream::value(const Json& value) {
     place();
     if (!appendPlainScalar(value, pending_)) serializer_->dump(value, true, false, indentStep, depth() * indentStep);
+    flushWhenFull();
+}
+
+void JsonStream::text(std::string_view text) {
+    place();
+    pending_ += '"';
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = pieceEnd(text, from);
+        const std::size_t start = pending_.size();
+        serializer_->dump(Json(text.substr(from, end - from)), false, false, 0);
+        pending_.erase(start, 1);  // the piece's quotes: the whole has one pair
+        pending_.pop_back();
+        flushWhenFull();
+        from = end;
+    }
+    pending_ += '"';
     flushWhenFull();
 }
 

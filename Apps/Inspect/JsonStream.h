@@ -40,6 +40,9 @@ public:
         key(name);
         this->value(value);
     }
+    /// A string value, written piece by piece as a whole value would be: a text of many
+    /// megabytes is neither copied into a value nor held escaped whole.
+    void text(std::string_view text);
 
 private:
     using Serializer = nlohmann::detail::serializer<Json>;

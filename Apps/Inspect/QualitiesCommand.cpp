@@ -51,7 +51,8 @@ void writeRecord(JsonStream& json, const HlsQualityRecord& record) {
     json.endObject();
     if (record.type.is<RecordType::Auto>()) {
         const auto& data = record.type.get<RecordType::Auto>()->data;
-        json.member("data", std::string(data.begin(), data.end()));
+        json.key("data");
+        json.text({reinterpret_cast<const char*>(data.data()), data.size()});
     }
     json.endObject();
 }

@@ -1,7 +1,8 @@
 // zuvo-inspect on large playlists over loopback, each run a whole process timed from outside
 // with its peak resident memory: `m3u8` on a 61 MB media playlist (1.8 million segments) and
-// `qualities` on a 20 MB master of 300,000 distinct variants. Each row is the median of the
-// runs; memory is given as a multiple of the playlist's size.
+// `qualities` on a 20 MB master of 300,000 distinct variants and on a 61 MB one of 900,000 (near
+// the 64 MiB limit of a body). Each row is the median of the runs; memory is given as a multiple
+// of the playlist's size.
 //
 // Usage: InspectBenchmark [--runs N]   (BENCH_QUICK=1: one run)
 #include "BenchRow.h"
@@ -74,11 +75,11 @@ std::uintmax_t writeMediaPlaylist(const std::filesystem::path& file) {
     return std::filesystem::file_size(file);
 }
 
-std::uintmax_t writeMaster(const std::filesystem::path& file) {
+std::uintmax_t writeMaster(const std::filesystem::path& file, int variants) {
     std::ofstream out(file, std::ios::binary);
     out << "#EXTM3U\n";
     char line[96];
-    for (int i = 0; i < 300000; ++i) {
+    for (int i = 0; i < variants; ++i) {
         out.write(line, std::snprintf(line, sizeof line, "#EXT-X-STREAM-INF:BANDWIDTH=%d,RESOLUTION=1280x720\nv%06d.m3u8\n",
                                       100000 + i, i));
     }
@@ -125,14 +126,18 @@ int main(int argc, char** argv) {
     const auto folder = std::filesystem::temp_directory_path() / ("zuvo-inspect-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const double mediaBytes = static_cast<double>(writeMediaPlaylist(folder / "media.m3u8"));
-    const double masterBytes = static_cast<double>(writeMaster(folder / "master.m3u8"));
+    const double masterBytes = static_cast<double>(writeMaster(folder / "master.m3u8", 300000));
+    const double largeMasterBytes = static_cast<double>(writeMaster(folder / "large-master.m3u8", 900000));
     {
         zuvo::bench::LocalMediaServer server(folder.string());
         const auto media = measure({"m3u8", "--timeout", "120", server.url("media.m3u8")}, runs);
         const auto master = measure({"qualities", "--timeout", "120", server.url("master.m3u8")}, runs);
-        std::printf("m3u8 on %.0f bytes: %.2f s, peak %.0f MB; qualities on %.0f bytes: %.2f s, peak %.0f MB\n",
+        const auto largeMaster = measure({"qualities", "--timeout", "120", server.url("large-master.m3u8")}, runs);
+        std::printf("m3u8 on %.0f bytes: %.2f s, peak %.0f MB; qualities on %.0f bytes: %.2f s, peak %.0f MB; "
+                    "on %.0f bytes: %.2f s, peak %.0f MB\n",
                     mediaBytes, median(media.seconds), median(media.peaks) / 1e6, masterBytes,
-                    median(master.seconds), median(master.peaks) / 1e6);
+                    median(master.seconds), median(master.peaks) / 1e6, largeMasterBytes,
+                    median(largeMaster.seconds), median(largeMaster.peaks) / 1e6);
         report("zuvo-inspect m3u8 URL, 61 MB media playlist: peak memory over its size", median(media.peaks) / mediaBytes,
                "x", "< 8", 8, media.ok);
         report("zuvo-inspect m3u8 URL, 61 MB media playlist: wall time", median(media.seconds), "s", "< 5", 5, media.ok);
@@ -140,6 +145,10 @@ int main(int argc, char** argv) {
                master.ok);
         report("zuvo-inspect qualities, 300,000-variant master: peak memory over its size",
                median(master.peaks) / masterBytes, "x", "< 8", 8, master.ok);
+        report("zuvo-inspect qualities, 900,000-variant master (61 MB): wall time", median(largeMaster.seconds), "s",
+               "< 1", 1, largeMaster.ok);
+        report("zuvo-inspect qualities, 900,000-variant master (61 MB): peak memory over its size",
+               median(largeMaster.peaks) / largeMasterBytes, "x", "< 8", 8, largeMaster.ok);
     }
     std::filesystem::remove_all(folder);
     return 0;

@@ -49,6 +49,18 @@ std::string_view trailingSlashTrimmed(std::string_view path) {
 
 }  // namespace
 
+namespace {
+
+/// The host and port of the authority last taken apart on this thread: the URLs of one
+/// document mostly share their server, and libcurl's parse costs more than all the rest.
+struct VettedAuthority {
+    std::string authority;
+    std::optional<std::string> host;
+    std::optional<int> port;
+};
+
+}  // namespace
+
 /// Splits a text into the generic components and checks each of them. The authority is
 /// taken apart by libcurl, which also vets the host and the port.
 struct UrlParser {
@@ -57,29 +69,28 @@ struct UrlParser {
         Url url;
         std::string_view rest = text;
         if (!takeScheme(rest, url)) return std::nullopt;
+        Url::Parts parts;
         if (rest.substr(0, 2) == "//") {
             rest.remove_prefix(2);
             auto end = rest.find_first_of("/?#");
-            url.authority_ = std::string(rest.substr(0, end));
+            parts.authority = rest.substr(0, end);
             rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
-            if (!takeAuthority(url)) return std::nullopt;
+            if (!takeAuthority(*parts.authority, url)) return std::nullopt;
         }
         auto pathEnd = rest.find_first_of("?#");
-        url.path_ = std::string(rest.substr(0, pathEnd));
+        parts.path = rest.substr(0, pathEnd);
         rest = pathEnd == std::string_view::npos ? std::string_view{} : rest.substr(pathEnd);
         if (!rest.empty() && rest.front() == '?') {
             auto queryEnd = rest.find('#');
-            url.query_ = std::string(rest.substr(1, queryEnd == std::string_view::npos
-                                                         ? std::string_view::npos
-                                                         : queryEnd - 1));
+            parts.query = rest.substr(1, queryEnd == std::string_view::npos ? std::string_view::npos : queryEnd - 1);
             rest = queryEnd == std::string_view::npos ? std::string_view{} : rest.substr(queryEnd);
         }
-        if (!rest.empty()) url.fragment_ = std::string(rest.substr(1));
+        if (!rest.empty()) parts.fragment = rest.substr(1);
 
-        if (!isValidComponent(url.path_) || !isValidComponent(url.query_.value_or("")) ||
-            !isValidComponent(url.fragment_.value_or("")))
+        if (!isValidComponent(parts.path) || !isValidComponent(parts.query.value_or("")) ||
+            !isValidComponent(parts.fragment.value_or("")))
             return std::nullopt;
-        url.rebuildText();
+        url.assemble(parts);
         return url;
     }
 
@@ -97,9 +108,20 @@ private:
         return true;
     }
 
-    static bool takeAuthority(Url& url) {
-        const std::string& authority = *url.authority_;
+    static bool takeAuthority(std::string_view authority, Url& url) {
         if (authority.empty()) return true;
+        thread_local VettedAuthority last;
+        if (!last.authority.empty() && last.authority == authority) {
+            url.host_ = last.host;
+            url.port_ = last.port;
+            return true;
+        }
+        if (!vetAuthority(authority, url)) return false;
+        last = {std::string(authority), url.host_, url.port_};
+        return true;
+    }
+
+    static bool vetAuthority(std::string_view authority, Url& url) {
         bool allowed = std::all_of(authority.begin(), authority.end(), [](char c) {
             return (url::isUrlCharacter(c) && c != '/' && c != '?' && c != '#') || c == '[' ||
                    c == ']';
@@ -109,7 +131,7 @@ private:
         // The authority's syntax does not depend on the scheme: vet it under a neutral one.
         CurlUrl handle(curl_url());
         if (!handle) return false;
-        std::string probe = "http://" + authority + "/";
+        std::string probe = "http://" + std::string(authority) + "/";
         if (curl_url_set(handle.get(), CURLUPART_URL, probe.c_str(), 0) != CURLUE_OK) return false;
         url.host_ = curlPart(handle.get(), CURLUPART_HOST);
         if (url.host_ && url.host_->size() >= 2 && url.host_->front() == '[') {
@@ -139,19 +161,65 @@ Url Url::fileUrl(std::string_view path) {
     return *UrlParser::parse(text, false);
 }
 
+Url::Parts Url::parts() const {
+    const std::string_view text = text_;
+    const std::size_t queryEnd = fragmentAt_ != kAbsent ? fragmentAt_ - 1 : text.size();
+    const std::size_t pathEnd = queryAt_ != kAbsent ? queryAt_ - 1 : queryEnd;
+    Parts parts;
+    if (authorityAt_ != kAbsent) parts.authority = text.substr(authorityAt_, pathAt_ - authorityAt_);
+    parts.path = text.substr(pathAt_, pathEnd - pathAt_);
+    if (queryAt_ != kAbsent) parts.query = text.substr(queryAt_, queryEnd - queryAt_);
+    if (fragmentAt_ != kAbsent) parts.fragment = text.substr(fragmentAt_);
+    return parts;
+}
+
+void Url::assemble(const Parts& parts) {
+    std::string text;
+    text.reserve((scheme_ ? scheme_->size() + 1 : 0) + (parts.authority ? parts.authority->size() + 2 : 0) +
+                 parts.path.size() + (parts.query ? parts.query->size() + 1 : 0) +
+                 (parts.fragment ? parts.fragment->size() + 1 : 0));
+    const auto place = [&](char mark, const std::optional<std::string_view>& part) {
+        if (!part) return kAbsent;
+        text += mark;
+        const auto at = static_cast<std::uint32_t>(text.size());
+        text += *part;
+        return at;
+    };
+    if (scheme_) text.append(*scheme_).append(1, ':');
+    if (parts.authority) text += '/';
+    const std::uint32_t authorityAt = place('/', parts.authority);
+    const auto pathAt = static_cast<std::uint32_t>(text.size());
+    text += parts.path;
+    const std::uint32_t queryAt = place('?', parts.query);
+    fragmentAt_ = place('#', parts.fragment);
+    authorityAt_ = authorityAt;
+    pathAt_ = pathAt;
+    queryAt_ = queryAt;
+    text_ = std::move(text);
+}
+
+Url Url::withParts(const Parts& parts) const {
+    Url result;
+    result.scheme_ = scheme_;
+    result.host_ = host_;
+    result.port_ = port_;
+    result.assemble(parts);
+    return result;
+}
+
 std::optional<Url> Url::resolvedAgainst(const Url& base) const {
     if (scheme_) return *this;
     if (!base.scheme_) return std::nullopt;
+    const Parts mine = parts();
     // An empty reference or a bare fragment keeps the whole base but its fragment.
-    if (!authority_ && path_.empty() && !query_) {
-        Url result = base;
-        result.fragment_ = fragment_;
-        result.rebuildText();
-        return result;
+    if (!mine.authority && mine.path.empty() && !mine.query) {
+        Parts kept = base.parts();
+        kept.fragment = mine.fragment;
+        return base.withParts(kept);
     }
     // libcurl resolves the rest (merging paths and removing dot segments). It needs a base with
     // a host, apart from "file" URLs, whose host may be empty.
-    if (!base.authority_ || (!base.host_ && !base.isFileUrl())) return std::nullopt;
+    if (base.authorityAt_ == kAbsent || (!base.host_ && !base.isFileUrl())) return std::nullopt;
     const Url withoutFragment = base.withoutFragment();
 
     CurlUrl handle(curl_url());
@@ -167,7 +235,7 @@ std::optional<Url> Url::resolvedAgainst(const Url& base) const {
 }
 
 std::string Url::path() const {
-    return url::percentDecode(trailingSlashTrimmed(path_));
+    return url::percentDecode(trailingSlashTrimmed(parts().path));
 }
 
 std::string Url::lastPathComponent() const {
@@ -185,58 +253,62 @@ std::string Url::pathExtension() const {
 }
 
 Url Url::deletingLastPathComponent() const {
-    std::string_view trimmed = trailingSlashTrimmed(path_);
+    Parts kept = parts();
+    std::string_view trimmed = trailingSlashTrimmed(kept.path);
     if (trimmed.empty() || trimmed == "/") return *this;
-    Url result = *this;
     auto slash = trimmed.rfind('/');
-    result.path_ = slash == std::string_view::npos ? "./" : std::string(trimmed.substr(0, slash + 1));
-    result.rebuildText();
-    return result;
+    kept.path = slash == std::string_view::npos ? std::string_view("./") : trimmed.substr(0, slash + 1);
+    return withParts(kept);
 }
 
 Url Url::appendingPathComponent(std::string_view component) const {
-    Url result = *this;
-    bool needsSlash = result.path_.empty() ? authority_.has_value() : result.path_.back() != '/';
+    Parts kept = parts();
+    std::string path(kept.path);
+    bool needsSlash = path.empty() ? kept.authority.has_value() : path.back() != '/';
     if (!component.empty() && component.front() == '/') {
         needsSlash = false;
-        if (!result.path_.empty() && result.path_.back() == '/') component.remove_prefix(1);
+        if (!path.empty() && path.back() == '/') component.remove_prefix(1);
     }
-    if (needsSlash) result.path_ += '/';
-    result.path_ += url::percentEncode(component, url::CharacterSet::path);
-    result.rebuildText();
-    return result;
+    if (needsSlash) path += '/';
+    path += url::percentEncode(component, url::CharacterSet::path);
+    kept.path = path;
+    return withParts(kept);
 }
 
 Url Url::joiningReference(const Url& reference) const {
     auto resolved = reference.resolvedAgainst(*this);
     if (!resolved) return appendingReference(reference);
     // A session token in the document's query goes on to the same server's references.
-    if (query_ && !reference.scheme_ && !reference.authority_ && !reference.query_ && !reference.path_.empty()) {
-        resolved->query_ = query_;
-        resolved->rebuildText();
+    const Parts written = reference.parts();
+    if (queryAt_ != kAbsent && !reference.scheme_ && !written.authority && !written.query && !written.path.empty()) {
+        Parts joined = resolved->parts();
+        joined.query = parts().query;
+        return resolved->withParts(joined);
     }
     return *resolved;
 }
 
 Url Url::appendingReference(const Url& reference) const {
-    Url result = deletingLastPathComponent().appendingPathComponent(reference.path());
-    if (reference.query_) result.query_ = reference.query_;
-    result.fragment_ = reference.fragment_;
-    result.rebuildText();
-    return result;
+    const Url appended = deletingLastPathComponent().appendingPathComponent(reference.path());
+    Parts joined = appended.parts();
+    const Parts written = reference.parts();
+    if (written.query) joined.query = written.query;
+    joined.fragment = written.fragment;
+    return appended.withParts(joined);
 }
 
 Url Url::withoutFragment() const {
-    Url result = *this;
-    result.fragment_.reset();
-    result.rebuildText();
-    return result;
+    if (fragmentAt_ == kAbsent) return *this;
+    Parts kept = parts();
+    kept.fragment.reset();
+    return withParts(kept);
 }
 
 std::vector<Url::QueryItem> Url::queryItems() const {
     std::vector<QueryItem> items;
-    if (!query_ || query_->empty()) return items;
-    std::string_view rest = *query_;
+    const auto query = parts().query;
+    if (!query || query->empty()) return items;
+    std::string_view rest = *query;
     for (;;) {
         auto amp = rest.find('&');
         std::string_view piece = rest.substr(0, amp);
@@ -252,35 +324,25 @@ std::vector<Url::QueryItem> Url::queryItems() const {
 
 Url Url::appendingQueryItems(const std::vector<QueryItem>& items) const {
     if (items.empty()) return *this;
-    Url result = *this;
-    std::string query = query_.value_or("");
+    Parts kept = parts();
+    std::string query(kept.query.value_or(""));
     for (const auto& item : items) {
         if (!query.empty()) query += '&';
         query += url::percentEncode(item.name, url::CharacterSet::queryItem);
         if (item.value) query += '=' + url::percentEncode(*item.value, url::CharacterSet::queryItem);
     }
-    result.query_ = std::move(query);
-    result.rebuildText();
-    return result;
+    kept.query = query;
+    return withParts(kept);
 }
 
 std::optional<Url> Url::withScheme(std::string_view scheme) const {
     if (!isValidScheme(scheme)) return std::nullopt;
     Url result = *this;
     result.scheme_ = std::string(scheme);
-    result.rebuildText();
+    result.assemble(parts());
     return result;
 }
 
 bool Url::isFileUrl() const { return scheme_ && equalsIgnoringAsciiCase(*scheme_, "file"); }
-
-void Url::rebuildText() {
-    text_.clear();
-    if (scheme_) text_ += *scheme_ + ':';
-    if (authority_) text_ += "//" + *authority_;
-    text_ += path_;
-    if (query_) text_ += '?' + *query_;
-    if (fragment_) text_ += '#' + *fragment_;
-}
 
 }  // namespace zuvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,10 +46,10 @@ public:
 
     /// The path, percent-decoded, without a trailing "/" (except for the root path "/").
     std::string path() const;
-    const std::string& percentEncodedPath() const { return path_; }
+    std::string_view percentEncodedPath() const { return parts().path; }
     /// The query as written (percent-encoded), without the "?".
-    const std::optional<std::string>& query() const { return query_; }
-    const std::optional<std::string>& fragment() const { return fragment_; }
+    std::optional<std::string_view> query() const { return parts().query; }
+    std::optional<std::string_view> fragment() const { return parts().fragment; }
 
     /// The last segment of `path()`: "/" for the root path, "" for an empty path.
     std::string lastPathComponent() const;
@@ -89,17 +90,34 @@ public:
     bool operator==(const Url& other) const { return text_ == other.text_; }
 
 private:
-    Url() = default;
-    void rebuildText();
+    /// The components behind the scheme, as views of a text; an optional one is absent when
+    /// it is not written.
+    struct Parts {
+        std::optional<std::string_view> authority;
+        std::string_view path;
+        std::optional<std::string_view> query;
+        std::optional<std::string_view> fragment;
+    };
+    static constexpr std::uint32_t kAbsent = UINT32_MAX;
 
+    Url() = default;
+    Parts parts() const;
+    /// Writes the text from the scheme and `parts`, which may view this URL's own text.
+    void assemble(const Parts& parts);
+    /// This URL's scheme, host and port with other components.
+    Url withParts(const Parts& parts) const;
+
+    // A URL is held as its text with the places of its components in it (many URLs are kept
+    // at once: one per quality of a large master); the host is kept apart, as the authority's
+    // parse gives it.
     std::optional<std::string> scheme_;
-    std::optional<std::string> authority_;
     std::optional<std::string> host_;
     std::optional<int> port_;
-    std::string path_;
-    std::optional<std::string> query_;
-    std::optional<std::string> fragment_;
     std::string text_;
+    std::uint32_t authorityAt_ = kAbsent;  // behind "//"
+    std::uint32_t pathAt_ = 0;
+    std::uint32_t queryAt_ = kAbsent;  // behind "?"
+    std::uint32_t fragmentAt_ = kAbsent;  // behind "#"
 
     friend struct UrlParser;
 };

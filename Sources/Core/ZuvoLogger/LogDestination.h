@@ -21,6 +21,9 @@ public:
 
     /// The message, a space, and the arguments as a list literal: ["a", "b \"q\""] ([] when empty).
     virtual std::string localize(const std::string& message, const std::vector<std::string>& params) const;
+    /// Bytes `localize` leaves free behind its text, so that the line is made around the text
+    /// in place.
+    static constexpr std::size_t kLineRoom = 256;
 
     /// Writes one finished line. Runs on the logger's queue only.
     virtual void process(const std::string& line, LogLevel level) = 0;

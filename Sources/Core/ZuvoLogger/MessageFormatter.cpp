@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <utility>
 
 namespace zuvo {
 namespace {
@@ -146,6 +147,18 @@ std::string formatInOnePass(const std::string& pattern, const std::string& messa
 }
 
 }  // namespace
+
+std::string MessageFormatter::format(const std::string& pattern, std::string&& message) const {
+    const std::size_t token = pattern.find("%m");
+    if (token == std::string::npos || pattern.find("%m", token + 2) != std::string::npos ||
+        !canFormatInOnePass(pattern, message, *this)) {
+        return format(pattern, std::as_const(message));
+    }
+    // With no "%%" in the pattern, its first "%m" is a token; the line is made around the message.
+    message.insert(0, formatInOnePass(pattern.substr(0, token), {}, *this));
+    message += formatInOnePass(pattern.substr(token + 2), {}, *this);
+    return std::move(message);
+}
 
 std::string MessageFormatter::format(const std::string& pattern, const std::string& message) const {
     if (canFormatInOnePass(pattern, message, *this)) return formatInOnePass(pattern, message, *this);

@@ -26,6 +26,9 @@ struct MessageFormatter {
     /// but text inserted for a token is not searched again for that token. Each value is
     /// computed once per line, and only when its token occurs.
     std::string format(const std::string& pattern, const std::string& message) const;
+    /// The same line, made in the message's own buffer where the pattern allows it (one "%m"):
+    /// a message of many megabytes is not copied.
+    std::string format(const std::string& pattern, std::string&& message) const;
 };
 
 /// The last path component of a source path; the whole path when it is not URL-safe text.

@@ -138,13 +138,19 @@ void ZuvoLogger::run(Job& job) {
 }
 
 void ZuvoLogger::write(const Job& job) {
-    // The message and its arguments are built once, and only when some destination takes them.
+    // The message and its arguments are built once, and only when some destination takes them;
+    // they go as soon as the last one has its text, and each line is made in its text's buffer,
+    // so that a message of many megabytes is held about twice at most.
     std::optional<std::pair<std::string, std::vector<std::string>>> built;
-    for (auto& destination : destinations_) {
-        if (!admits(destination->limitOutputLevel(), job.record.level)) continue;
+    const auto admitted = [&](const LogDestinationPtr& d) { return admits(d->limitOutputLevel(), job.record.level); };
+    const auto last = std::find_if(destinations_.rbegin(), destinations_.rend(), admitted);
+    for (auto it = destinations_.begin(); it != destinations_.end(); ++it) {
+        const auto& destination = *it;
+        if (!admitted(destination)) continue;
         if (!built) built.emplace(job.message.evaluate(), job.params.evaluate());
         std::string text = destination->localize(built->first, built->second);
-        destination->process(job.record.format(destination->format(), text), job.record.level);
+        if (it == std::prev(last.base())) built.reset();
+        destination->process(job.record.format(destination->format(), std::move(text)), job.record.level);
     }
 }
 

@@ -82,5 +82,36 @@ TEST(JsonStream, WritesALongDocumentInPiecesAndTheRestWhenFlushed) {
     EXPECT_EQ(out.str(), expected.dump(2));
 }
 
+// A long text is written in pieces of 64 KiB; characters, invalid bytes and escapes that fall on
+// a piece's edge come out as in a whole value.
+TEST(JsonStream, ALongTextWrittenInPiecesReadsAsTheWholeValue) {
+    const std::size_t edge = 64 * 1024;
+    std::string euros;
+    for (int i = 0; i < 30000; ++i) euros += "\xE2\x82\xAC";
+    const std::string cases[] = {
+        "",
+        "short \"quoted\"\n",
+        std::string(edge - 1, 'a') + "\xC3\xA9" + std::string(edge, 'b'),
+        std::string(edge, 'a') + "\xE2\x82" + "c\n" + std::string(10, 'd'),
+        std::string(edge + 1, 'a') + "\xFF\xFE\"\\\x01" + std::string(edge, '\n'),
+        std::string(edge, 'a') + euros + "\xF0\x9F",
+        euros,
+    };
+    for (const auto& text : cases) {
+        std::ostringstream pieces, whole;
+        JsonStream piecesStream(pieces), wholeStream(whole);
+        piecesStream.beginObject();
+        piecesStream.key("data");
+        piecesStream.text(text);
+        piecesStream.endObject();
+        wholeStream.beginObject();
+        wholeStream.member("data", text);
+        wholeStream.endObject();
+        piecesStream.flush();
+        wholeStream.flush();
+        EXPECT_EQ(pieces.str(), whole.str()) << text.size();
+    }
+}
+
 }  // namespace
 }  // namespace zuvo::inspect

@@ -67,6 +67,71 @@ TEST(UrlTests, ParsesAbsoluteUrlsAndReferencesWithoutRewritingThem) {
     }
 }
 
+// The components are read from the places they stand at in the text: empty ones, marks inside
+// later components, and each one missing.
+TEST(UrlTests, GivesEachComponentAsWrittenWhereverTheOthersEnd) {
+    using View = std::optional<std::string_view>;
+    struct Case {
+        std::string text;
+        std::string_view path;
+        View query;
+        View fragment;
+    };
+    const Case cases[] = {
+        {"http://h/p?q=1#f", "/p", "q=1", "f"},
+        {"http://h?#", "", "", ""},
+        {"http://h#f?x", "", std::nullopt, "f?x"},
+        {"http://h/a?b?c/d", "/a", "b?c/d", std::nullopt},
+        {"?q#", "", "q", ""},
+        {"#only", "", std::nullopt, "only"},
+        {"a/b%20c", "a/b%20c", std::nullopt, std::nullopt},
+        {"mailto:x@y?subject=s", "x@y", "subject=s", std::nullopt},
+        {"", "", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto url = c.text.empty() ? Url::fromString(c.text, *Url::fromString("http://h/p")) : Url::fromString(c.text);
+        ASSERT_TRUE(url.has_value());
+        if (c.text.empty()) {
+            EXPECT_EQ(url->absoluteString(), "http://h/p");
+            continue;
+        }
+        EXPECT_EQ(url->percentEncodedPath(), c.path);
+        EXPECT_EQ(url->query(), c.query);
+        EXPECT_EQ(url->fragment(), c.fragment);
+        // A URL made from the parts gives them back the same.
+        EXPECT_EQ(url->withoutFragment().query(), c.query);
+        EXPECT_EQ(url->withoutFragment().fragment(), std::nullopt);
+    }
+}
+
+// Host and port of an authority just taken apart are reused for the next URL with the same
+// authority; any other authority is taken apart afresh, a bad one refused.
+TEST(UrlTests, URLsOnOneServerInARowKeepTheirOwnHostAndPort) {
+    struct Case {
+        std::string text;
+        Opt host;
+        std::optional<int> port;
+    };
+    const Case cases[] = {
+        {"http://h:81/a", "h", 81},       {"http://h:81/b?x", "h", 81},     {"https://h:81/c", "h", 81},
+        {"http://h:82/a", "h", 82},       {"http://h/a", "h", nullopt},     {"http://u@h:81/a", "h", 81},
+        {"http://[::1]:81/a", "::1", 81}, {"http://[::1]:81/b", "::1", 81}, {"http://h:81/a", "h", 81},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text);
+            const auto url = Url::fromString(c.text);
+            ASSERT_TRUE(url.has_value());
+            EXPECT_EQ(url->host(), c.host);
+            EXPECT_EQ(url->port(), c.port);
+            EXPECT_EQ(url->absoluteString(), c.text);
+        }
+        EXPECT_FALSE(Url::fromString("http://h:99999/a").has_value());
+        EXPECT_FALSE(Url::fromString("http://[::1:81/a").has_value());
+    }
+}
+
 TEST(UrlTests, RejectsTextsThatAreNoUrl) {
     const std::vector<std::string> invalid = {
         "",

@@ -225,6 +225,23 @@ TEST_F(LoggerTests, ListedArgumentsOfAnyCountReachTheLine) {
         "none []", "two [\"a\", \"" + std::string(40, 'b') + "\"]", "three [\"a\", \"b\", \"c\"]"}));
 }
 
+// The message and its arguments are let go once the last destination that takes the line has
+// its text: the ones before it, and one after it that does not take the line, change nothing.
+TEST_F(LoggerTests, EveryDestinationTakingALineGetsItWholeWhereverItStandsInTheList) {
+    auto first = add("%m", LogLevel::trace);
+    auto second = add("<%p %m>", LogLevel::info);
+    auto third = add("%s %m", LogLevel::warning);
+    const std::string large = std::string(100000, 'x') + "\n\x01\"" + std::string(100000, 'y');
+    const std::string quoted = "[\"" + std::string(100000, 'x') + "\\n\\u{1}\\\"" + std::string(100000, 'y') + "\"]";
+    Logger log("M");
+    log.info("big", {large});
+    log.warning("small", {"a%b"});
+    ZuvoLogger::global().drain();
+    EXPECT_EQ(first->lines(), (std::vector<std::string>{"big " + quoted, "small [\"a%b\"]"}));
+    EXPECT_EQ(second->lines(), (std::vector<std::string>{"<M big " + quoted + ">", "<M small [\"a%b\"]>"}));
+    EXPECT_EQ(third->lines(), std::vector<std::string>{"W small [\"a%b\"]"});
+}
+
 TEST(LoggerDeathTests, FatalWritesItsLineThenEndsTheProgram) {
     // Re-run the test binary for the child: a forked child would have no logger thread.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -45,6 +45,20 @@ TEST(MessageFormatterTests, TokensInsideTheMessageAreReplacedOnlyByLaterTokens) 
     EXPECT_EQ(odd.format("%p", "x"), "%p");
 }
 
+// A message handed over is made into the line in its own buffer where it can be; the line is
+// the one a lent message gives.
+TEST(MessageFormatterTests, AMessageHandedOverGivesTheLineOfAMessageLent) {
+    const std::string patterns[] = {"%p: %m", "%m", "[%s] %m %Dn", "%D%m%D", "%Dd%m%Dz", "%m and %m", "100%%m", "%",
+                                    "no message", "%m%"};
+    const std::string messages[] = {"msg", "", "with %p and %s", std::string(5000, 'q')};
+    auto r = record(LogLevel::warning, "Mod");
+    for (const auto& pattern : patterns) {
+        for (const auto& message : messages) {
+            EXPECT_EQ(r.format(pattern, std::string(message)), r.format(pattern, message)) << pattern << " " << message;
+        }
+    }
+}
+
 TEST(MessageFormatterTests, NoneLevelHasEmptyLetterNameAndSymbol) {
     EXPECT_EQ(record(LogLevel::none, "M").format("<%s%L%e>", ""), "<>");
 }

@@ -36,6 +36,12 @@ protected:
         if (!reached) ADD_FAILURE() << "not reached: " << state.description() << ::testing::PrintToString(delegate->lines);
         return reached;
     }
+    /// What the engine and its player were doing, for the message of a wait that ran out.
+    std::string engineState() const {
+        std::string text = tech->state().description();
+        if (tech->player()) text += ", the player " + playbackState(*tech->player());
+        return text + ", reports " + ::testing::PrintToString(delegate->lines);
+    }
 
     std::shared_ptr<RecordingTechDelegate> delegate = std::make_shared<RecordingTechDelegate>();
     std::shared_ptr<ZuvoHlsTech> tech;

@@ -64,7 +64,7 @@ TEST_P(RenditionShapes, PlayWithPictureAndSound) {
     const auto start = Clock::now();
     load(std::string("/media/renditions/") + c.master, c.wish);
     if (!c.video.empty()) {
-        ASSERT_TRUE(waitFor([&] { return tech->layer()->latestFrame().has_value(); }, 10)) << "the first picture";
+        ASSERT_TRUE(waitFor([&] { return tech->layer()->latestFrame().has_value(); }, 10)) << "the first picture: " << engineState();
         RecordProperty("secondsToFirstFrame", std::to_string(secondsSince(start)));
     }
     ASSERT_TRUE(playPast(3)) << tech->state().description();
@@ -118,9 +118,7 @@ TEST_F(ZuvoHlsTechRenditionsGstTests, AMediaPlaylistUrlPlaysAsItsOneQuality) {
     ASSERT_EQ(tech->availableQualities().size(), 1u);
     EXPECT_EQ(tech->duration(), 7);
     tech->play();
-    ASSERT_TRUE(waitForState(TechState::completed(), 15))
-        << tech->state().description() << " at " << tech->currentTime() << " s, the player "
-        << media::toString(tech->player()->timeControlStatus().value());
+    ASSERT_TRUE(waitForState(TechState::completed(), 15)) << "at " << tech->currentTime() << " s: " << engineState();
     EXPECT_GT(media::gst::audioBuffersRendered() - audioBefore, 50u);
     EXPECT_GE(server->requests("/media/hls-short/seg003.ts").size(), 1u) << "played to the last segment";
 }

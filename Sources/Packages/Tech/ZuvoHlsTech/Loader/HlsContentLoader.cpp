@@ -77,6 +77,15 @@ LazyArgs handedOver(std::string text) {
     });
 }
 
+/// Room for the whole log of the qualities once its first lines show how long a line is: the
+/// list of a large master, grown step by step, would hold the old and the new text at once
+/// and end with up to half of it unused. A sixteenth more covers longer line numbers.
+void reserveForAllLines(std::string& log, std::size_t written, std::size_t total) {
+    constexpr std::size_t kSample = 1024;
+    if (written != kSample || total < 4 * kSample) return;
+    log.reserve(log.size() / written * total / 16 * 17 + 4096);
+}
+
 /// "N - " in front of a line of the log of the qualities, behind the lines before it.
 void appendLineNumber(std::string& text, std::size_t number) {
     if (number > 1) text += '\n';
@@ -290,6 +299,7 @@ std::optional<Variants> distinctVariants(const M3U8MasterPlaylist& master, const
         if (deadline.hasPassed()) return std::nullopt;
         appendLineNumber(log, ++number);
         appendVariantLine(log, *variant, references);
+        reserveForAllLines(log, number, master.playlists.size());
         const VariantKey key{variant->bandwidth, variant->path ? std::optional<std::string_view>(*variant->path)
                                                                : std::nullopt};
         if (!seen.insert(key).second) continue;

@@ -19,7 +19,9 @@ bool isTagLine(std::string_view line, std::string_view tag) {
 /// Where the line starting at `from` ends, and the length of its terminator (CR, LF or CR LF;
 /// 0 at the end of the text).
 std::size_t lineEnd(std::string_view text, std::size_t from, std::size_t& terminator) {
-    const std::size_t end = std::min(text.find_first_of("\r\n", from), text.size());
+    // A plain loop: find_first_of looks each byte up in the set of two.
+    std::size_t end = from;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     terminator = end == text.size() ? 0 : (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     return end;
 }
@@ -85,7 +87,7 @@ HlsMasterLines::Rendition renditionOf(std::string_view line) {
 /// dictionary for each of them.
 HlsMasterLines::Variant variantOf(std::string_view line, M3U8AttributeList& attributes) {
     HlsMasterLines::Variant variant;
-    variant.line = std::string(line);
+    variant.line = line;
     if (!attributes.split("EXT-X-STREAM-INF", line)) return variant;
     if (auto codecs = attributes.value("CODECS")) variant.codecs = std::string(*codecs);
     variant.hasResolution = attributes.value("RESOLUTION").has_value();
@@ -117,23 +119,33 @@ std::string withDefault(std::string_view line, bool yes) {
     return yes ? std::string(line) + ",DEFAULT=YES" : std::string(line);
 }
 
+/// At most how many variants `text` has: the variants' lines are held in one piece, made once
+/// (growing it step by step would hold the old and the new piece at once).
+std::size_t variantTagCount(std::string_view text) {
+    constexpr std::string_view tag = "#EXT-X-STREAM-INF";
+    std::size_t count = 0;
+    for (auto at = text.find(tag); at != std::string_view::npos; at = text.find(tag, at + tag.size())) ++count;
+    return count;
+}
+
 }  // namespace
 
 HlsMasterLines HlsMasterLines::parse(std::string_view text) {
     HlsMasterLines lines;
+    lines.variants_.reserve(variantTagCount(text));
     M3U8AttributeList attributes;
-    std::optional<std::string> pendingVariant;
+    std::optional<std::string_view> pendingVariant;
     forEachLine(text, [&](std::string_view line, std::string_view) {
         if (line.empty()) return;
         if (line.front() != '#') {
             if (pendingVariant) {
                 Variant variant = variantOf(*pendingVariant, attributes);
-                variant.uri = std::string(line);
+                variant.uri = line;
                 lines.variants_.push_back(std::move(variant));
                 pendingVariant.reset();
             }
         } else if (isTagLine(line, "#EXT-X-STREAM-INF")) {
-            pendingVariant = std::string(line);
+            pendingVariant = line;
         } else if (isTagLine(line, "#EXT-X-MEDIA")) {
             lines.renditions_.push_back(renditionOf(line));
         } else if (isTagLine(line, "#EXTM3U") || isTagLine(line, "#EXT-X-VERSION") ||
@@ -206,7 +218,7 @@ std::string HlsMasterLines::oneVariantMaster(const Variant& variant, const Url& 
         }
         text += line + "\n";
     }
-    return text + variant.line + "\n" + variantUrl.absoluteString() + "\n";
+    return text.append(variant.line).append("\n").append(variantUrl.absoluteString()).append("\n");
 }
 
 std::string HlsMasterLines::choosingAudio(std::string_view text, std::string_view name, std::string_view language) {

@@ -28,15 +28,17 @@ public:
         bool isDefault = false;
         std::optional<std::string> uri;
     };
+    /// A variant's lines are views of the text parsed (a master may have many variants).
     struct Variant {
-        std::string line;
-        std::string uri;
+        std::string_view line;
+        std::string_view uri;
         std::optional<std::string> codecs;
         bool hasResolution = false;
         /// GROUP-ID named by each rendition attribute (AUDIO, VIDEO, SUBTITLES, CLOSED-CAPTIONS).
         std::vector<std::pair<std::string, std::string>> groups;
     };
 
+    /// The lines of `text`, which must outlive them: the variants' lines are views of it.
     static HlsMasterLines parse(std::string_view text);
 
     // The look-ups refer to the lines held: a copy would refer to the original's.
@@ -84,7 +86,7 @@ private:
     std::unordered_map<std::string_view, std::size_t> variantByUri_;
     std::vector<bool> firstOfItsUri_;  // per variant
     std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> renditionsByGroup_;
-    std::unordered_set<std::string> audioRenditionUris_;
+    std::unordered_set<std::string_view> audioRenditionUris_;  // views of the renditions' URIs
     bool anyResolution_ = false;
 };
 
