@@ -124,9 +124,9 @@ SetProperty messageSetProperty = nullptr;
 
 /// A message is made (its URI set as it is created) well before its session queues it:
 /// hlsdemux2 hands it to its download thread in between (see `HttpActivity::requestMade`).
-void onMessagePropertySet(GObject* message, guint id, const GValue* value, GParamSpec* spec) {
-    messageSetProperty(message, id, value, spec);
-    if (std::strcmp(spec->name, "uri") != 0 || g_object_get_qdata(message, messageQuark()) ||
+void onMessagePropertySet(GObject* message, guint id, const GValue* value, GParamSpec* pspec) {
+    messageSetProperty(message, id, value, pspec);
+    if (std::strcmp(pspec->name, "uri") != 0 || g_object_get_qdata(message, messageQuark()) ||
         g_object_get_qdata(message, madeQuark())) {
         return;
     }
@@ -139,10 +139,7 @@ void onMessagePropertySet(GObject* message, guint id, const GValue* value, GPara
 
 /// The message leaves the made state: its session has queued it.
 void noteMadeRequestQueued(GObject* message) {
-    auto* tag = static_cast<RequestTag*>(g_object_steal_qdata(message, madeQuark()));
-    if (!tag) return;
-    if (auto activity = tag->activity.lock()) activity->madeRequestEnded(tag->key);
-    delete tag;
+    if (gpointer tag = g_object_steal_qdata(message, madeQuark())) dropMadeRequest(tag);
 }
 
 /// The pipeline a session is filed under, found at its first request.
