@@ -522,7 +522,7 @@ void GstPlayerBackend::watchLiveStream() {
 void GstPlayerBackend::watchLivePlaylist() {
     if (!livePlaylist_ || !playbin_ || failed_ || ended_) return;
     if (auto end = playbin_->liveWindowEndSeconds()) livePlaylist_->observeWindowEnd(*end);
-    livePlaylist_->observeBufferDry(rate_ > 0 && prerolled_ && !likely_ && !pendingTarget());
+    livePlaylist_->observeBufferDry(isWaitingForData());
 }
 
 void GstPlayerBackend::livePlaylistStopped(double unchangedSeconds, double targetDurationSeconds) {
@@ -535,12 +535,16 @@ void GstPlayerBackend::livePlaylistStopped(double unchangedSeconds, double targe
     didFail(MediaError::make(MediaError::Code::timedOut, text + playbin_->uri() + ")"));
 }
 
+bool GstPlayerBackend::isWaitingForData() const {
+    // A seek in flight has its own time-out.
+    return rate_ > 0 && prerolled_ && !likely_ && !ended_ && !pendingTarget();
+}
+
 void GstPlayerBackend::checkDownloadProgress() {
     if (!playbin_ || failed_) return;
-    // Waiting for data while a body is being read: seeks have their own time-out, and a live
-    // stream waiting for its playlist to grow downloads nothing meanwhile.
-    bool waiting = rate_ > 0 && prerolled_ && !likely_ && !ended_ && !pendingTarget();
-    if (!waiting || playbin_->httpBodiesInProgress() == 0) {
+    // Waiting for data while a body is being read: a live stream waiting for its playlist to
+    // grow downloads nothing meanwhile.
+    if (!isWaitingForData() || playbin_->httpBodiesInProgress() == 0) {
         downloadStall_.reset();
         return;
     }

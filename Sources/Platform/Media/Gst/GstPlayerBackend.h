@@ -147,6 +147,8 @@ private:
     void livePlaylistStopped(double unchangedSeconds, double targetDurationSeconds);
     /// Fails the item when the player waits for a download that makes no useful progress.
     void checkDownloadProgress();
+    /// Set to play and prerolled, but not likely to keep up, with no seek in flight or end reached.
+    bool isWaitingForData() const;
     void tearDown();
     int seekFlags(bool accurate, bool flush) const;
 
